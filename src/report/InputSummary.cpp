@@ -1,1 +1,92 @@
-// Implementation to come.
+#include "report/InputSummary.h"
+
+#include <string>
+#include <string_view>
+
+#include "report/FixedText.h"
+#include "report/TextFile.h"
+
+namespace vellmar {
+
+namespace {
+
+// The file is written in Shift_JIS: "℃" is the bytes \x81\x8E and "η" the bytes \x83\xC5.
+// Each label is 42 bytes: the unit ends at byte 38, "=" stands at byte 40 and the value
+// starts at byte 43.
+constexpr std::string_view kDiameterLabel = "Tube Diameter                     (cm) =  ";
+constexpr std::string_view kLengthLabel = "Tube Length                       (cm) =  ";
+constexpr std::string_view kFlowRateLabel = "Flow Rate                     (cm3/s.) =  ";
+constexpr std::string_view kLayersLabel = "Number of Layers                       =  ";
+constexpr std::string_view kDivisionsLabel = "Number of Height Division              =  ";
+constexpr std::string_view kEta0Label = "Suttery Model Para. (\x83\xC5o)              =  ";
+constexpr std::string_view kSutterbyALabel = "Suttery Model Para. (A)                =  ";
+constexpr std::string_view kSutterbyBLabel = "Suttery Model Para. (B)                =  ";
+constexpr std::string_view kShiftAALabel = "Shift Factor Para. (AA)                =  ";
+constexpr std::string_view kShiftBBLabel = "Shift Factor Para. (BB)                =  ";
+constexpr std::string_view kDensityLabel = "Density                        (g/cm3) =  ";
+constexpr std::string_view kSpecificHeatLabel = "Specific Heat               (cal/g.\x81\x8E) =  ";
+constexpr std::string_view kConductivityLabel = "Thermal Conductivity     (cal/s.cm.\x81\x8E) =  ";
+constexpr std::string_view kWallTemperatureLabel =
+    "Wall Temperature                  (\x81\x8E) =  ";
+constexpr std::string_view kInitialTemperatureLabel =
+    "Initial Temperature               (\x81\x8E) =  ";
+
+// Column headings of the station table that the tables writer appends below.
+constexpr std::string_view kHeading =
+    "   Z    T0    T25   T50   T75   T100   V0    V25   V50   V75   V100 PRESS DROP";
+constexpr std::string_view kHeadingUnits =
+    " (cm)  (\x81\x8E)                          (cm/s)                          (gf/cm2)";
+
+constexpr bool AllLabelsAre42Bytes() {
+    for (std::string_view label :
+         {kDiameterLabel, kLengthLabel, kFlowRateLabel, kLayersLabel, kDivisionsLabel, kEta0Label,
+          kSutterbyALabel, kSutterbyBLabel, kShiftAALabel, kShiftBBLabel, kDensityLabel,
+          kSpecificHeatLabel, kConductivityLabel, kWallTemperatureLabel,
+          kInitialTemperatureLabel}) {
+        if (label.size() != 42 || label.substr(38) != " =  ") {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(AllLabelsAre42Bytes());
+static_assert(kHeading.size() == 78 && kHeadingUnits.size() == 77);
+
+}  // namespace
+
+bool WriteInputSummary(const RunParameters& params, char separator) {
+    TextFile file;
+    if (!file.Open(params.SaveFileName, TextFile::Mode::Truncate)) {
+        return false;
+    }
+    const auto line = [&](std::string_view label, const std::string& value) {
+        file.Write(label);
+        file.WriteLine(value);
+    };
+    const auto fixed = [&](double value, int precision, int decimals) {
+        return FixedText(value, precision, decimals, separator);
+    };
+    line(kDiameterLabel, fixed(params.TubeDiameter, 5, 2));
+    line(kLengthLabel, fixed(params.TubeLength, 6, 2));
+    line(kFlowRateLabel, fixed(params.FlowRate, 8, 3));
+    line(kLayersLabel, std::to_string(params.NumLayers));
+    line(kDivisionsLabel, std::to_string(params.NumLengthDivisions));
+    line(kEta0Label, fixed(params.Eta0, 8, 3));
+    line(kSutterbyALabel, fixed(params.SutterbyA, 8, 4));
+    line(kSutterbyBLabel, fixed(params.SutterbyB, 9, 5));
+    line(kShiftAALabel, fixed(params.ShiftAA, 8, 1));
+    line(kShiftBBLabel, fixed(params.ShiftBB, 8, 3));
+    line(kDensityLabel, fixed(params.Density, 5, 3));
+    line(kSpecificHeatLabel, fixed(params.SpecificHeat, 5, 3));
+    line(kConductivityLabel, fixed(params.ThermalConductivity, 8, 6));
+    line(kWallTemperatureLabel, fixed(params.WallTemperature, 5, 1));
+    line(kInitialTemperatureLabel, fixed(params.InitialTemperature, 5, 1));
+    file.WriteLine();
+    file.WriteLine();
+    file.WriteLine(kHeading);
+    file.WriteLine(kHeadingUnits);
+    file.Close();
+    return true;
+}
+
+}  // namespace vellmar

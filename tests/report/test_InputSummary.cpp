@@ -1,0 +1,188 @@
+#include "report/InputSummary.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "TestFiles.h"
+#include "kernels/Error.h"
+
+namespace vellmar {
+namespace {
+
+using testing::Lines;
+using testing::ReadBytes;
+using testing::ScratchDir;
+using testing::WriteBytes;
+
+RunParameters DefaultInputs(const std::string& fileName) {
+    RunParameters p;
+    p.TubeDiameter = 0.4;
+    p.TubeLength = 10.0;
+    p.FlowRate = 2.5;
+    p.NumLayers = 20;
+    p.NumLengthDivisions = 50;
+    p.Eta0 = 1.47;
+    p.SutterbyA = 0.24;
+    p.SutterbyB = 0.0156;
+    p.ShiftAA = 13740.0;
+    p.ShiftBB = -24.86;
+    p.Density = 1.2;
+    p.SpecificHeat = 0.48;
+    p.ThermalConductivity = 0.00052;
+    p.WallTemperature = 300.0;
+    p.InitialTemperature = 280.0;
+    p.SaveFileName = fileName;
+    return p;
+}
+
+// Shift_JIS: "℃" is \x81\x8E, "η" is \x83\xC5.
+const std::string kDefaultSummary =
+    "Tube Diameter                     (cm) =  0.40\r\n"
+    "Tube Length                       (cm) =  10.00\r\n"
+    "Flow Rate                     (cm3/s.) =  2.500\r\n"
+    "Number of Layers                       =  20\r\n"
+    "Number of Height Division              =  50\r\n"
+    "Suttery Model Para. (\x83\xC5o)              =  1.470\r\n"
+    "Suttery Model Para. (A)                =  0.2400\r\n"
+    "Suttery Model Para. (B)                =  0.01560\r\n"
+    "Shift Factor Para. (AA)                =  13740.0\r\n"
+    "Shift Factor Para. (BB)                =  -24.860\r\n"
+    "Density                        (g/cm3) =  1.200\r\n"
+    "Specific Heat               (cal/g.\x81\x8E) =  0.480\r\n"
+    "Thermal Conductivity     (cal/s.cm.\x81\x8E) =  0.000520\r\n"
+    "Wall Temperature                  (\x81\x8E) =  300.0\r\n"
+    "Initial Temperature               (\x81\x8E) =  280.0\r\n"
+    "\r\n"
+    "\r\n"
+    "   Z    T0    T25   T50   T75   T100   V0    V25   V50   V75   V100 PRESS DROP\r\n"
+    " (cm)  (\x81\x8E)                          (cm/s)                          (gf/cm2)\r\n";
+
+TEST(InputSummaryTest, DefaultInputsGiveTheWholeBlock) {
+    ScratchDir dir;
+    const RunParameters params = DefaultInputs(dir.File("result.txt"));
+    ASSERT_TRUE(WriteInputSummary(params));
+    EXPECT_EQ(kDefaultSummary, ReadBytes(params.SaveFileName));
+}
+
+TEST(InputSummaryTest, EveryLabelIs42BytesAndTheValueStartsAtByte43) {
+    ScratchDir dir;
+    const RunParameters params = DefaultInputs(dir.File("result.txt"));
+    ASSERT_TRUE(WriteInputSummary(params));
+    const std::vector<std::string> lines = Lines(ReadBytes(params.SaveFileName));
+    ASSERT_EQ(19u, lines.size());
+    const char* const values[] = {"0.40",  "10.00",  "2.500",    "20",      "50",
+                                  "1.470", "0.2400", "0.01560",  "13740.0", "-24.860",
+                                  "1.200", "0.480",  "0.000520", "300.0",   "280.0"};
+    for (int i = 0; i < 15; ++i) {
+        SCOPED_TRACE(lines[i]);
+        ASSERT_GT(lines[i].size(), 42u);
+        EXPECT_EQ(" =  ", lines[i].substr(38, 4));
+        const bool hasUnit = i <= 2 || i >= 10;
+        EXPECT_EQ(hasUnit, lines[i][37] == ')');  // a unit ends at byte 38
+        EXPECT_EQ(values[i], lines[i].substr(42));
+    }
+    EXPECT_EQ("", lines[15]);
+    EXPECT_EQ("", lines[16]);
+}
+
+TEST(InputSummaryTest, HeadingWordsStandAtTheirBytePositions) {
+    ScratchDir dir;
+    const RunParameters params = DefaultInputs(dir.File("result.txt"));
+    ASSERT_TRUE(WriteInputSummary(params));
+    const std::vector<std::string> lines = Lines(ReadBytes(params.SaveFileName));
+    ASSERT_EQ(19u, lines.size());
+    const std::string& words = lines[17];
+    const std::string& units = lines[18];
+    EXPECT_EQ(78u, words.size());
+    EXPECT_EQ(77u, units.size());
+    struct Word {
+        std::string text;
+        std::size_t position;  // first byte, counted from 1
+    };
+    for (const Word& w : {Word{"Z", 4},
+                          {"T0", 9},
+                          {"T25", 15},
+                          {"T50", 21},
+                          {"T75", 27},
+                          {"T100", 33},
+                          {"V0", 40},
+                          {"V25", 46},
+                          {"V50", 52},
+                          {"V75", 58},
+                          {"V100", 64},
+                          {"PRESS", 69},
+                          {"DROP", 75}}) {
+        EXPECT_EQ(w.text, words.substr(w.position - 1, w.text.size()));
+        EXPECT_EQ(' ', words[w.position - 2]) << w.text;
+    }
+    for (const Word& w : {Word{"(cm)", 2}, {"(\x81\x8E)", 8}, {"(cm/s)", 38}, {"(gf/cm2)", 70}}) {
+        EXPECT_EQ(w.text, units.substr(w.position - 1, w.text.size()));
+    }
+}
+
+TEST(InputSummaryTest, ValueTextsFollowTheFixedPointRules) {
+    ScratchDir dir;
+    struct Case {
+        double length;
+        double diameter;
+        const char* lengthText;
+        const char* diameterText;
+    };
+    // Six integer digits fit precision 6; seven give the scientific form. A diameter below
+    // half a unit of the second decimal prints as zero.
+    for (const Case& c :
+         {Case{123456.0, 0.004, "123456.00", "0.00"}, Case{1234567.0, 0.005, "1.23457E06", "0.01"},
+          Case{999999.999, 12345.678, "1E06", "12346.00"}}) {
+        RunParameters params = DefaultInputs(dir.File("result.txt"));
+        params.TubeLength = c.length;
+        params.TubeDiameter = c.diameter;
+        ASSERT_TRUE(WriteInputSummary(params));
+        const std::vector<std::string> lines = Lines(ReadBytes(params.SaveFileName));
+        ASSERT_EQ(19u, lines.size());
+        EXPECT_EQ(c.diameterText, lines[0].substr(42));
+        EXPECT_EQ(c.lengthText, lines[1].substr(42));
+    }
+}
+
+TEST(InputSummaryTest, CommaSeparator) {
+    ScratchDir dir;
+    const RunParameters params = DefaultInputs(dir.File("result.txt"));
+    ASSERT_TRUE(WriteInputSummary(params, ','));
+    const std::vector<std::string> lines = Lines(ReadBytes(params.SaveFileName));
+    ASSERT_EQ(19u, lines.size());
+    EXPECT_EQ("0,40", lines[0].substr(42));
+    EXPECT_EQ("20", lines[3].substr(42));
+    EXPECT_EQ("-24,860", lines[9].substr(42));
+    EXPECT_EQ("0,000520", lines[12].substr(42));
+    EXPECT_EQ("Flow Rate                     (cm3/s.) =  2,500", lines[2]);  // label untouched
+}
+
+TEST(InputSummaryTest, ExistingFileIsEmptiedFirst) {
+    ScratchDir dir;
+    const RunParameters params = DefaultInputs(dir.File("result.txt"));
+    WriteBytes(params.SaveFileName, std::string(5000, 'x'));
+    ASSERT_TRUE(WriteInputSummary(params));
+    EXPECT_EQ(kDefaultSummary, ReadBytes(params.SaveFileName));
+}
+
+TEST(InputSummaryTest, FailedOpenReturnsFalseAndCreatesNothing) {
+    ScratchDir dir;
+    WriteBytes(dir.File("plain"), "x");
+    for (const std::string& name :
+         {dir.File("missing/result.txt"), dir.File("plain/result.txt"), dir.Path().string()}) {
+        EXPECT_FALSE(WriteInputSummary(DefaultInputs(name))) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.File("missing")));
+    EXPECT_EQ("x", ReadBytes(dir.File("plain")));
+}
+
+TEST(InputSummaryTest, FullDiskThrowsFileError) {
+    EXPECT_THROW(WriteInputSummary(DefaultInputs("/dev/full")), FileError);
+}
+
+}  // namespace
+}  // namespace vellmar
