@@ -1,1 +1,218 @@
-// Implementation to come.
+#include "app/CommandLine.h"
+
+#include <algorithm>
+#include <array>
+#include <exception>
+#include <ostream>
+
+#include "app/RunCommand.h"
+#include "kernels/Error.h"
+#include "solver/RunParameters.h"
+
+#ifndef VELLMAR_VERSION
+#define VELLMAR_VERSION "unknown"
+#endif
+
+namespace vellmar {
+
+namespace {
+
+constexpr std::string_view ProgramName = "vellmar-run";
+
+constexpr std::array<CommandLineOption, InputFieldCount> Options = {{
+    {"tube-diameter", InputField::Edit2, "tube diameter", "cm"},
+    {"tube-length", InputField::Edit3, "tube length", "cm"},
+    {"flow-rate", InputField::Edit4, "volumetric flow rate", "cm3/s"},
+    {"layers", InputField::Edit5, "number of radial layers, 2 to 100", "count"},
+    {"length-divisions", InputField::Edit6, "number of axial steps, 2 to 1000", "count"},
+    {"eta0", InputField::Edit7, "zero-shear viscosity of the Sutterby law", "gf.s/cm2"},
+    {"sutterby-a", InputField::Edit8, "exponent A of the Sutterby law", "-"},
+    {"sutterby-b", InputField::Edit9, "time constant B of the Sutterby law", "s"},
+    {"shift-aa", InputField::Edit10, "coefficient AA of the temperature shift factor", "K"},
+    {"shift-bb", InputField::Edit11, "constant BB of the temperature shift factor", "-"},
+    {"density", InputField::Edit12, "density", "g/cm3"},
+    {"specific-heat", InputField::Edit13, "specific heat", "cal/(g.degC)"},
+    {"thermal-conductivity", InputField::Edit14, "thermal conductivity", "cal/(cm.s.degC)"},
+    {"wall-temperature", InputField::Edit15, "wall temperature", "degC"},
+    {"initial-temperature", InputField::Edit16, "inlet temperature of the fluid", "degC"},
+    {"output", InputField::Edit18, "result file name", "path"},
+}};
+
+const CommandLineOption* FindOption(std::string_view name) {
+    for (const CommandLineOption& option : Options) {
+        if (option.name == name) {
+            return &option;
+        }
+    }
+    return nullptr;
+}
+
+CommandLine UsageError(std::string message) {
+    CommandLine result;
+    result.action = CommandLineAction::UsageError;
+    result.error = std::move(message);
+    return result;
+}
+
+//! The window's side of a run, on a terminal: messages to standard error, the completion
+//! text to standard output; there is no file list to refresh.
+class StreamRunUi final : public RunUi {
+  public:
+    StreamRunUi(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+    void ShowMessage(const std::string& text) override { err_ << text << '\n'; }
+    void ShowFinishForm() override { out_ << "Calculation is successfully finished !\n"; }
+    void RefreshFileList() override {}
+
+  private:
+    std::ostream& out_;
+    std::ostream& err_;
+};
+
+}  // namespace
+
+std::span<const CommandLineOption> CommandLineOptions() {
+    return Options;
+}
+
+CommandLine ParseCommandLine(std::span<const std::string_view> args, char separator) {
+    CommandLine result;
+    result.texts = DefaultInputTexts(separator);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (arg.size() <= 2 || arg.substr(0, 2) != "--") {
+            return UsageError("unexpected argument '" + std::string(arg) + "'");
+        }
+        const std::size_t equals = arg.find('=');
+        const std::string_view name =
+            arg.substr(2, equals == std::string_view::npos ? std::string_view::npos : equals - 2);
+        if (name == "help" || name == "version") {
+            if (equals != std::string_view::npos) {
+                return UsageError("option '--" + std::string(name) + "' takes no value");
+            }
+            // A request for help wins over a request for the version.
+            if (name == "help" || result.action != CommandLineAction::Help) {
+                result.action =
+                    name == "help" ? CommandLineAction::Help : CommandLineAction::Version;
+            }
+            continue;
+        }
+        const CommandLineOption* option = FindOption(name);
+        if (option == nullptr) {
+            return UsageError("unknown option '--" + std::string(name) + "'");
+        }
+        if (equals != std::string_view::npos) {
+            result.texts[option->field] = std::string(arg.substr(equals + 1));
+        } else if (i + 1 < args.size()) {
+            // The next argument is the value whatever it looks like, so that negative
+            // numbers such as "-24.86" can be given.
+            result.texts[option->field] = std::string(args[++i]);
+        } else {
+            return UsageError("option '--" + std::string(name) + "' needs a value");
+        }
+    }
+    return result;
+}
+
+std::string UsageText() {
+    // One option after the other, wrapped before 80 columns and aligned after the name.
+    const std::string head = "Usage: " + std::string(ProgramName);
+    std::string text = head;
+    std::size_t lineStart = 0;
+    for (const CommandLineOption& option : Options) {
+        const std::string item = " [--" + std::string(option.name) + " T]";
+        if (text.size() - lineStart + item.size() > 79) {
+            text += '\n';
+            lineStart = text.size();
+            text.append(head.size(), ' ');
+        }
+        text += item;
+    }
+    text += '\n';
+    return text;
+}
+
+std::string HelpText(char separator) {
+    const InputTexts defaults = DefaultInputTexts(separator);
+    std::string text = UsageText();
+    text +=
+        "\n"
+        "Computes the non-isothermal flow of a Sutterby fluid through a tube with a heated\n"
+        "wall and writes the result file. Each option gives the text of one input field;\n"
+        "a field left out keeps its default. Numbers are read and written with the decimal\n"
+        "separator '";
+    text += separator;
+    text += "' of the current locale.\n\n";
+    for (const CommandLineOption& option : Options) {
+        std::string head = "  --";
+        head += option.name;
+        head += " T";
+        head.resize(std::max<std::size_t>(head.size() + 1, 28), ' ');
+        text += head;
+        text += option.description;
+        text += " [";
+        text += option.unit;
+        text += "], default ";
+        text += defaults[option.field];
+        text += '\n';
+    }
+    text +=
+        "  --help                    print this help and exit\n"
+        "  --version                 print the version and exit\n"
+        "\n"
+        "Exit status: 0 finished, 1 input not accepted (nothing written), 2 result file not\n"
+        "written, 3 computation failed (the file holds the input summary only), 64 usage\n"
+        "error.\n";
+    return text;
+}
+
+std::string VersionText() {
+    std::string text(ProgramName);
+    text += ' ';
+    text += VELLMAR_VERSION;
+    text += '\n';
+    return text;
+}
+
+int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
+                   char separator) {
+    const CommandLine command = ParseCommandLine(args, separator);
+    switch (command.action) {
+        case CommandLineAction::UsageError:
+            err << ProgramName << ": " << command.error << '\n'
+                << UsageText() << "Try '" << ProgramName << " --help' for more information.\n";
+            return ExitStatus::Usage;
+        case CommandLineAction::Help:
+            out << HelpText(separator);
+            return ExitStatus::Completed;
+        case CommandLineAction::Version:
+            out << VersionText();
+            return ExitStatus::Completed;
+        case CommandLineAction::Run:
+            break;
+    }
+
+    StreamRunUi ui(out, err);
+    RunParameters params;
+    try {
+        switch (RunCommand(command.texts, params, ui, separator)) {
+            case RunOutcome::Completed:
+                return ExitStatus::Completed;
+            case RunOutcome::InputRejected:
+                return ExitStatus::InputRejected;
+            case RunOutcome::FileFailed:
+                return ExitStatus::FileFailed;
+        }
+    } catch (const FileError& e) {
+        err << e.what() << '\n';
+        return ExitStatus::FileFailed;
+    } catch (const ComputationError& e) {
+        err << e.what() << '\n';
+        return ExitStatus::ComputationFailed;
+    } catch (const std::exception& e) {
+        err << e.what() << '\n';
+        return ExitStatus::Internal;
+    }
+    return ExitStatus::Internal;
+}
+
+}  // namespace vellmar

@@ -4,6 +4,7 @@
 // happens around it through RunUi.
 
 #include <string>
+#include <string_view>
 
 #include "app/RunInputs.h"
 #include "solver/RunParameters.h"
@@ -12,7 +13,7 @@ namespace vellmar {
 
 //! What the front end does around a run.
 class RunUi {
-public:
+  public:
     virtual ~RunUi() = default;
     //! A plain message ("Input value is not correct!", a check's message, a file message);
     //! returns when the user has closed it.
@@ -23,15 +24,22 @@ public:
     virtual void RefreshFileList() = 0;
 };
 
+//! The messages of the two result-file failures.
+inline constexpr std::string_view FileCanNotOpenMessage = "File can not open!";
+inline constexpr std::string_view CanNotWriteResultMessage = "Can not write result to file";
+
 enum class RunOutcome {
-    Completed,       //!< file written, completion shown, file list refreshed
-    InputRejected,   //!< a conversion or a check failed; nothing written
-    FileFailed,      //!< the result file could not be opened; message shown
+    Completed,      //!< file written, completion shown, file list refreshed
+    InputRejected,  //!< a conversion or a check failed; nothing written
+    FileFailed,     //!< the result file could not be opened; message shown, run ended
 };
 
 //! Runs one press of the run button. `params` is the process's RunParameters, which the
-//! command overwrites. Errors it does not handle (ComputationError, FileError after the
-//! file was opened) propagate to the caller, which reports them.
+//! command overwrites. `separator` is the decimal separator for reading the texts and
+//! writing the file. A file that cannot be opened ends the run with its message and
+//! FileFailed: no march after the summary failed, no completion dialog after the tables
+//! failed. Errors it does not handle (ComputationError, FileError after the file was
+//! opened) propagate to the caller, which reports them; the file is closed by then.
 RunOutcome RunCommand(const InputTexts& texts, RunParameters& params, RunUi& ui,
                       char separator = '.');
 

@@ -13,8 +13,22 @@ namespace vellmar {
 
 //! The fields in the order the run command reads them.
 enum class InputField {
-    Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11,
-    Edit12, Edit13, Edit14, Edit15, Edit16, Edit18
+    Edit2,
+    Edit3,
+    Edit4,
+    Edit5,
+    Edit6,
+    Edit7,
+    Edit8,
+    Edit9,
+    Edit10,
+    Edit11,
+    Edit12,
+    Edit13,
+    Edit14,
+    Edit15,
+    Edit16,
+    Edit18
 };
 inline constexpr int InputFieldCount = 16;
 

@@ -1,6 +1,19 @@
-#include <cstdio>
+// vellmar-run: one calculation from the command line, without the window.
 
-int main() {
-    std::puts("vellmar-run: not built yet");
-    return 0;
+#include <clocale>
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/Locale.h"
+
+int main(int argc, char** argv) {
+    // Numbers are read and written with the decimal separator of the user's locale.
+    std::setlocale(LC_NUMERIC, "");
+    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const int status =
+        vellmar::RunCommandLine(args, std::cout, std::cerr, vellmar::LocaleDecimalSeparator());
+    std::cout.flush();
+    return status;
 }

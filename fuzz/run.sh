@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (address and undefined-behaviour sanitizers) and
+# runs each for a bounded time. A crash, a sanitizer report or a violated property fails.
+#   fuzz/run.sh [SECONDS_PER_TARGET]     (default 25; the build tree is build-fuzz)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-25}
+out=build-fuzz
+mkdir -p "$out"
+
+flags=(-std=c++20 -O1 -g -Isrc -Wall -Wextra -Werror
+       -fno-fast-math -ffp-contract=off -fno-finite-math-only
+       -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+
+build() {
+    local target=$1
+    shift
+    clang++ "${flags[@]}" "fuzz/$target.cpp" "$@" -o "$out/$target"
+}
+build fuzz_convert src/app/Convert.cpp src/kernels/FloatFault.cpp
+build fuzz_fixed_text src/report/FixedText.cpp
+
+run() {
+    local target=$1
+    shift
+    local corpus="$out/corpus-$target"
+    mkdir -p "$corpus"
+    echo "-- $target for ${seconds}s"
+    "$out/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1024 \
+        -print_final_stats=1 -artifact_prefix="$out/$target-" "$@" "$corpus" \
+        2> "$out/$target.log" || { tail -n 40 "$out/$target.log"; exit 1; }
+    grep -E '^stat::number_of_executed_units|^Done' "$out/$target.log" || true
+}
+run fuzz_convert -dict=fuzz/convert.dict -max_len=64
+run fuzz_fixed_text -max_len=17

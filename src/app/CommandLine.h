@@ -1,0 +1,57 @@
+#pragma once
+// The command-line runner: the run command without the window. Each option gives the text
+// of one input field; the texts go through the same conversion, checks and run sequence as
+// the window's, and the messages the window would show go to standard error.
+
+#include <iosfwd>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "app/RunInputs.h"
+
+namespace vellmar {
+
+//! One option, `--name VALUE` or `--name=VALUE`, supplying the text of one field.
+struct CommandLineOption {
+    std::string_view name;  //!< without the leading "--"
+    InputField field;
+    std::string_view description;  //!< for --help
+    std::string_view unit;         //!< for --help
+};
+
+//! The options in the order of the fields they fill.
+std::span<const CommandLineOption> CommandLineOptions();
+
+enum class CommandLineAction { Run, Help, Version, UsageError };
+
+struct CommandLine {
+    CommandLineAction action = CommandLineAction::Run;
+    InputTexts texts;   //!< every field: its option's value or its default text
+    std::string error;  //!< with UsageError: what is wrong with the arguments
+};
+
+//! Parses the arguments after the program name. A value may begin with "-"; an option
+//! given twice keeps its last value. Defaults are written with `separator`.
+CommandLine ParseCommandLine(std::span<const std::string_view> args, char separator = '.');
+
+//! Exit statuses of vellmar-run.
+namespace ExitStatus {
+inline constexpr int Completed = 0;
+inline constexpr int InputRejected = 1;      //!< a conversion or a check failed
+inline constexpr int FileFailed = 2;         //!< the result file could not be opened or written
+inline constexpr int ComputationFailed = 3;  //!< the march ended with a computation error
+inline constexpr int Usage = 64;             //!< unknown option or missing value
+inline constexpr int Internal = 70;          //!< any other unexpected failure
+}  // namespace ExitStatus
+
+std::string UsageText();
+std::string HelpText(char separator = '.');
+std::string VersionText();
+
+//! Parses the arguments, runs one calculation in the current directory and returns the
+//! exit status. Normal output goes to `out`, messages to `err`.
+int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
+                   char separator = '.');
+
+}  // namespace vellmar

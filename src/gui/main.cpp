@@ -1,0 +1,22 @@
+// vellmar: the calculator's window.
+
+#include <QApplication>
+#include <clocale>
+
+#include "app/Locale.h"
+#include "gui/F_Form.h"
+#include "gui/MainForm.h"
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    // QApplication has taken every locale category from the environment. The numeric one is
+    // named once more because the window reads and the result file writes numbers with its
+    // decimal separator, which is handed to the run command; the conversions themselves do
+    // not depend on the C library's locale.
+    std::setlocale(LC_NUMERIC, "");
+    vellmar::TForm1 Form1(vellmar::LocaleDecimalSeparator());
+    vellmar::TFinishForm FinishForm;
+    Form1.SetFinishForm(&FinishForm);
+    Form1.show();
+    return application.exec();
+}

@@ -1,0 +1,135 @@
+#pragma once
+// Helpers shared by the app and command-line tests: a scratch directory, whole-file reads,
+// and a locale whose decimal separator is a comma.
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace vellmar::test {
+
+//! A fresh directory under the system's temporary directory, removed with its contents.
+class ScratchDir {
+  public:
+    ScratchDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vellmar-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) {
+            path_ = pattern;
+        }
+    }
+    ~ScratchDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    bool ok() const { return !path_.empty(); }
+    const std::filesystem::path& path() const { return path_; }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+  private:
+    std::filesystem::path path_;
+};
+
+//! Makes a directory the current one for the life of the object.
+class CurrentDir {
+  public:
+    explicit CurrentDir(const std::filesystem::path& dir)
+        : saved_(std::filesystem::current_path()) {
+        std::filesystem::current_path(dir);
+    }
+    ~CurrentDir() {
+        std::error_code ignored;
+        std::filesystem::current_path(saved_, ignored);
+    }
+    CurrentDir(const CurrentDir&) = delete;
+    CurrentDir& operator=(const CurrentDir&) = delete;
+
+  private:
+    std::filesystem::path saved_;
+};
+
+inline std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+//! The lines of a CR LF text, without their line ends. A final piece that is not ended by
+//! CR LF is returned too, so that a missing line end shows as an extra line.
+inline std::vector<std::string> SplitCrLf(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        const std::size_t end = bytes.find("\r\n", start);
+        if (end == std::string::npos) {
+            lines.push_back(bytes.substr(start));
+            break;
+        }
+        lines.push_back(bytes.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+//! A locale with a comma as its decimal separator, for LC_ALL or setlocale. An installed
+//! one is used when there is one; otherwise one is compiled with localedef into a private
+//! directory, which LOCPATH must then name. Empty name: no such locale can be had here.
+struct CommaLocale {
+    std::string name;
+    std::string locpath;  //!< empty when the locale is installed system-wide
+};
+
+inline CommaLocale FindCommaLocale(const std::filesystem::path& cacheDir) {
+    static const char* const installed[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8",
+                                            "fr_FR.utf8",  "de_DE",      "fr_FR"};
+    for (const char* name : installed) {
+        const char* set = std::setlocale(LC_NUMERIC, name);
+        const bool comma = set != nullptr && std::localeconv()->decimal_point[0] == ',';
+        std::setlocale(LC_NUMERIC, "C");
+        if (comma) {
+            return {name, {}};
+        }
+    }
+
+    // Compile de_DE into the cache directory once; a half-built directory is never seen,
+    // because the locale is built beside it and renamed into place.
+    const std::string name = "de_DE.UTF-8";
+    const std::filesystem::path target = cacheDir / name;
+    std::error_code ec;
+    if (!std::filesystem::exists(target / "LC_NUMERIC", ec)) {
+        std::filesystem::create_directories(cacheDir, ec);
+        const std::filesystem::path building =
+            cacheDir / (name + ".building." + std::to_string(getpid()));
+        const std::string command =
+            "localedef -i de_DE -f UTF-8 '" + building.string() + "' >/dev/null 2>&1";
+        if (std::system(command.c_str()) != 0) {
+            std::filesystem::remove_all(building, ec);
+            return {};
+        }
+        std::filesystem::rename(building, target, ec);
+        if (ec) {
+            std::filesystem::remove_all(building, ec);  // another process was quicker
+        }
+    }
+    if (!std::filesystem::exists(target / "LC_NUMERIC", ec)) {
+        return {};
+    }
+    return {name, cacheDir.string()};
+}
+
+}  // namespace vellmar::test

@@ -1,0 +1,209 @@
+// vellmar-run as a user meets it: a process with arguments, a current directory, a locale,
+// an exit status, and the texts on its two output streams.
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+
+extern char** environ;
+
+namespace vellmar {
+namespace {
+
+struct Outcome {
+    int status = -1;  //!< exit status, or -1 when the process did not exit normally
+    std::string out;
+    std::string err;
+};
+
+//! Runs vellmar-run with `args` in `dir`, in the "C" locale unless `env` says otherwise;
+//! `env` entries replace or add environment variables.
+Outcome RunCli(const std::vector<std::string>& args, const std::filesystem::path& dir,
+               std::map<std::string, std::string> env = {}) {
+    env.try_emplace("LC_ALL", "C");
+    test::ScratchDir streams;
+    const std::string outPath = streams.file("out");
+    const std::string errPath = streams.file("err");
+
+    std::vector<std::string> envStrings;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        if (env.count(entry.substr(0, entry.find('='))) == 0) {
+            envStrings.push_back(entry);
+        }
+    }
+    for (const auto& [name, value] : env) {
+        envStrings.push_back(name + "=" + value);
+    }
+    std::vector<char*> envp;
+    for (std::string& s : envStrings) {
+        envp.push_back(s.data());
+    }
+    envp.push_back(nullptr);
+
+    std::vector<std::string> argStrings = {VELLMAR_RUN_PATH};
+    argStrings.insert(argStrings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& s : argStrings) {
+        argv.push_back(s.data());
+    }
+    argv.push_back(nullptr);
+
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (out < 0 || err < 0 || chdir(dir.c_str()) != 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) {
+            _exit(127);
+        }
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    Outcome outcome;
+    int wstatus = 0;
+    if (pid > 0 && waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus)) {
+        outcome.status = WEXITSTATUS(wstatus);
+    }
+    outcome.out = test::ReadBytes(outPath);
+    outcome.err = test::ReadBytes(errPath);
+    return outcome;
+}
+
+std::vector<std::string> FilesIn(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
+constexpr const char* Finished = "Calculation is successfully finished !\n";
+
+class CliTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(dir_.ok()); }
+    std::vector<std::string> ResultLines() const {
+        return test::SplitCrLf(test::ReadBytes(dir_.file("result.txt")));
+    }
+    test::ScratchDir dir_;
+};
+
+TEST_F(CliTest, DefaultsFinishAndExitWith0) {
+    const Outcome o = RunCli({}, dir_.path());
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, Finished);
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(FilesIn(dir_.path()), std::vector<std::string>{"result.txt"});
+    // 19 summary lines, 51 stations, 2 empty, 3 headings, 21 nodes, 2 empty, 1 average.
+    EXPECT_EQ(ResultLines().size(), 99u);
+}
+
+TEST_F(CliTest, OptionsReachTheirFieldsInBothForms) {
+    const Outcome o = RunCli({"--tube-diameter=0.5", "--shift-bb", "-24.86", "--layers", "2",
+                              "--length-divisions=2", "--output", "out.txt"},
+                             dir_.path());
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out, Finished);
+    const std::vector<std::string> lines = test::SplitCrLf(test::ReadBytes(dir_.file("out.txt")));
+    ASSERT_EQ(lines.size(), 19u + 3 + 2 + 3 + 3 + 2 + 1);
+    EXPECT_EQ(lines[0], "Tube Diameter                     (cm) =  0.50");
+    EXPECT_EQ(lines[3], "Number of Layers                       =  2");
+}
+
+TEST_F(CliTest, FailuresExitWithTheirStatusAndTheWindowsMessage) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* err;  //!< the whole of standard error, or its start when `prefix`
+        bool prefix;
+        std::size_t resultLines;  //!< lines of result.txt afterwards; 0: no file
+    };
+    const Case cases[] = {
+        {{"--layers", "1"}, 1, "Value of No. of Layers is not correct\n", false, 0},
+        {{"--density=abc"}, 1, "Input value is not correct!\n", false, 0},
+        {{"--tube-diameter", "-5"}, 1, "Value of Tube Diameter is not correct\n", false, 0},
+        {{"--layers", "101", "--output="}, 1, "Save File Name is not correct\n", false, 0},
+        {{"--output", "missing/result.txt"}, 2, "File can not open!\n", false, 0},
+        {{"--output", "/dev/full"}, 2, "", true, 0},
+        {{"--sutterby-b", "0"}, 3, "", true, 19},
+        {{"--bogus"}, 64, "vellmar-run: unknown option '--bogus'\nUsage: vellmar-run ", true, 0},
+        {{"--flow-rate"}, 64, "vellmar-run: option '--flow-rate' needs a value\nUsage: ", true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        std::filesystem::remove(dir_.file("result.txt"));
+        const Outcome o = RunCli(c.args, dir_.path());
+        EXPECT_EQ(o.status, c.status);
+        EXPECT_EQ(o.out, "");
+        if (c.prefix) {
+            EXPECT_EQ(o.err.substr(0, std::strlen(c.err)), c.err);
+            EXPECT_GT(o.err.size(), std::strlen(c.err));
+        } else {
+            EXPECT_EQ(o.err, c.err);
+        }
+        EXPECT_EQ(ResultLines().size(), c.resultLines);
+        EXPECT_TRUE(FilesIn(dir_.path()).size() <= 1);
+    }
+}
+
+TEST_F(CliTest, RejectedInputLeavesAnEarlierResultAlone) {
+    test::WriteBytes(dir_.file("result.txt"), "an earlier run\r\n");
+    const Outcome o = RunCli({"--length-divisions", "1001"}, dir_.path());
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "Number of Length Division is too large\n");
+    EXPECT_EQ(test::ReadBytes(dir_.file("result.txt")), "an earlier run\r\n");
+}
+
+TEST_F(CliTest, HelpAndVersion) {
+    const Outcome version = RunCli({"--version"}, dir_.path());
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("vellmar-run ") + VELLMAR_EXPECTED_VERSION + "\n");
+
+    const Outcome help = RunCli({"--help"}, dir_.path());
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.substr(0, 19), "Usage: vellmar-run ");
+    EXPECT_NE(help.out.find("--initial-temperature T   inlet temperature of the fluid [degC], "
+                            "default 280.0\n"),
+              std::string::npos);
+    EXPECT_TRUE(FilesIn(dir_.path()).empty());
+}
+
+TEST_F(CliTest, ReadsAndWritesWithTheLocalesSeparator) {
+    const test::CommaLocale comma =
+        test::FindCommaLocale(std::filesystem::temp_directory_path() / "vellmar-test-locale");
+    if (comma.name.empty()) {
+        GTEST_SKIP() << "no locale with a comma separator can be had on this machine";
+    }
+    std::map<std::string, std::string> env = {{"LC_ALL", comma.name}};
+    if (!comma.locpath.empty()) {
+        env["LOCPATH"] = comma.locpath;
+    }
+
+    const Outcome run = RunCli({"--layers", "2", "--length-divisions", "2", "--flow-rate", "2,5"},
+                               dir_.path(), env);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> lines = ResultLines();
+    ASSERT_EQ(lines.size(), 19u + 3 + 2 + 3 + 3 + 2 + 1);
+    EXPECT_EQ(lines[0], "Tube Diameter                     (cm) =  0,40");
+    EXPECT_EQ(lines[12], "Thermal Conductivity     (cal/s.cm.\x81\x8e) =  0,000520");
+    EXPECT_EQ(lines[19].substr(0, 12), "  0,0  280,0");
+
+    const Outcome point = RunCli({"--tube-diameter", "0.4"}, dir_.path(), env);
+    EXPECT_EQ(point.status, 1);
+    EXPECT_EQ(point.err, "Input value is not correct!\n");
+
+    const Outcome help = RunCli({"--help"}, dir_.path(), env);
+    EXPECT_NE(help.out.find("[cm], default 0,4\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vellmar
