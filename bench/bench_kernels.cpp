@@ -1,8 +1,9 @@
 // Throughput of the material law and of the dense linear solver.
 //
-// The solver benchmarks run the fast SolveLinear beside the plain full sweep on the two
-// structures that matter: the tridiagonal, diagonally dominant system of the energy step and
-// a dense random one (the fast solver's worst case).
+// The solver benchmarks run the fast SolveLinear beside the plain full sweep on three
+// structures: the energy step's own system, a tridiagonal one whose off-diagonal ratios sit
+// near 1/2 (rows need many more back-phase updates before they settle), and a dense random
+// one (the fast solver's worst case).
 
 #include <benchmark/benchmark.h>
 
@@ -67,15 +68,63 @@ void BM_ShiftedSutterbyViscosity(benchmark::State& state) {
 }
 BENCHMARK(BM_ShiftedSutterbyViscosity);
 
-enum Structure { kTridiagonal = 0, kDense = 1 };
+enum Structure { kTridiagonal = 0, kDense = 1, kEnergy = 2 };
 
-// A tridiagonal system shaped like the energy step's (a conduction term on a dominant
-// diagonal), or a dense random one.
+const char* NameOf(Structure structure) {
+    switch (structure) {
+        case kTridiagonal:
+            return "tridiagonal";
+        case kDense:
+            return "dense";
+        case kEnergy:
+            return "energy";
+    }
+    return "?";
+}
+
+// The energy step's rows for the window's tube and fluid (0.4 cm bore, 2.5 cm³/s, 1000
+// axial steps over 10 cm) with a parabolic velocity profile: normalised off-diagonal
+// ratios from about 0.03 at the axis to about 0.3 at the wall, temperatures 280..300 ℃.
+void MakeEnergySystem(int n, LinearMatrix& m, LinearVector& b) {
+    constexpr double kRadius = 0.2;            // [cm]
+    constexpr double kMeanVelocity = 19.9;     // [cm/s]
+    constexpr double kConductivity = 0.00052;  // [cal/(cm·s·℃)]
+    constexpr double kHeatCapacity = 0.576;    // ρ·cp [cal/(cm³·℃)]
+    constexpr double kDeltaZ = 0.01;           // [cm]
+    const double dr = kRadius / n;             // [cm]
+    const double a = kConductivity / (2.0 * dr * dr);
+    for (int r = 1; r <= n; ++r) {
+        const double midRadius = (r - 0.5) * dr;  // [cm]
+        const double xi = midRadius / kRadius;
+        const double velocity = 2.0 * kMeanVelocity * (1.0 - xi * xi);  // [cm/s]
+        const double c = kHeatCapacity * velocity / kDeltaZ;
+        const double curvature = kConductivity / (midRadius * 2.0 * dr);
+        const double temperature = 280.0 + 20.0 * xi * xi;  // [℃]
+        if (r == 1) {
+            m(1, 1) = c + 2.0 * a;
+            m(1, 2) = -2.0 * a;
+        } else {
+            m(r, r - 1) = a;
+            m(r, r) = -c - 2.0 * a - curvature;
+            if (r < n) {
+                m(r, r + 1) = a + curvature;
+            }
+        }
+        b[r] = m(r, r) * temperature;
+    }
+}
+
+// A tridiagonal system with a conduction term on a dominant diagonal, or a dense random
+// one, or the energy step's.
 void MakeSystem(Structure structure, int n, LinearMatrix& m, LinearVector& b) {
     std::mt19937_64 random(n);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     m = LinearMatrix{};
     b = LinearVector{};
+    if (structure == kEnergy) {
+        MakeEnergySystem(n, m, b);
+        return;
+    }
     for (int r = 1; r <= n; ++r) {
         if (structure == kTridiagonal) {
             const double lambda = 0.5 + 5.0 * unit(random);
@@ -109,16 +158,16 @@ void BM_Solve(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations());
-    state.SetLabel(structure == kTridiagonal ? "tridiagonal" : "dense");
+    state.SetLabel(NameOf(structure));
 }
 
 void SolverArguments(benchmark::internal::Benchmark* b) {
-    for (int structure : {kTridiagonal, kDense}) {
+    for (int structure : {kEnergy, kTridiagonal, kDense}) {
         for (int n : {20, 100}) {
             b->Args({n, structure});
         }
     }
-    b->ArgNames({"n", "dense"});
+    b->ArgNames({"n", "structure"});
 }
 
 BENCHMARK(BM_Solve<SolveLinear>)->Name("BM_SolveLinear")->Apply(SolverArguments);

@@ -28,10 +28,16 @@ using LinearVector = std::array<double, MaxEquations + 1>;
 //! rhs[1..n] into solution[1..n] by Gauss-Jordan elimination with partial pivoting through a
 //! permutation vector; solution[n+1..101], the matrix and rhs stay untouched, and entries of
 //! the matrix outside the n x n block (column n+1 included) are never read.
-//! Skips every update that cannot change a non-zero bit of the result (zero multipliers,
-//! zero pivot-row entries, rows that cannot hold a non-zero in the pivot column), so a
-//! tridiagonal system costs O(n^2) instead of O(n^3). The result is bit for bit that of
-//! SolveLinearFullSweep, except that an exact zero may carry the other sign.
+//! Makes only the updates of the full sweep that can change a non-zero bit of the result:
+//! zero multipliers and zero pivot-row entries are skipped; the rows above each pivot take
+//! their updates after the forward sweep (they feed no other row); and a row whose remaining
+//! updates form a scalar chain (an upper bidiagonal tail, as a tridiagonal system leaves)
+//! stops as soon as those updates provably cannot change its right-hand side. A tridiagonal,
+//! diagonally dominant system therefore costs O(n) plus, per row, the updates it takes for
+//! its off-diagonal ratios to fade below its rounding (a dozen at ratios of a few
+//! hundredths); no system costs more than the full sweep. The result is bit for bit that of
+//! SolveLinearFullSweep as long as no intermediate value overflows, except that an exact
+//! zero may carry the other sign.
 //! A zero pivot throws ComputationError before any division; n <= 0 does nothing; n above
 //! 101 throws ComputationError. Not re-entrant within one thread (one working copy per
 //! thread).

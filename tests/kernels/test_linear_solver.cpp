@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <limits>
@@ -363,6 +364,309 @@ TEST_F(LinearSolverTest, FastSolverMatchesTheFullSweepBitForBit) {
     EXPECT_GT(solved, 600);
     EXPECT_GT(singular, 0);  // the singular patterns must fail in the same column as well
     EXPECT_FALSE(FloatFaultRaised());
+}
+
+// Runs both solvers on one system and demands the same error or the same unknowns, bit for
+// bit up to the sign of an exact zero.
+::testing::AssertionResult MatchesFullSweep(const LinearMatrix& m, const LinearVector& b, int n) {
+    LinearVector fast;
+    LinearVector full;
+    fast.fill(-7.0);
+    full.fill(-7.0);
+    std::string fastError = "none";
+    std::string fullError = "none";
+    try {
+        SolveLinear(m, fast, b, n);
+    } catch (const ComputationError& e) {
+        fastError = e.what();
+    }
+    try {
+        SolveLinearFullSweep(m, full, b, n);
+    } catch (const ComputationError& e) {
+        fullError = e.what();
+    }
+    if (fastError != fullError) {
+        return ::testing::AssertionFailure() << "errors: " << fastError << " vs " << fullError;
+    }
+    for (int k = 1; k <= MaxEquations; ++k) {
+        if (!SameResult(fast[k], full[k])) {
+            return ::testing::AssertionFailure()
+                   << "unknown " << k << ": " << std::hexfloat << fast[k] << " vs " << full[k];
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Right-hand sides of the energy-shaped systems.
+enum class RhsKind {
+    Temperatures,       // around 300, like the temperature rows
+    NearPowersOfTwo,    // 256 and its neighbours, where the spacing of doubles halves
+    ZerosAndNegatives,  // zeros, subnormals and both signs
+};
+
+double DrawRhs(RhsKind kind, std::mt19937_64& random) {
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::uniform_int_distribution<int> pick(0, 5);
+    switch (kind) {
+        case RhsKind::Temperatures:
+            return 280.0 + 20.0 * unit(random);
+        case RhsKind::NearPowersOfTwo: {
+            const double power = std::ldexp(1.0, 8 + pick(random) % 3);
+            const int steps = pick(random) - 2;
+            double v = power;
+            for (int s = 0; s < std::abs(steps); ++s) {
+                v = std::nextafter(v, steps > 0 ? 1e300 : 0.0);
+            }
+            return pick(random) == 0 ? -v : v;
+        }
+        case RhsKind::ZerosAndNegatives: {
+            const double values[] = {
+                0.0, -0.0, -300.0 * unit(random), 300.0 * unit(random), 4.9e-324, -2.2e-308};
+            return values[pick(random)];
+        }
+    }
+    return 0.0;
+}
+
+// The energy step's shape: the axis row c + 2a | -2a, then rows a | -c - 2a - b | a + b,
+// with a curvature weight b falling off from the axis and a convection weight c that runs
+// from hundreds of a near the axis to a hundredth of a near the wall, so that the
+// normalised off-diagonal ratios span about 0.01 to 0.9.
+void MakeEnergySystem(int n, RhsKind rhsKind, std::mt19937_64& random, LinearMatrix& m,
+                      LinearVector& rhs) {
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    m = LinearMatrix{};
+    rhs = LinearVector{};
+    const double a = std::pow(10.0, 3.0 * unit(random) - 1.0);
+    const double cAxis = a * std::pow(10.0, 2.5 * unit(random));
+    const double cWall = a * std::pow(10.0, -1.0 - 2.0 * unit(random));
+    for (int r = 1; r <= n; ++r) {
+        const double x = n == 1 ? 0.0 : static_cast<double>(r - 1) / (n - 1);
+        const double c = cAxis * (1.0 - x * x) + cWall;
+        const double b = a / (r - 0.5);
+        if (r == 1) {
+            m(1, 1) = c + 2.0 * a;
+            if (n > 1) {
+                m(1, 2) = -2.0 * a;
+            }
+        } else {
+            m(r, r - 1) = a;
+            m(r, r) = -c - 2.0 * a - b;
+            if (r < n) {
+                m(r, r + 1) = a + b;
+            }
+        }
+        rhs[r] = DrawRhs(rhsKind, random);
+    }
+}
+
+TEST_F(LinearSolverTest, EnergyShapedSystemsMatchTheFullSweepBitForBit) {
+    std::mt19937_64 random(2024);
+    for (RhsKind kind :
+         {RhsKind::Temperatures, RhsKind::NearPowersOfTwo, RhsKind::ZerosAndNegatives}) {
+        for (int n = 2; n <= MaxEquations; ++n) {
+            SCOPED_TRACE(testing::Message()
+                         << "right-hand side kind " << static_cast<int>(kind) << " n " << n);
+            LinearMatrix m;
+            LinearVector b;
+            MakeEnergySystem(n, kind, random, m, b);
+            ASSERT_TRUE(MatchesFullSweep(m, b, n));
+        }
+    }
+    EXPECT_FALSE(FloatFaultRaised());
+}
+
+// Upper bidiagonal systems whose pivots are powers of two: every pivot right-hand side is
+// the given one scaled exactly, so the rows start their back phase on powers of two and
+// their neighbours, where a double's spacing halves. Off-diagonal ratios between 1/4 and
+// 3/4 (and now and then exactly 1) make a row's updates fade by a bit or two per step, so
+// that rows stop at all points of their chains and the last updates that still count lie
+// close to the stopping threshold; pivot right-hand sides spread over four decades move
+// the largest one still to come.
+void MakeBidiagonalSystem(int n, std::mt19937_64& random, LinearMatrix& m, LinearVector& rhs) {
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::uniform_int_distribution<int> exponent(-3, 3);
+    std::uniform_int_distribution<int> pick(0, 7);
+    m = LinearMatrix{};
+    rhs = LinearVector{};
+    for (int r = 1; r <= n; ++r) {
+        const double diagonal = std::ldexp(pick(random) < 2 ? -1.0 : 1.0, exponent(random));
+        m(r, r) = diagonal;
+        if (r < n) {
+            const double ratio = pick(random) == 0 ? 1.0 : 0.25 + 0.5 * unit(random);
+            m(r, r + 1) = (pick(random) < 4 ? -ratio : ratio) * diagonal;
+        }
+        double v = std::ldexp(1.0, 3 * exponent(random) + 4);
+        switch (pick(random)) {
+            case 0:
+                v = std::nextafter(v, 0.0);
+                break;
+            case 1:
+                v = std::nextafter(v, 1e300);
+                break;
+            case 2:
+                v *= 1.0 + unit(random);
+                break;
+            default:
+                break;
+        }
+        rhs[r] = pick(random) < 3 ? -v : v;
+    }
+}
+
+TEST_F(LinearSolverTest, RowsStopOnlyWhenNoUpdateCanChangeThem) {
+    std::mt19937_64 random(99991);
+    for (int repeat = 0; repeat < 8; ++repeat) {
+        for (int n = 2; n <= MaxEquations; ++n) {
+            SCOPED_TRACE(testing::Message() << "n " << n << " repeat " << repeat);
+            LinearMatrix m;
+            LinearVector b;
+            MakeBidiagonalSystem(n, random, m, b);
+            ASSERT_TRUE(MatchesFullSweep(m, b, n));
+        }
+    }
+    EXPECT_FALSE(FloatFaultRaised());
+}
+
+// Row 1 holds a power of two v = ±2^e and, from the start, a live coefficient of 1.875 *
+// 2^-9 that never fades (ratios of exactly -1); the pivots from `first` on carry right-hand
+// sides of 1.875 * 2^(e-46) that pull |v| down. Each such update subtracts 0.88 times the
+// spacing of the doubles just below |v|: it moves v by one spacing every time, and nothing
+// may stop the row. A stopping test two bits more generous than the exact margin would
+// stop it while v is still a power of two.
+TEST_F(LinearSolverTest, RowOnAPowerOfTwoWithUpdatesJustBelowItsSpacing) {
+    for (int e : {-20, 0, 8, 600}) {
+        for (double sign : {1.0, -1.0}) {
+            for (int n : {30, 101}) {
+                for (int first : {12, n - 5}) {
+                    SCOPED_TRACE(testing::Message() << "v " << sign << " * 2^" << e << " n " << n
+                                                    << " from " << first);
+                    LinearMatrix m;
+                    LinearVector b;
+                    for (int r = 1; r <= n; ++r) {
+                        m(r, r) = 1.0;
+                        if (r < n) {
+                            m(r, r + 1) = r == 1 ? 0x1.ep-9 : -1.0;
+                        }
+                        b[r] = r >= first ? sign * std::ldexp(0x1.ep0, e - 46) : 0.0;
+                    }
+                    b[1] = sign * std::ldexp(1.0, e);
+                    LinearVector x{};
+                    SolveLinearFullSweep(m, x, b, n);
+                    ASSERT_NE(x[1], b[1]);  // the updates do move it
+                    ASSERT_TRUE(MatchesFullSweep(m, b, n));
+                }
+            }
+        }
+    }
+}
+
+// Late pivots that undo an early stop: once a row's live coefficient has shrunk, the pivots
+// further on may blow it up again (off-diagonal ratios above 1, with nothing below them to
+// shrink the following pivots' right-hand sides) or carry a right-hand side so large that
+// the tiny coefficient still moves the row.
+TEST_F(LinearSolverTest, LatePivotsThatStillChangeEarlyRows) {
+    struct Case {
+        const char* name;
+        double superOverDiagonal;  // from the late row on
+        double rhs;                // at the late row
+        bool fromThereOn;          // the ratio at every row from the late one on
+    };
+    const Case cases[] = {
+        {"ratios just above 1", 1.5, 300.0, true},
+        {"one ratio far above 1", 1e30, 300.0, false},
+        {"huge right-hand side", 0.02, 1e30, false},
+        {"ratios of exactly 1", 1.0, 300.0, true},
+        {"zero right-hand side", 0.02, 0.0, false},
+        {"subnormal right-hand side", 0.02, 4.9e-324, false},
+    };
+    std::mt19937_64 random(4242);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (const Case& c : cases) {
+        for (int n : {12, 30, 64, 100, 101}) {
+            for (int late : {n / 2, n - 3, n - 1}) {
+                SCOPED_TRACE(testing::Message() << c.name << " n " << n << " at " << late);
+                LinearMatrix m;
+                LinearVector b;
+                // Dominant rows with ratios of about 0.02: early rows would stop after a
+                // dozen updates.
+                for (int r = 1; r <= n; ++r) {
+                    m(r, r) = 4.0 + unit(random);
+                    if (r > 1) {
+                        m(r, r - 1) = 0.05 * unit(random);
+                    }
+                    if (r < n) {
+                        m(r, r + 1) = -0.08 * (0.5 + unit(random));
+                    }
+                    b[r] = 280.0 + 20.0 * unit(random);
+                }
+                for (int r = late; r < (c.fromThereOn ? n : late + 1); ++r) {
+                    m(r, r + 1) = c.superOverDiagonal * m(r, r);
+                    m(r + 1, r) = 0.0;
+                }
+                b[late] = c.rhs;
+                ASSERT_TRUE(MatchesFullSweep(m, b, n));
+            }
+        }
+    }
+    EXPECT_FALSE(FloatFaultRaised());
+}
+
+// A tridiagonal system whose pivot search wants a row exchange only at a late step, after
+// the diagonal-only forward phase has run a while, and a singular one that stops there.
+TEST_F(LinearSolverTest, LateExchangeOrZeroPivotInATridiagonalSystem) {
+    std::mt19937_64 random(777);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int n : {3, 20, 100, 101}) {
+        for (int late : {2, n / 2, n - 1}) {
+            for (bool singular : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "n " << n << " at " << late
+                                                << (singular ? " singular" : " exchange"));
+                LinearMatrix m;
+                LinearVector b;
+                for (int r = 1; r <= n; ++r) {
+                    m(r, r) = 3.0 + unit(random);
+                    if (r > 1) {
+                        m(r, r - 1) = -0.5 * unit(random);
+                    }
+                    if (r < n) {
+                        m(r, r + 1) = 0.7 * unit(random);
+                    }
+                    b[r] = 100.0 * unit(random);
+                }
+                if (singular) {
+                    // Column `late` is left with nothing but zeros from row `late` down.
+                    m(late, late - 1) = 0.0;
+                    m(late, late) = 0.0;
+                    m(late + 1, late) = 0.0;
+                } else {
+                    m(late + 1, late) = 1e3;  // beats the running diagonal
+                }
+                ASSERT_TRUE(MatchesFullSweep(m, b, n));
+            }
+        }
+    }
+}
+
+// The fast solver keeps its working copy between calls; a solve that ends in an error
+// after the elimination has filled its rows must leave nothing for the next one.
+TEST_F(LinearSolverTest, AnErrorLeavesNothingForTheNextSolve) {
+    std::mt19937_64 random(5);
+    for (int n : {10, 60, 101}) {
+        SCOPED_TRACE(testing::Message() << "n " << n);
+        LinearMatrix m;
+        LinearVector b;
+        MakeSystem(Kind::Dense, n, random, m, b);
+        for (int r = 1; r <= n; ++r) {
+            m(r, n) = 0.0;  // fails at the last pivot, every row filled up to column n - 1
+        }
+        LinearVector x{};
+        EXPECT_THROW(SolveLinear(m, x, b, n), ComputationError);
+        for (Kind kind : {Kind::Arrow, Kind::Tridiagonal, Kind::ZeroDiagonalBand}) {
+            MakeSystem(kind, n, random, m, b);
+            ASSERT_TRUE(MatchesFullSweep(m, b, n)) << NameOf(kind);
+        }
+    }
 }
 
 // Normwise backward error |A x - b| / (|A| |x| + |b|) in the maximum norm, formed in long
