@@ -687,6 +687,16 @@ void SolveLinearFullSweep(const LinearMatrix& matrix, LinearVector& solution,
 // each row by itself, which for the bidiagonal tail of a tridiagonal system is a scalar
 // recurrence that stops as soon as it provably cannot change the right-hand side any more.
 //
+// The general route: rows copied into the workspace, forward phase below the pivots,
+// deferred back phase.
+void SolveGeneral(const LinearMatrix& matrix, LinearVector& solution, const LinearVector& rhs,
+                  int n, BandedWorkspace& ws) {
+    LoadRows(matrix, rhs, n, ws);
+    const ClearOnExit clear(ws, n);
+    EliminateBelow(ws, n);
+    CompleteRows(ws, solution, n);
+}
+
 // Paths. A tridiagonal system without row exchanges (the energy system) runs its forward
 // phase on the three diagonals alone. Everything else goes through the rows copied into the
 // workspace: a row's first non-zero column never changes (an update touches only columns
@@ -702,10 +712,20 @@ void SolveLinear(const LinearMatrix& matrix, LinearVector& solution, const Linea
         CompleteRows(ws, solution, n);
         return;
     }
-    LoadRows(matrix, rhs, n, ws);
-    const ClearOnExit clear(ws, n);
-    EliminateBelow(ws, n);
-    CompleteRows(ws, solution, n);
+    SolveGeneral(matrix, solution, rhs, n, ws);
+}
+
+void SolveTridiagonalLinear(const LinearMatrix& matrix, LinearVector& solution,
+                            const LinearVector& rhs, int n) {
+    if (IsEmptySystem(n)) {
+        return;
+    }
+    BandedWorkspace& ws = banded;
+    if (EliminateTridiagonal(matrix, rhs, n, ws)) {
+        CompleteRows(ws, solution, n);
+        return;
+    }
+    SolveGeneral(matrix, solution, rhs, n, ws);
 }
 
 }  // namespace vellmar

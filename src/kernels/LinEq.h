@@ -44,6 +44,13 @@ using LinearVector = std::array<double, MaxEquations + 1>;
 void SolveLinear(const LinearMatrix& matrix, LinearVector& solution, const LinearVector& rhs,
                  int n);
 
+//! SolveLinear for a caller that guarantees that every entry of rows and columns 1..n
+//! outside the three middle diagonals is ±0, as an assembler that writes only those
+//! diagonals into a matrix cleared once does. It skips the scan that SolveLinear makes to
+//! find that structure (about n^2 reads); the results are the same bits.
+void SolveTridiagonalLinear(const LinearMatrix& matrix, LinearVector& solution,
+                            const LinearVector& rhs, int n);
+
 //! The plain Gauss-Jordan sweep over every row and column, the reference for SolveLinear:
 //! same arguments, same rounding (quotients and products at extended precision, stored as
 //! doubles), same errors.

@@ -88,7 +88,9 @@ void EnergyStep(FlowState& s) {
     if (s.Options.fullSweepSolver) {
         SolveLinearFullSweep(s.EnergyMatrix, s.EnergySolution, s.EnergyRhs, nr);
     } else {
-        SolveLinear(s.EnergyMatrix, s.EnergySolution, s.EnergyRhs, nr);
+        // Only the three diagonals of the matrix are ever written after the clearing at
+        // set-up, so the solve may skip its own scan for that structure.
+        SolveTridiagonalLinear(s.EnergyMatrix, s.EnergySolution, s.EnergyRhs, nr);
     }
     for (int i = 1; i <= nr + 1; ++i) {
         s.NodeTemp[i] = s.EnergySolution[i];

@@ -388,6 +388,32 @@ TEST_F(LinearSolverTest, FastSolverMatchesTheFullSweepBitForBit) {
     if (fastError != fullError) {
         return ::testing::AssertionFailure() << "errors: " << fastError << " vs " << fullError;
     }
+    // A band-only system may also take the entry that trusts the caller's word on its shape.
+    bool banded = true;
+    for (int r = 1; r <= n; ++r) {
+        for (int c = 1; c <= n; ++c) {
+            banded = banded && (std::abs(r - c) <= 1 || m(r, c) == 0.0);
+        }
+    }
+    if (banded) {
+        LinearVector trusted;
+        trusted.fill(-7.0);
+        std::string trustedError = "none";
+        try {
+            SolveTridiagonalLinear(m, trusted, b, n);
+        } catch (const ComputationError& e) {
+            trustedError = e.what();
+        }
+        if (trustedError != fullError) {
+            return ::testing::AssertionFailure()
+                   << "tridiagonal entry errors: " << trustedError << " vs " << fullError;
+        }
+        for (int k = 0; k <= MaxEquations; ++k) {
+            if (std::bit_cast<std::uint64_t>(trusted[k]) != std::bit_cast<std::uint64_t>(fast[k])) {
+                return ::testing::AssertionFailure() << "tridiagonal entry differs at " << k;
+            }
+        }
+    }
     for (int k = 1; k <= MaxEquations; ++k) {
         if (!SameResult(fast[k], full[k])) {
             return ::testing::AssertionFailure()
