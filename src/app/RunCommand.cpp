@@ -29,7 +29,7 @@ RunOutcome RunCommand(const InputTexts& texts, RunParameters& params, RunUi& ui,
     }
 
     // The records of the largest grid take about 1.6 MB: too much for the stack.
-    const auto records = std::make_unique<StationRecords>();
+    const auto records = std::make_unique_for_overwrite<StationRecords>();
     SimulateFlow(params, *records);
 
     // A run whose tables never reached the file is not reported as finished.

@@ -92,7 +92,7 @@ class ExactInteger {
         }
     }
 
-    std::uint32_t limbs_[92]{};
+    std::uint32_t limbs_[92];  // only limbs below size_ are ever read
     int size_ = 0;
 };
 

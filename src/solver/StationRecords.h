@@ -18,8 +18,11 @@ struct StationRecords {
     std::array<double, MaxStations + 1> StationZ{};             //!< axial position [cm]
     std::array<double, MaxStations + 1> StationPressureDrop{};  //!< from the inlet [gf/cm²]
     std::array<double, MaxStations + 1> StationBulkTemp{};      //!< flow-weighted [℃]
-    std::array<std::array<double, MaxNodes + 1>, MaxStations + 1> StationTemp{};      //!< [℃]
-    std::array<std::array<double, MaxNodes + 1>, MaxStations + 1> StationVelocity{};  //!< [cm/s]
+    // The two profile tables are left uninitialised by default construction: a march writes
+    // every entry the writer reads, and clearing 1.6 MB per run would cost more than the
+    // writing. Allocate with std::make_unique_for_overwrite.
+    std::array<std::array<double, MaxNodes + 1>, MaxStations + 1> StationTemp;      //!< [℃]
+    std::array<std::array<double, MaxNodes + 1>, MaxStations + 1> StationVelocity;  //!< [cm/s]
 };
 
 }  // namespace vellmar
