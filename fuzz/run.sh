@@ -19,6 +19,7 @@ build() {
 }
 build fuzz_convert src/app/Convert.cpp src/kernels/FloatFault.cpp
 build fuzz_fixed_text src/report/FixedText.cpp
+build fuzz_result_reader src/report/ResultReader.cpp src/report/ResultCsv.cpp
 
 run() {
     local target=$1
@@ -33,3 +34,7 @@ run() {
 }
 run fuzz_convert -dict=fuzz/convert.dict -max_len=64
 run fuzz_fixed_text -max_len=17
+# Seeded with a whole result file, so that mutations start past the first line.
+mkdir -p "$out/corpus-fuzz_result_reader"
+cp tests/data/run_2x2.txt "$out/corpus-fuzz_result_reader/seed-run_2x2.txt"
+run fuzz_result_reader -max_len=4096

@@ -5,10 +5,11 @@ set -euo pipefail
 
 packages=(
     g++ make cmake pkg-config
-    qt6-base-dev libgl-dev
+    qt6-base-dev libgl-dev libqcustomplot-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     fonts-ipafont-gothic locales
+    dpkg-dev desktop-file-utils file man-db
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #include "gui/MainForm.h"
 
+#include <QDir>
 #include <array>
 #include <exception>
 #include <string>
@@ -7,8 +8,10 @@
 
 #include "app/RunCommand.h"
 #include "app/RunInputs.h"
+#include "gui/Accessibility.h"
 #include "gui/Artwork.h"
 #include "gui/F_Form.h"
+#include "gui/PlotWindow.h"
 #include "gui/VclDialogs.h"
 
 namespace vellmar {
@@ -106,6 +109,11 @@ TForm1::TForm1(char separator)
     FileListBox1 = new TFileListBox(Panel1, QStringLiteral("FileListBox1"));
     FileListBox1->setGeometry(543, 298, 129, 112);
     FileListBox1->SetItemHeight(12);
+    // A double-click on a result file shows its plots in a window of their own; a single
+    // click still only selects.
+    connect(FileListBox1, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        OpenResultPlots(this, QDir(FileListBox1->Directory()).filePath(item->text()));
+    });
 
     DirectoryListBox1 = new TDirectoryListBox(Panel1, QStringLiteral("DirectoryListBox1"));
     DirectoryListBox1->setGeometry(389, 321, 139, 90);
@@ -128,6 +136,7 @@ TForm1::TForm1(char separator)
     Label18 = new TLabel(Panel3, QStringLiteral("Label18"), QStringLiteral(" Save File Name "));
     SetControlFont(Label18, 16, Qt::blue);
     Label18->Place(6, 16);
+    NameFieldsAfterLabels(*this);  // every field named after its label, for screen readers
 
     // The tab order: the buttons, the fields top to bottom (the disabled ones take no
     // focus and are passed over), the file controls, the file name.

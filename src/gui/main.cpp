@@ -9,6 +9,8 @@
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    // Lets a Wayland desktop match the window to its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("vellmar"));
     // QApplication has taken every locale category from the environment. The numeric one is
     // named once more because the window reads and the result file writes numbers with its
     // decimal separator, which is handed to the run command; the conversions themselves do

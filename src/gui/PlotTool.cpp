@@ -1,0 +1,231 @@
+// vellmar-plot: the plots of a result file as a PNG picture or a PDF page and its tables as
+// CSV, without a window and without a display; with no output named, the plot window.
+
+#include <QApplication>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gui/PlotWindow.h"
+#include "gui/ResultPlots.h"
+#include "report/ResultCsv.h"
+#include "report/ResultReader.h"
+
+namespace {
+
+namespace ExitStatus {
+constexpr int Done = 0;
+constexpr int Failed = 1;  // the result file could not be read or an output not written
+constexpr int Usage = 64;
+}  // namespace ExitStatus
+
+constexpr std::string_view kUsage =
+    "usage: vellmar-plot RESULT_FILE [--png FILE] [--pdf FILE] [--csv FILE] [--exit-csv FILE]";
+
+constexpr std::string_view kHelp = R"(
+Reads a result file written by vellmar or vellmar-run and draws its four plots: the
+temperature and the velocity along the tube at the five radial positions of the station
+table, the pressure drop along the tube, and the exit profiles of temperature and velocity
+across the radius (against r/R, the radius over the tube radius).
+
+  --png FILE       save the four plots as one PNG picture of 1600 x 1200 pixels
+  --pdf FILE       save the four plots as a one-page vector PDF
+  --csv FILE       save the station table as CSV ("-" for standard output)
+  --exit-csv FILE  save the exit profile as CSV ("-" for standard output)
+  --help           print this help and exit
+  --version        print the version and exit
+
+The CSV files have one header row naming each column with its unit, commas between the
+values and a full stop as the decimal separator; the numbers are the result file's.
+With none of the four outputs the plots are shown in a window. Pictures are drawn on Qt's
+offscreen platform unless QT_QPA_PLATFORM names another, so no display is needed.
+
+Exit status: 0 done, 1 the result file could not be read (the message names the line at
+fault) or an output could not be written, 64 usage error.
+)";
+
+struct Options {
+    std::string resultFile;
+    std::optional<std::string> png;
+    std::optional<std::string> pdf;
+    std::optional<std::string> csv;
+    std::optional<std::string> exitCsv;
+    bool help = false;
+    bool version = false;
+    std::string error;  // a usage error
+
+    bool AnyOutput() const { return png || pdf || csv || exitCsv; }
+};
+
+Options Parse(const std::vector<std::string_view>& args) {
+    Options options;
+    std::vector<std::string_view> files;
+    const struct {
+        std::string_view name;
+        std::optional<std::string> Options::*target;
+    } outputs[] = {{"--png", &Options::png},
+                   {"--pdf", &Options::pdf},
+                   {"--csv", &Options::csv},
+                   {"--exit-csv", &Options::exitCsv}};
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+            return options;
+        }
+        if (arg == "--version") {
+            options.version = true;
+            continue;
+        }
+        if (arg.size() < 2 || arg[0] != '-') {
+            files.push_back(arg);
+            continue;
+        }
+        bool known = false;
+        for (const auto& output : outputs) {
+            std::optional<std::string_view> value;
+            if (arg == output.name) {
+                if (i + 1 >= args.size()) {
+                    options.error = std::string(arg) + " needs a file name";
+                    return options;
+                }
+                value = args[++i];
+            } else if (arg.starts_with(output.name) && arg.size() > output.name.size() &&
+                       arg[output.name.size()] == '=') {
+                value = arg.substr(output.name.size() + 1);
+            }
+            if (value) {
+                if (value->empty()) {
+                    options.error = std::string(output.name) + " needs a file name";
+                    return options;
+                }
+                // An option given twice keeps its last file.
+                options.*output.target = std::string(*value);
+                known = true;
+                break;
+            }
+        }
+        if (!known) {
+            options.error = "unknown option " + std::string(arg);
+            return options;
+        }
+    }
+    if (options.version) {
+        return options;
+    }
+    if (files.size() != 1) {
+        options.error = files.empty() ? "no result file named" : "more than one result file named";
+        return options;
+    }
+    options.resultFile = std::string(files.front());
+    return options;
+}
+
+bool HasEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+//! Writes `text` to `path`, or to standard output for "-".
+bool WriteText(const std::string& path, const std::string& text) {
+    if (path == "-") {
+        std::cout << text;
+        std::cout.flush();
+        return static_cast<bool>(std::cout);
+    }
+    errno = 0;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) {
+        std::cerr << "vellmar-plot: cannot write " << path;
+        if (errno != 0) {
+            std::cerr << " (" << std::strerror(errno) << ")";
+        }
+        std::cerr << '\n';
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const Options options = Parse(args);
+    if (!options.error.empty()) {
+        std::cerr << "vellmar-plot: " << options.error << '\n' << kUsage << '\n';
+        return ExitStatus::Usage;
+    }
+    if (options.help) {
+        std::cout << kUsage << '\n' << kHelp;
+        return ExitStatus::Done;
+    }
+    if (options.version) {
+        std::cout << "vellmar-plot " << VELLMAR_VERSION << '\n';
+        return ExitStatus::Done;
+    }
+
+    const bool platformChosen = HasEnvironment("QT_QPA_PLATFORM");
+    const bool display = HasEnvironment("DISPLAY") || HasEnvironment("WAYLAND_DISPLAY");
+    if (!options.AnyOutput() &&
+        (platformChosen ? qgetenv("QT_QPA_PLATFORM") == "offscreen" : !display)) {
+        std::cerr << "vellmar-plot: no display to show the plots on; name an output with "
+                     "--png, --pdf, --csv or --exit-csv\n"
+                  << kUsage << '\n';
+        return ExitStatus::Usage;
+    }
+
+    // The file first: a file that is no result file is reported without starting Qt.
+    vellmar::ResultData result;
+    try {
+        result = vellmar::ReadResultFile(options.resultFile);
+    } catch (const vellmar::VellmarError& error) {
+        std::cerr << "vellmar-plot: " << error.what() << '\n';
+        return ExitStatus::Failed;
+    }
+
+    // Pictures need no screen: unless told otherwise, they are drawn offscreen whenever
+    // only files are asked for, and always when there is no display.
+    if (!platformChosen && (options.AnyOutput() || !display)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("vellmar-plot"));
+    const QString path = QFile::decodeName(options.resultFile.c_str());
+
+    if (!options.AnyOutput()) {
+        vellmar::PlotWindow window;
+        window.SetResult(result, QFileInfo(path).absoluteFilePath());
+        window.show();
+        return QApplication::exec();
+    }
+
+    bool ok = true;
+    if (options.csv) {
+        ok = WriteText(*options.csv, vellmar::StationTableCsv(result)) && ok;
+    }
+    if (options.exitCsv) {
+        ok = WriteText(*options.exitCsv, vellmar::ExitProfileCsv(result)) && ok;
+    }
+    if (options.png || options.pdf) {
+        vellmar::ResultPlots plots;
+        plots.SetResult(result, QFileInfo(path).fileName());
+        if (options.png && !plots.SavePng(QFile::decodeName(options.png->c_str()))) {
+            std::cerr << "vellmar-plot: cannot write " << *options.png << '\n';
+            ok = false;
+        }
+        if (options.pdf && !plots.SavePdf(QFile::decodeName(options.pdf->c_str()))) {
+            std::cerr << "vellmar-plot: cannot write " << *options.pdf << '\n';
+            ok = false;
+        }
+    }
+    return ok ? ExitStatus::Done : ExitStatus::Failed;
+}

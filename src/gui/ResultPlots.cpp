@@ -1,0 +1,411 @@
+#include "gui/ResultPlots.h"
+
+#include <qcustomplot.h>
+
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QToolTip>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "gui/VclForms.h"
+#include "report/ResultCsv.h"
+
+namespace vellmar {
+
+namespace {
+
+// One colour per reported position, from the cool axis to the hot wall.
+const std::array<QColor, 5> kPositionColours = {QColor(0x1f, 0x4e, 0xb4), QColor(0x1a, 0x9c, 0xb0),
+                                                QColor(0x2c, 0xa0, 0x2c), QColor(0xf0, 0x8a, 0x0e),
+                                                QColor(0xd6, 0x27, 0x28)};
+const QColor kTemperatureColour(0xd6, 0x27, 0x28);
+const QColor kVelocityColour(0x1f, 0x4e, 0xb4);
+const QColor kPressureColour(0x55, 0x3c, 0x9a);
+
+// Markers are drawn while they still stand apart; a long table is a line.
+constexpr int kMostMarkedPoints = 60;
+// How near the pointer must come to a data point to mark it [px].
+constexpr double kReach = 12.0;
+// The height of the headline above the plots in a saved picture [px].
+constexpr int kHeadlineHeight = 36;
+
+const QString kCelsius = QStringLiteral("℃");
+
+QString Number(double value) {
+    return QString::fromStdString(CsvNumber(value));
+}
+
+//! r/R of a node, short: 0, 0.25, 0.333.
+QString RadiusFraction(int node, int layers) {
+    return QString::number(layers > 0 ? static_cast<double>(node - 1) / layers : 0.0, 'g', 3);
+}
+
+QFont PlotFont(int pixelSize, bool bold = false) {
+    QFont font = FormFont(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+void StyleAxis(QCPAxis* axis, const QString& label) {
+    axis->setLabel(label);
+    axis->setLabelFont(PlotFont(14));
+    axis->setTickLabelFont(PlotFont(12));
+}
+
+//! The range [low, high] widened by a twentieth of its span on both sides, so that no
+//! curve runs along the frame; a flat curve gets a span around its value.
+QCPRange Padded(double low, double high) {
+    double pad = (high - low) * 0.05;
+    if (!(pad > 0.0)) {
+        pad = std::max(std::fabs(high) * 0.05, 1.0);
+    }
+    return QCPRange(low - pad, high + pad);
+}
+
+template <typename Values>
+QCPRange PaddedRange(const Values& values) {
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    return Padded(*low, *high);
+}
+
+QCustomPlot* MakePlot(QWidget* parent, const QString& title) {
+    auto* plot = new QCustomPlot(parent);
+    plot->setMinimumSize(360, 280);
+    plot->setMouseTracking(true);
+    plot->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
+
+    plot->plotLayout()->insertRow(0);
+    plot->plotLayout()->addElement(0, 0, new QCPTextElement(plot, title, PlotFont(15, true)));
+
+    // The legend goes below the axes, where it hides no curve.
+    plot->legend->setVisible(true);
+    plot->legend->setFont(PlotFont(12));
+    plot->legend->setBorderPen(Qt::NoPen);
+    plot->legend->setFillOrder(QCPLegend::foColumnsFirst);
+    plot->legend->setWrap(3);
+    plot->axisRect()->insetLayout()->take(plot->legend);
+    plot->plotLayout()->addElement(2, 0, plot->legend);
+    plot->plotLayout()->setRowStretchFactor(2, 0.001);
+    return plot;
+}
+
+QCPItemTracer* MakeTracer(QCustomPlot* plot) {
+    auto* tracer = new QCPItemTracer(plot);
+    tracer->setStyle(QCPItemTracer::tsCircle);
+    tracer->setSize(11);
+    tracer->setPen(QPen(Qt::black, 1.5));
+    tracer->setBrush(Qt::NoBrush);
+    tracer->setVisible(false);
+    return tracer;
+}
+
+QCPGraph* AddCurve(QCustomPlot* plot, QCPAxis* valueAxis, const QString& name, const QColor& colour,
+                   const QVector<double>& keys, const QVector<double>& values) {
+    QCPGraph* graph = plot->addGraph(plot->xAxis, valueAxis);
+    graph->setName(name);
+    graph->setPen(QPen(colour, 2));
+    if (keys.size() <= kMostMarkedPoints) {
+        graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, colour, colour, 5));
+    }
+    // The keys are sorted already: the stations run down the tube, the nodes outwards.
+    graph->setData(keys, values, true);
+    return graph;
+}
+
+}  // namespace
+
+ResultPlots::ResultPlots(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("ResultPlots"));
+    auto* layout = new QVBoxLayout(this);
+    headlineLabel_ = new QLabel(this);
+    headlineLabel_->setObjectName(QStringLiteral("Headline"));
+    headlineLabel_->setFont(PlotFont(14));
+    headlineLabel_->setWordWrap(true);
+    headlineLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(headlineLabel_);
+
+    auto* grid = new QGridLayout;
+    const std::array<QString, PlotCount> titles = {
+        QStringLiteral("Temperature along the tube"), QStringLiteral("Velocity along the tube"),
+        QStringLiteral("Pressure drop along the tube"),
+        QStringLiteral("Exit profiles across the radius")};
+    for (int p = 0; p < PlotCount; ++p) {
+        QCustomPlot* plot = MakePlot(this, titles[p]);
+        plot->setObjectName(QStringLiteral("Plot%1").arg(p + 1));
+        plots_[p] = plot;
+        tracers_[p] = MakeTracer(plot);
+        grid->addWidget(plot, p / 2, p % 2);
+        const Plot which = static_cast<Plot>(p);
+        // Pointing shows a point's values; a click does the same where no pointer hovers
+        // (a touch screen) and keeps the mark until the pointer moves on.
+        connect(plot, &QCustomPlot::mouseMove, this,
+                [this, which](QMouseEvent* event) { ShowPointNear(which, event->position()); });
+        connect(plot, &QCustomPlot::mousePress, this,
+                [this, which](QMouseEvent* event) { ShowPointNear(which, event->position()); });
+    }
+    layout->addLayout(grid, 1);
+
+    const QString zLabel = QStringLiteral("z, distance from the inlet (cm)");
+    StyleAxis(plots_[TemperaturePlot]->xAxis, zLabel);
+    StyleAxis(plots_[TemperaturePlot]->yAxis, QStringLiteral("Temperature (%1)").arg(kCelsius));
+    StyleAxis(plots_[VelocityPlot]->xAxis, zLabel);
+    StyleAxis(plots_[VelocityPlot]->yAxis, QStringLiteral("Axial velocity (cm/s)"));
+    StyleAxis(plots_[PressurePlot]->xAxis, zLabel);
+    StyleAxis(plots_[PressurePlot]->yAxis, QStringLiteral("Pressure drop (gf/cm²)"));
+    QCustomPlot* exit = plots_[ExitPlot];
+    StyleAxis(exit->xAxis, QStringLiteral("r/R, radial position / tube radius (–)"));
+    StyleAxis(exit->yAxis, QStringLiteral("Temperature (%1)").arg(kCelsius));
+    StyleAxis(exit->yAxis2, QStringLiteral("Velocity (cm/s)"));
+    exit->yAxis2->setVisible(true);
+    exit->yAxis->setLabelColor(kTemperatureColour);
+    exit->yAxis2->setLabelColor(kVelocityColour);
+}
+
+void ResultPlots::SetResult(const ResultData& result, const QString& name) {
+    result_ = result;
+    name_ = name;
+    const RunParameters& in = result_.Inputs;
+    headline_ = QStringLiteral(
+                    "%1 — tube %2 cm × %3 cm, flow rate %4 cm³/s, %5 layers, %6 divisions, "
+                    "wall %7 %10, inlet %8 %10; mean temperature at the exit %9 %10")
+                    .arg(name, Number(in.TubeDiameter), Number(in.TubeLength), Number(in.FlowRate),
+                         QString::number(in.NumLayers), QString::number(in.NumLengthDivisions),
+                         Number(in.WallTemperature), Number(in.InitialTemperature),
+                         Number(result_.ExitMeanTemp))
+                    .arg(kCelsius);
+    headlineLabel_->setText(headline_);
+
+    for (int p = 0; p < PlotCount; ++p) {
+        plots_[p]->clearGraphs();
+        tracers_[p]->setVisible(false);
+    }
+    pointText_.clear();
+    // The reader never returns tables that disagree with the summary's counts; tables made
+    // some other way are not drawn.
+    const std::size_t stations = result_.Stations.size();
+    if (in.NumLayers < 1 || in.NumLengthDivisions < 1 ||
+        stations != static_cast<std::size_t>(in.NumLengthDivisions) + 1 ||
+        result_.ExitProfile.size() != static_cast<std::size_t>(in.NumLayers) + 1) {
+        positions_.clear();
+        for (QCustomPlot* plot : plots_) {
+            plot->replot();
+        }
+        return;
+    }
+    // Station j lies at (j - 1) steps of L / N from the inlet. The table prints z to one
+    // decimal only, which for a fine grid gives runs of equal positions; the step from the
+    // summary's tube length places every station where the march had it.
+    positions_.assign(stations, 0.0);
+    for (std::size_t j = 0; j < stations; ++j) {
+        positions_[j] = in.TubeLength * static_cast<double>(j) / in.NumLengthDivisions;
+    }
+    BuildAlongTube(TemperaturePlot);
+    BuildAlongTube(VelocityPlot);
+    BuildAlongTube(PressurePlot);
+    BuildExitPlot();
+    for (QCustomPlot* plot : plots_) {
+        plot->replot();
+    }
+}
+
+void ResultPlots::BuildAlongTube(Plot which) {
+    QCustomPlot* plot = plots_[which];
+    const QVector<double> keys(positions_.begin(), positions_.end());
+    std::vector<double> all;
+    if (which == PressurePlot) {
+        QVector<double> values;
+        for (const StationRow& row : result_.Stations) {
+            values.push_back(row.PressureDrop);
+        }
+        AddCurve(plot, plot->yAxis, QStringLiteral("pressure drop from the inlet"), kPressureColour,
+                 keys, values);
+        all.assign(values.begin(), values.end());
+    } else {
+        const bool temperature = which == TemperaturePlot;
+        const std::array<int, 5> nodes = ReportedNodes(result_.Inputs.NumLayers + 1);
+        for (int k = 0; k < 5; ++k) {
+            QVector<double> values;
+            for (const StationRow& row : result_.Stations) {
+                values.push_back(temperature ? row.Temp[k] : row.Velocity[k]);
+            }
+            // The axis already names the quantity; the legend tells the positions apart.
+            const QString name = QStringLiteral("r/R = %1 (node %2)")
+                                     .arg(RadiusFraction(nodes[k], result_.Inputs.NumLayers))
+                                     .arg(nodes[k]);
+            AddCurve(plot, plot->yAxis, name, kPositionColours[k], keys, values);
+            all.insert(all.end(), values.begin(), values.end());
+        }
+    }
+    // A tube shorter than the summary's two decimals prints as 0.00 long: its stations all
+    // stand at 0, around which the axis is widened like any flat range.
+    plot->xAxis->setRange(positions_.back() > positions_.front()
+                              ? QCPRange(positions_.front(), positions_.back())
+                              : Padded(positions_.front(), positions_.back()));
+    plot->yAxis->setRange(PaddedRange(all));
+}
+
+void ResultPlots::BuildExitPlot() {
+    QCustomPlot* plot = plots_[ExitPlot];
+    QVector<double> radii;
+    QVector<double> temps;
+    QVector<double> velocities;
+    for (const ExitRow& row : result_.ExitProfile) {
+        radii.push_back(static_cast<double>(row.Node - 1) / result_.Inputs.NumLayers);
+        temps.push_back(row.Temp);
+        velocities.push_back(row.Velocity);
+    }
+    AddCurve(plot, plot->yAxis, QStringLiteral("temperature (left axis)"), kTemperatureColour,
+             radii, temps);
+    AddCurve(plot, plot->yAxis2, QStringLiteral("velocity (right axis)"), kVelocityColour, radii,
+             velocities);
+    plot->xAxis->setRange(0.0, 1.0);
+    plot->yAxis->setRange(PaddedRange(temps));
+    plot->yAxis2->setRange(PaddedRange(velocities));
+}
+
+QString ResultPlots::Describe(Plot which, int graph, int point) const {
+    if (which == ExitPlot) {
+        const ExitRow& row = result_.ExitProfile[static_cast<std::size_t>(point)];
+        const QString where = QStringLiteral("Exit, node %1 of %2 (r/R = %3): ")
+                                  .arg(row.Node)
+                                  .arg(result_.ExitProfile.size())
+                                  .arg(RadiusFraction(row.Node, result_.Inputs.NumLayers));
+        return graph == 0 ? where + QStringLiteral("T = %1 %2").arg(Number(row.Temp), kCelsius)
+                          : where + QStringLiteral("V = %1 cm/s").arg(Number(row.Velocity));
+    }
+    const StationRow& row = result_.Stations[static_cast<std::size_t>(point)];
+    const QString where =
+        QStringLiteral("Station %1 of %2, z = %3 cm: ")
+            .arg(point + 1)
+            .arg(result_.Stations.size())
+            .arg(QString::number(positions_[static_cast<std::size_t>(point)], 'g', 6));
+    if (which == PressurePlot) {
+        return where + QStringLiteral("pressure drop = %1 gf/cm²").arg(Number(row.PressureDrop));
+    }
+    // Graph k of the two profile plots is column k of the table: T0 .. T100, V0 .. V100.
+    const std::size_t k = static_cast<std::size_t>(graph);
+    const int node = ReportedNodes(result_.Inputs.NumLayers + 1)[k];
+    const QString column = QString::fromLatin1(
+        ReportedColumnNames[k].data(), static_cast<qsizetype>(ReportedColumnNames[k].size()));
+    const QString position = QStringLiteral("(r/R = %1, node %2)")
+                                 .arg(RadiusFraction(node, result_.Inputs.NumLayers))
+                                 .arg(node);
+    return which == TemperaturePlot
+               ? where + QStringLiteral("T%1 = %2 %3 %4")
+                             .arg(column, Number(row.Temp[k]), kCelsius, position)
+               : where + QStringLiteral("V%1 = %2 cm/s %3")
+                             .arg(column, Number(row.Velocity[k]), position);
+}
+
+QString ResultPlots::ShowPointNear(Plot which, QPointF position) {
+    QCustomPlot* plot = plots_[which];
+    QCPItemTracer* tracer = tracers_[which];
+    double best = kReach * kReach;
+    int bestGraph = -1;
+    int bestPoint = -1;
+    for (int g = 0; g < plot->graphCount(); ++g) {
+        const QCPGraph* graph = plot->graph(g);
+        int index = 0;
+        for (auto it = graph->data()->constBegin(); it != graph->data()->constEnd();
+             ++it, ++index) {
+            const double dx = graph->keyAxis()->coordToPixel(it->key) - position.x();
+            const double dy = graph->valueAxis()->coordToPixel(it->value) - position.y();
+            const double distance = dx * dx + dy * dy;
+            if (distance < best) {
+                best = distance;
+                bestGraph = g;
+                bestPoint = index;
+            }
+        }
+    }
+    const QString text = bestGraph < 0 ? QString() : Describe(which, bestGraph, bestPoint);
+    if (bestGraph >= 0) {
+        const QCPGraph* graph = plot->graph(bestGraph);
+        const auto point = graph->data()->at(bestPoint);
+        tracer->position->setAxes(graph->keyAxis(), graph->valueAxis());
+        tracer->position->setCoords(point->key, point->value);
+        tracer->setPen(QPen(graph->pen().color(), 2));
+        QToolTip::showText(plot->mapToGlobal(position.toPoint()), text, plot);
+    } else if (tracer->visible()) {
+        QToolTip::hideText();
+    }
+    const bool changed = text != pointText_ || tracer->visible() != (bestGraph >= 0);
+    tracer->setVisible(bestGraph >= 0);
+    pointText_ = text;
+    if (changed) {
+        plot->replot(QCustomPlot::rpQueuedReplot);
+        emit PointShown(text);
+    }
+    return text;
+}
+
+void ResultPlots::Paint(QCPPainter& painter, QSize size) {
+    painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+    painter.setFont(PlotFont(15));
+    painter.setPen(Qt::black);
+    painter.drawText(
+        QRect(12, 0, size.width() - 24, kHeadlineHeight),
+        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+        painter.fontMetrics().elidedText(headline_, Qt::ElideRight, size.width() - 24));
+    const int cellWidth = size.width() / 2;
+    const int cellHeight = (size.height() - kHeadlineHeight) / 2;
+    for (int p = 0; p < PlotCount; ++p) {
+        // A saved picture shows no pointer, so no marked point either.
+        const bool marked = tracers_[p]->visible();
+        tracers_[p]->setVisible(false);
+        painter.save();
+        painter.translate((p % 2) * cellWidth, kHeadlineHeight + (p / 2) * cellHeight);
+        plots_[p]->toPainter(&painter, cellWidth, cellHeight);
+        painter.restore();
+        tracers_[p]->setVisible(marked);
+    }
+    // Drawing at another size has moved the axes inside each plot; the window's own
+    // layout comes back before the pointer is matched against the curves again.
+    for (QCustomPlot* plot : plots_) {
+        plot->replot();
+    }
+}
+
+QImage ResultPlots::Render(QSize size) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QCPPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    Paint(painter, size);
+    painter.end();
+    return image;
+}
+
+bool ResultPlots::SavePng(const QString& path, QSize size) {
+    return Render(size).save(path, "PNG");
+}
+
+bool ResultPlots::SavePdf(const QString& path, QSize size) {
+    QPdfWriter writer(path);
+    // 96 units to the inch: the page is laid out in the same pixels as the PNG.
+    writer.setResolution(96);
+    writer.setPageSize(
+        QPageSize(QSizeF(size) * 72.0 / 96.0, QPageSize::Point, QString(), QPageSize::ExactMatch));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setTitle(headline_);
+    writer.setCreator(QStringLiteral("Vellmar"));
+    QCPPainter painter;
+    if (!painter.begin(&writer)) {
+        return false;
+    }
+    painter.setMode(QCPPainter::pmVectorized);
+    painter.setMode(QCPPainter::pmNoCaching);
+    painter.setRenderHint(QPainter::Antialiasing);
+    Paint(painter, size);
+    return painter.end() && QFileInfo(path).size() > 0;
+}
+
+}  // namespace vellmar

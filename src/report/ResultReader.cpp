@@ -1,0 +1,472 @@
+#include "report/ResultReader.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "solver/StationRecords.h"
+
+namespace vellmar {
+
+const std::array<std::string_view, 5> ReportedColumnNames = {"0", "25", "50", "75", "100"};
+
+std::array<int, 5> ReportedNodes(int nodeCount) {
+    const int layers = nodeCount - 1;
+    return {1, layers / 4 + 1, layers / 2 + 1, (3 * layers) / 4 + 1, nodeCount};
+}
+
+namespace {
+
+// The largest result file (101 nodes, 1001 stations, every number at its widest) is well
+// under a megabyte; anything past this is not read, so that a large file chosen by
+// mistake neither fills the memory nor keeps the reader busy.
+constexpr std::size_t kMaxFileBytes = 8u << 20;
+
+constexpr int kStationColumns = 12;  // z, five temperatures, five velocities, pressure drop
+constexpr int kExitColumns = 3;      // node, temperature, velocity
+
+//! One line of the input summary. `label` is the label as Normalize leaves it: words one
+//! blank apart, every run of bytes outside ASCII ("℃" and "η") turned into one "?".
+struct InputLine {
+    std::string_view label;
+    std::string_view shown;  // the label in messages (UTF-8)
+    double RunParameters::*real;
+    std::int32_t RunParameters::*count;
+    std::string_view countName;  // what a count counts, for its range message
+    int maxCount;
+};
+
+constexpr std::array<InputLine, 15> kInputLines = {{
+    {"Tube Diameter (cm)", "Tube Diameter (cm)", &RunParameters::TubeDiameter, nullptr, {}, 0},
+    {"Tube Length (cm)", "Tube Length (cm)", &RunParameters::TubeLength, nullptr, {}, 0},
+    {"Flow Rate (cm3/s.)", "Flow Rate (cm3/s.)", &RunParameters::FlowRate, nullptr, {}, 0},
+    {"Number of Layers", "Number of Layers", nullptr, &RunParameters::NumLayers, "layers",
+     MaxLayers},
+    {"Number of Height Division", "Number of Height Division", nullptr,
+     &RunParameters::NumLengthDivisions, "length divisions", MaxLengthDivisions},
+    {"Suttery Model Para. (?o)", "Suttery Model Para. (ηo)", &RunParameters::Eta0, nullptr, {}, 0},
+    {"Suttery Model Para. (A)",
+     "Suttery Model Para. (A)",
+     &RunParameters::SutterbyA,
+     nullptr,
+     {},
+     0},
+    {"Suttery Model Para. (B)",
+     "Suttery Model Para. (B)",
+     &RunParameters::SutterbyB,
+     nullptr,
+     {},
+     0},
+    {"Shift Factor Para. (AA)", "Shift Factor Para. (AA)", &RunParameters::ShiftAA, nullptr, {}, 0},
+    {"Shift Factor Para. (BB)", "Shift Factor Para. (BB)", &RunParameters::ShiftBB, nullptr, {}, 0},
+    {"Density (g/cm3)", "Density (g/cm3)", &RunParameters::Density, nullptr, {}, 0},
+    {"Specific Heat (cal/g.?)",
+     "Specific Heat (cal/g.℃)",
+     &RunParameters::SpecificHeat,
+     nullptr,
+     {},
+     0},
+    {"Thermal Conductivity (cal/s.cm.?)",
+     "Thermal Conductivity (cal/s.cm.℃)",
+     &RunParameters::ThermalConductivity,
+     nullptr,
+     {},
+     0},
+    {"Wall Temperature (?)",
+     "Wall Temperature (℃)",
+     &RunParameters::WallTemperature,
+     nullptr,
+     {},
+     0},
+    {"Initial Temperature (?)",
+     "Initial Temperature (℃)",
+     &RunParameters::InitialTemperature,
+     nullptr,
+     {},
+     0},
+}};
+
+constexpr std::string_view kHeading = "Z T0 T25 T50 T75 T100 V0 V25 V50 V75 V100 PRESS DROP";
+constexpr std::string_view kHeadingUnits = "(cm) (?) (cm/s) (gf/cm2)";
+constexpr std::string_view kExitTitle = "[EXIT CONDITION]";
+constexpr std::string_view kExitHeading = "Temperature Velocity";
+constexpr std::string_view kExitUnits = "(?) (cm/s)";
+constexpr std::string_view kAverageLabel = "Average Temperature (?)";
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+//! Words one blank apart, no blanks at either end, and every run of bytes outside ASCII as
+//! one "?": labels compare equal whatever their spacing and whatever encoding their "℃"
+//! and "η" were written in.
+std::string Normalize(std::string_view text) {
+    std::string out;
+    bool blank = false;
+    bool foreign = false;
+    for (const char c : text) {
+        const bool isForeign = static_cast<unsigned char>(c) >= 0x80;
+        if (IsBlank(c)) {
+            blank = !out.empty();
+            foreign = false;
+            continue;
+        }
+        if (blank) {
+            out += ' ';
+            blank = false;
+        }
+        if (isForeign) {
+            if (!foreign) {
+                out += '?';
+            }
+            foreign = true;
+            continue;
+        }
+        foreign = false;
+        out += c;
+    }
+    return out;
+}
+
+std::vector<std::string_view> SplitOnBlanks(std::string_view line) {
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && IsBlank(line[i])) {
+            ++i;
+        }
+        const std::size_t start = i;
+        while (i < line.size() && !IsBlank(line[i])) {
+            ++i;
+        }
+        if (i > start) {
+            words.push_back(line.substr(start, i - start));
+        }
+    }
+    return words;
+}
+
+bool IsBlankLine(std::string_view line) {
+    for (const char c : line) {
+        if (!IsBlank(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+//! A piece of the file for a message: in quotes, bytes that do not print as "?", long
+//! texts cut.
+std::string Quote(std::string_view text) {
+    constexpr std::size_t kShown = 40;
+    std::string out = "\"";
+    for (std::size_t i = 0; i < text.size() && i < kShown; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        out += (c >= 0x20 && c < 0x7F) ? static_cast<char>(c) : '?';
+    }
+    if (text.size() > kShown) {
+        out += "...";
+    }
+    out += '"';
+    return out;
+}
+
+std::optional<std::int32_t> ParseCount(std::string_view text) {
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+    }
+    std::int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+//! The lines of the text, one at a time, and the errors that name them.
+class LineReader {
+  public:
+    LineReader(std::string_view text, std::string_view name) : text_(text), name_(name) {}
+
+    //! The next line without its line end, or nothing at the end of the text.
+    std::optional<std::string_view> Next() {
+        ++number_;
+        if (pos_ >= text_.size()) {
+            return std::nullopt;
+        }
+        std::size_t end = text_.find('\n', pos_);
+        if (end == std::string_view::npos) {
+            end = text_.size();
+        }
+        std::string_view line = text_.substr(pos_, end - pos_);
+        pos_ = end + 1;
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        return line;
+    }
+
+    //! The next line, which must be there: `what` says what was expected.
+    std::string_view Expect(const std::string& what) {
+        const std::optional<std::string_view> line = Next();
+        if (!line) {
+            Fail("expected " + what + ", found the end of the file");
+        }
+        return *line;
+    }
+
+    //! The next line, whose words must be those of `normalized`.
+    void ExpectText(std::string_view normalized, const std::string& what) {
+        const std::string_view line = Expect(what);
+        if (Normalize(line) != normalized) {
+            Fail("expected " + what + ", found " + Quote(line));
+        }
+    }
+
+    void ExpectEmpty(const std::string& what) {
+        const std::string_view line = Expect(what);
+        if (!IsBlankLine(line)) {
+            Fail("expected " + what + ", found " + Quote(line));
+        }
+    }
+
+    double Number(std::string_view word) const {
+        const std::optional<double> value = ParseResultNumber(word);
+        if (!value) {
+            Fail(Quote(word) + " is not a number");
+        }
+        return *value;
+    }
+
+    //! Throws the error for the line last read.
+    [[noreturn]] void Fail(const std::string& message) const {
+        throw ResultFileError(
+            std::string(name_) + " line " + std::to_string(number_) + ": " + message, number_);
+    }
+
+    int LineNumber() const { return number_; }
+
+  private:
+    std::string_view text_;
+    std::string_view name_;
+    std::size_t pos_ = 0;
+    int number_ = 0;
+};
+
+void ReadInputSummary(LineReader& lines, RunParameters& inputs) {
+    for (const InputLine& input : kInputLines) {
+        const std::string what = "the line \"" + std::string(input.shown) + " = ...\"";
+        const std::string_view line = lines.Expect(what);
+        const std::size_t equals = line.find('=');
+        if (equals == std::string_view::npos || Normalize(line.substr(0, equals)) != input.label) {
+            lines.Fail("expected " + what + ", found " + Quote(line));
+        }
+        const std::vector<std::string_view> words = SplitOnBlanks(line.substr(equals + 1));
+        if (words.size() != 1) {
+            lines.Fail("expected one number after \"=\", found " + Quote(line.substr(equals + 1)));
+        }
+        if (input.real != nullptr) {
+            inputs.*input.real = lines.Number(words[0]);
+            continue;
+        }
+        const std::optional<std::int32_t> count = ParseCount(words[0]);
+        if (!count) {
+            lines.Fail("expected a whole number of " + std::string(input.countName) + ", found " +
+                       Quote(words[0]));
+        }
+        if (*count < 1 || *count > input.maxCount) {
+            lines.Fail("the number of " + std::string(input.countName) + " must be 1 to " +
+                       std::to_string(input.maxCount) + ", found " + std::to_string(*count));
+        }
+        inputs.*input.count = *count;
+    }
+    lines.ExpectEmpty("an empty line after the input summary");
+    lines.ExpectEmpty("a second empty line after the input summary");
+    lines.ExpectText(kHeading, "the station table's heading \"Z T0 T25 ... PRESS DROP\"");
+    lines.ExpectText(kHeadingUnits, "the station table's units \"(cm) (℃) (cm/s) (gf/cm2)\"");
+}
+
+void ReadStationTable(LineReader& lines, int stationCount, std::vector<StationRow>& rows) {
+    rows.reserve(static_cast<std::size_t>(stationCount));
+    for (int j = 1; j <= stationCount; ++j) {
+        const std::string where =
+            "(station " + std::to_string(j) + " of " + std::to_string(stationCount) + ")";
+        const std::string_view line = lines.Expect("a station row " + where);
+        const std::vector<std::string_view> words = SplitOnBlanks(line);
+        if (words.size() != kStationColumns) {
+            lines.Fail("expected " + std::to_string(kStationColumns) +
+                       " numbers in a station row " + where + ", found " +
+                       std::to_string(words.size()));
+        }
+        StationRow row;
+        row.Z = lines.Number(words[0]);
+        for (std::size_t k = 0; k < 5; ++k) {
+            row.Temp[k] = lines.Number(words[1 + k]);
+            row.Velocity[k] = lines.Number(words[6 + k]);
+        }
+        row.PressureDrop = lines.Number(words[11]);
+        rows.push_back(row);
+    }
+}
+
+void ReadExitProfile(LineReader& lines, int nodeCount, std::vector<ExitRow>& rows) {
+    lines.ExpectText(kExitTitle, "the title \"[EXIT CONDITION]\"");
+    lines.ExpectText(kExitHeading, "the exit profile's heading \"Temperature Velocity\"");
+    lines.ExpectText(kExitUnits, "the exit profile's units \"(℃) (cm/s)\"");
+    rows.reserve(static_cast<std::size_t>(nodeCount));
+    for (int i = 1; i <= nodeCount; ++i) {
+        const std::string where =
+            "(node " + std::to_string(i) + " of " + std::to_string(nodeCount) + ")";
+        const std::string_view line = lines.Expect("an exit-profile row " + where);
+        const std::vector<std::string_view> words = SplitOnBlanks(line);
+        if (words.size() != kExitColumns) {
+            lines.Fail("expected " + std::to_string(kExitColumns) +
+                       " numbers in an exit-profile row " + where + ", found " +
+                       std::to_string(words.size()));
+        }
+        if (ParseCount(words[0]) != i) {
+            lines.Fail("expected node " + std::to_string(i) +
+                       " at the start of an exit-profile row, found " + Quote(words[0]));
+        }
+        rows.push_back({i, lines.Number(words[1]), lines.Number(words[2])});
+    }
+}
+
+double ReadAverage(LineReader& lines) {
+    const std::string what = "the line \"Average Temperature (℃) = ...\"";
+    const std::string_view line = lines.Expect(what);
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos || Normalize(line.substr(0, equals)) != kAverageLabel) {
+        lines.Fail("expected " + what + ", found " + Quote(line));
+    }
+    const std::vector<std::string_view> words = SplitOnBlanks(line.substr(equals + 1));
+    if (words.size() != 1) {
+        lines.Fail("expected one number after \"=\", found " + Quote(line.substr(equals + 1)));
+    }
+    return lines.Number(words[0]);
+}
+
+}  // namespace
+
+std::optional<double> ParseResultNumber(std::string_view text) {
+    // Checked here character by character, then handed to from_chars in its own syntax
+    // (a full stop, no leading plus), which is independent of the C library's locale.
+    char buffer[64];
+    std::size_t n = 0;
+    std::size_t i = 0;
+    const auto digits = [&] {
+        const std::size_t start = i;
+        while (i < text.size() && IsDigit(text[i]) && n < sizeof buffer) {
+            buffer[n++] = text[i++];
+        }
+        return i > start;
+    };
+    if (text.size() >= sizeof buffer) {
+        return std::nullopt;
+    }
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+        if (text[i] == '-') {
+            buffer[n++] = '-';
+        }
+        ++i;
+    }
+    if (!digits()) {
+        return std::nullopt;
+    }
+    if (i < text.size() && (text[i] == '.' || text[i] == ',')) {
+        buffer[n++] = '.';
+        ++i;
+        if (!digits()) {
+            return std::nullopt;
+        }
+    }
+    if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+        buffer[n++] = 'e';
+        ++i;
+        if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+            buffer[n++] = text[i++];
+        }
+        if (!digits()) {
+            return std::nullopt;
+        }
+    }
+    if (i != text.size()) {
+        return std::nullopt;
+    }
+    double value = 0.0;
+    const auto [end, error] =
+        std::from_chars(buffer, buffer + n, value, std::chars_format::general);
+    if (error != std::errc() || end != buffer + n) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+ResultData ParseResultText(std::string_view text, std::string_view name) {
+    LineReader lines(text, name);
+    ResultData data;
+    ReadInputSummary(lines, data.Inputs);
+    const int stationCount = data.Inputs.NumLengthDivisions + 1;
+    const int nodeCount = data.Inputs.NumLayers + 1;
+    ReadStationTable(lines, stationCount, data.Stations);
+    lines.ExpectEmpty("an empty line after the " + std::to_string(stationCount) +
+                      " rows of the station table");
+    lines.ExpectEmpty("a second empty line after the station table");
+    ReadExitProfile(lines, nodeCount, data.ExitProfile);
+    lines.ExpectEmpty("an empty line after the " + std::to_string(nodeCount) +
+                      " rows of the exit profile");
+    lines.ExpectEmpty("a second empty line after the exit profile");
+    data.ExitMeanTemp = ReadAverage(lines);
+    while (const std::optional<std::string_view> line = lines.Next()) {
+        if (!IsBlankLine(*line)) {
+            lines.Fail("expected the end of the file after the average temperature, found " +
+                       Quote(*line));
+        }
+    }
+    return data;
+}
+
+ResultData ReadResultFile(const std::string& path, std::string_view name) {
+    const std::string shown(name.empty() ? std::string_view(path) : name);
+    const auto fail = [&](int error) {
+        throw ResultFileError(shown + ": cannot be read (" + std::strerror(error) + ")", 0);
+    };
+    errno = 0;
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                               &std::fclose);
+    if (!file) {
+        fail(errno);
+    }
+    std::string text;
+    char chunk[1 << 16];
+    while (text.size() <= kMaxFileBytes) {
+        errno = 0;
+        const std::size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
+        text.append(chunk, got);
+        if (got < sizeof chunk) {
+            if (std::ferror(file.get())) {
+                fail(errno != 0 ? errno : EIO);
+            }
+            break;
+        }
+    }
+    if (text.size() > kMaxFileBytes) {
+        // Whatever the first lines hold, the file is too large to be a result file; the
+        // part read names the first line that is out of place, if there is one.
+        text.resize(kMaxFileBytes);
+        ParseResultText(text, shown);
+        throw ResultFileError(shown + ": too large for a result file", 0);
+    }
+    ResultData data = ParseResultText(text, shown);
+    data.Inputs.SaveFileName = path;
+    return data;
+}
+
+}  // namespace vellmar

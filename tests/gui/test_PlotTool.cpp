@@ -1,0 +1,237 @@
+// vellmar-plot as a user meets it: a process with arguments and an environment, the files
+// it writes, its exit status and its messages.
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTest>
+#include <memory>
+
+#include "GuiTestSupport.h"
+#include "report/InputSummary.h"
+#include "report/ResultTables.h"
+#include "solver/SimulateFlow.h"
+
+using namespace vellmar;
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+//! Runs vellmar-plot with `args` in the current directory. `env` replaces the test's
+//! environment when given.
+Outcome RunPlot(const QStringList& args,
+                const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(VELLMAR_PLOT_PATH), args);
+    Outcome outcome;
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
+        process.kill();
+        return outcome;
+    }
+    outcome.status = process.exitCode();
+    outcome.out = QString::fromUtf8(process.readAllStandardOutput());
+    outcome.err = QString::fromUtf8(process.readAllStandardError());
+    return outcome;
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+//! The numbers of the lines in `lines` (from 0) of a text, split on blanks or commas, with
+//! either decimal separator; the same number of words on every line is required.
+QList<QList<double>> Numbers(const QList<QByteArray>& lines, int first, int count, char split) {
+    QList<QList<double>> rows;
+    for (int i = first; i < first + count; ++i) {
+        QList<double> row;
+        const QString line = QString::fromLatin1(lines[i]).trimmed();
+        const QStringList words =
+            split == ' ' ? line.split(' ', Qt::SkipEmptyParts) : line.split(QLatin1Char(split));
+        for (QString word : words) {
+            bool ok = false;
+            row << word.replace(',', '.').toDouble(&ok);
+            if (!ok) {
+                qWarning() << "not a number:" << word;
+                return {};
+            }
+        }
+        rows << row;
+    }
+    return rows;
+}
+
+}  // namespace
+
+class TestPlotTool : public QObject {
+    Q_OBJECT
+
+  private slots:
+    // Three layers and seven divisions of a long tube at a high flow rate, written with a
+    // decimal comma: positions, temperatures, velocities and pressure drops wider than
+    // their columns, and pressure drops in the scientific form.
+    void init() {
+        cwd_ = std::make_unique<test::CurrentTempDir>();
+        RunParameters params;
+        params.TubeDiameter = 0.4;
+        params.TubeLength = 50000.0;
+        params.FlowRate = 250.0;
+        params.NumLayers = 3;
+        params.NumLengthDivisions = 7;
+        params.Eta0 = 1.47;
+        params.SutterbyA = 0.24;
+        params.SutterbyB = 0.0156;
+        params.ShiftAA = 13740.0;
+        params.ShiftBB = -24.86;
+        params.Density = 1.2;
+        params.SpecificHeat = 0.48;
+        params.ThermalConductivity = 0.00052;
+        params.WallTemperature = 300.0;
+        params.InitialTemperature = 280.0;
+        params.SaveFileName = "result.txt";
+        QVERIFY(WriteInputSummary(params, ','));
+        const auto records = std::make_unique<StationRecords>();
+        SimulateFlow(params, *records);
+        QVERIFY(WriteResults(*records, params.SaveFileName, ','));
+        result_ = ReadAll(QStringLiteral("result.txt"));
+        QVERIFY(result_.contains("E"));
+    }
+    void cleanup() { cwd_.reset(); }
+
+    void writesThePicturesAndTheTables() {
+        const Outcome outcome = RunPlot({"result.txt", "--png", "plots.png", "--pdf=plots.pdf",
+                                         "--csv", "stations.csv", "--exit-csv", "exit.csv"});
+        QCOMPARE(outcome.status, 0);
+        QVERIFY2(!outcome.err.contains("vellmar-plot"), qPrintable(outcome.err));
+
+        const QImage picture(QStringLiteral("plots.png"));
+        QCOMPARE(picture.size(), QSize(1600, 1200));
+        // Drawn, not blank: the curves bring many colours.
+        QSet<QRgb> colours;
+        for (int y = 0; y < picture.height(); y += 7) {
+            for (int x = 0; x < picture.width(); x += 7) {
+                colours.insert(picture.pixel(x, y));
+            }
+        }
+        QVERIFY(colours.size() > 20);
+        const QByteArray pdf = ReadAll(QStringLiteral("plots.pdf"));
+        QVERIFY(pdf.startsWith("%PDF-"));
+        QVERIFY(pdf.size() > 10000);
+
+        // The CSV holds the file's numbers: the station rows (lines 20 to 27) and the exit
+        // rows (lines 33 to 36), header row first.
+        const QList<QByteArray> lines = result_.split('\n');
+        const QList<QByteArray> stations = ReadAll(QStringLiteral("stations.csv")).split('\n');
+        QCOMPARE(stations.size(), 1 + 8 + 1);
+        QVERIFY(stations.front().startsWith("z (cm),T0 (degC),"));
+        QVERIFY(stations.front().endsWith(",pressure drop (gf/cm2)"));
+        const QList<QList<double>> fileRows = Numbers(lines, 19, 8, ' ');
+        QCOMPARE(fileRows.size(), 8);
+        QCOMPARE(fileRows.front().size(), 12);
+        QCOMPARE(Numbers(stations, 1, 8, ','), fileRows);
+
+        const QList<QByteArray> exit = ReadAll(QStringLiteral("exit.csv")).split('\n');
+        QCOMPARE(exit.front(), QByteArray("node,r/R (-),T (degC),V (cm/s)"));
+        QList<QList<double>> exitRows = Numbers(exit, 1, 4, ',');
+        for (QList<double>& row : exitRows) {
+            row.removeAt(1);  // r/R, which the file does not print
+        }
+        QCOMPARE(exitRows, Numbers(lines, 32, 4, ' '));
+    }
+
+    void needsNoDisplay() {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+            env.remove(QLatin1String(name));
+        }
+        const Outcome outcome = RunPlot({"result.txt", "--png", "plots.png"}, env);
+        QCOMPARE(outcome.status, 0);
+        QCOMPARE(QImage(QStringLiteral("plots.png")).size(), QSize(1600, 1200));
+        // The table on standard output.
+        const Outcome csv = RunPlot({"--csv", "-", "result.txt"}, env);
+        QCOMPARE(csv.status, 0);
+        QVERIFY(csv.out.startsWith(QStringLiteral("z (cm),")));
+        QCOMPARE(csv.out.count('\n'), 9);
+    }
+
+    void aBrokenFileIsReportedWithItsLine() {
+        // Cut after the fourth station row.
+        const QList<QByteArray> lines = result_.split('\n');
+        QFile cut(QStringLiteral("cut.txt"));
+        QVERIFY(cut.open(QIODevice::WriteOnly));
+        cut.write(lines.mid(0, 23).join('\n') + '\n');
+        cut.close();
+        const Outcome outcome = RunPlot({"cut.txt", "--png", "plots.png", "--csv", "s.csv"});
+        QCOMPARE(outcome.status, 1);
+        QCOMPARE(outcome.err, QStringLiteral("vellmar-plot: cut.txt line 24: expected a station "
+                                             "row (station 5 of 8), found the end of the file\n"));
+        QVERIFY(!QFile::exists(QStringLiteral("plots.png")));
+        QVERIFY(!QFile::exists(QStringLiteral("s.csv")));
+
+        const Outcome missing = RunPlot({"missing.txt", "--csv", "s.csv"});
+        QCOMPARE(missing.status, 1);
+        QVERIFY(
+            missing.err.startsWith(QStringLiteral("vellmar-plot: missing.txt: cannot be read")));
+    }
+
+    void anOutputThatCannotBeWrittenFails() {
+        const Outcome outcome =
+            RunPlot({"result.txt", "--png", "missing/plots.png", "--csv", "stations.csv"});
+        QCOMPARE(outcome.status, 1);
+        QVERIFY2(outcome.err.contains(QStringLiteral("cannot write missing/plots.png")),
+                 qPrintable(outcome.err));
+        QVERIFY(QFile::exists(QStringLiteral("stations.csv")));
+    }
+
+    void usage_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");  // the start of standard error
+        QTest::newRow("nothing") << QStringList{} << 64 << "vellmar-plot: no result file named\n";
+        QTest::newRow("two files") << QStringList{"result.txt", "other.txt", "--csv", "a.csv"} << 64
+                                   << "vellmar-plot: more than one result file named\n";
+        QTest::newRow("unknown option") << QStringList{"result.txt", "--svg", "a.svg"} << 64
+                                        << "vellmar-plot: unknown option --svg\n";
+        QTest::newRow("missing file name") << QStringList{"result.txt", "--png"} << 64
+                                           << "vellmar-plot: --png needs a file name\n";
+        QTest::newRow("empty file name") << QStringList{"result.txt", "--pdf="} << 64
+                                         << "vellmar-plot: --pdf needs a file name\n";
+        QTest::newRow("no output and no display")
+            << QStringList{"result.txt"} << 64 << "vellmar-plot: no display to show the plots on";
+    }
+    void usage() {
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        const Outcome outcome = RunPlot(args);  // offscreen, as every window test
+        QCOMPARE(outcome.status, status);
+        QVERIFY2(outcome.err.startsWith(message), qPrintable(outcome.err));
+        QVERIFY(
+            outcome.err.contains(QStringLiteral("usage: vellmar-plot RESULT_FILE [--png FILE]")));
+        QVERIFY(outcome.out.isEmpty());
+    }
+
+    void helpAndVersion() {
+        const Outcome help = RunPlot({"--help"});
+        QCOMPARE(help.status, 0);
+        QVERIFY(help.out.startsWith(QStringLiteral("usage: vellmar-plot RESULT_FILE")));
+        QVERIFY(help.out.contains(QStringLiteral("Exit status:")));
+        const Outcome version = RunPlot({"--version"});
+        QCOMPARE(version.status, 0);
+        QCOMPARE(version.out, QStringLiteral("vellmar-plot " VELLMAR_EXPECTED_VERSION "\n"));
+    }
+
+  private:
+    std::unique_ptr<test::CurrentTempDir> cwd_;
+    QByteArray result_;
+};
+
+QTEST_MAIN(TestPlotTool)
+#include "test_PlotTool.moc"

@@ -1,0 +1,198 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a build tree, unpacks it into a scratch root and checks
+# what a user gets: the files in their places, the package's fields, a valid desktop entry,
+# manual pages that render and name every option, programs free of the build tree, and an
+# installed vellmar-run that writes the same result file as the one in the build tree.
+#
+# check_package.sh CPACK BUILD_DIR BUILT_VELLMAR_RUN VERSION EXPECT_PLOT(0|1)
+# Works in a temporary directory of its own, which it removes; writes nothing else.
+set -euo pipefail
+
+if [ $# -ne 5 ]; then
+    echo "usage: check_package.sh CPACK BUILD_DIR BUILT_VELLMAR_RUN VERSION EXPECT_PLOT" >&2
+    exit 2
+fi
+cpack=$1
+build=$2
+built_run=$3
+version=$4
+expect_plot=$5
+
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+need() {
+    if ! command -v "$1" > /dev/null; then
+        echo "FAIL: '$1' is missing (Debian package $2); scripts/install-deps.sh installs it" >&2
+        exit 1
+    fi
+}
+need dpkg-deb dpkg
+need dpkg-shlibdeps dpkg-dev
+need desktop-file-validate desktop-file-utils
+need man man-db
+need file file
+need readelf binutils
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/vellmar-package.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+cd "$scratch"
+
+echo "== Building the package"
+if ! "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out" > cpack.log 2>&1; then
+    cat cpack.log >&2
+    echo "FAIL: cpack did not build the package" >&2
+    exit 1
+fi
+deb=$scratch/out/vellmar_${version}_amd64.deb
+if [ ! -f "$deb" ]; then
+    echo "FAIL: no vellmar_${version}_amd64.deb; cpack made: $(ls "$scratch/out")" >&2
+    exit 1
+fi
+basename "$deb"
+
+echo "== Package fields"
+dpkg-deb -f "$deb" Package Version Architecture Section Maintainer Depends
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = vellmar ] || fail "Package is '$(field Package)'"
+[ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)'"
+[ "$(field Architecture)" = amd64 ] || fail "Architecture is '$(field Architecture)'"
+[ "$(field Section)" = science ] || fail "Section is '$(field Section)'"
+[ -n "$(field Maintainer)" ] || fail "no Maintainer"
+[ "$(field Description | wc -l)" -ge 3 ] || fail "the Description has no long text"
+depends=$(field Depends)
+depend_names=$(sed 's/([^)]*)//g; s/ //g' <<< "$depends" | tr ',' '\n')
+# The shared libraries come from dpkg-shlibdeps; the font and the platform plugins are
+# named by hand.
+for dep in libc6 libstdc++6 libqt6widgets6 libqt6gui6 libqt6core6 fonts-ipafont-gothic \
+    qt6-qpa-plugins; do
+    grep -qxF "$dep" <<< "$depend_names" || fail "Depends lacks $dep: $depends"
+done
+
+echo "== Unpacking"
+dpkg -x "$deb" root
+usr=$scratch/root/usr
+(cd root && find . -type f -o -type l | sort)
+expected=(
+    bin/vellmar bin/vellmar-run
+    share/applications/vellmar.desktop
+    share/icons/hicolor/32x32/apps/vellmar.png
+    share/icons/hicolor/scalable/apps/vellmar.svg
+    share/man/man1/vellmar.1.gz share/man/man1/vellmar-run.1.gz
+    share/doc/vellmar/copyright
+)
+if [ "$expect_plot" = 1 ]; then
+    expected+=(bin/vellmar-plot share/man/man1/vellmar-plot.1.gz)
+elif [ -e "$usr/bin/vellmar-plot" ]; then
+    fail "vellmar-plot is packaged but was not built"
+fi
+for f in "${expected[@]}"; do
+    [ -f "$usr/$f" ] || fail "/usr/$f is missing"
+done
+# Everything goes under /usr; nothing of the build (static libraries, headers, the icon
+# and screenshot tools) comes along.
+stray=$(cd root && find . -mindepth 1 -maxdepth 1 ! -name usr)
+[ -z "$stray" ] || fail "files outside /usr: $stray"
+for f in "$usr"/bin/*; do
+    case $(basename "$f") in
+        vellmar | vellmar-run | vellmar-plot) ;;
+        *) fail "unexpected program /usr/bin/$(basename "$f")" ;;
+    esac
+done
+[ -z "$(find root -name '*.a' -o -name '*.h')" ] || fail "libraries or headers packaged"
+
+echo "== Icons"
+png_type=$(file -b "$usr/share/icons/hicolor/32x32/apps/vellmar.png")
+echo "$png_type"
+grep -q "^PNG image data, 32 x 32," <<< "$png_type" || fail "the 32x32 icon is '$png_type'"
+svg=$usr/share/icons/hicolor/scalable/apps/vellmar.svg
+grep -q '<svg[^>]*viewBox="0 0 32 32"' "$svg" || fail "the scalable icon is no 32-unit SVG"
+
+echo "== Desktop entry"
+desktop=$usr/share/applications/vellmar.desktop
+validate=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate failed"
+[ -z "$validate" ] || fail "desktop-file-validate reports: $validate"
+entry() { sed -n "s/^$1=//p" "$desktop"; }
+[ "$(entry Name)" = Vellmar ] || fail "Name is '$(entry Name)'"
+[ "$(entry Exec)" = vellmar ] || fail "Exec is '$(entry Exec)'"
+[ "$(entry Icon)" = vellmar ] || fail "Icon is '$(entry Icon)'"
+for category in Science Engineering; do
+    grep -Eq "^Categories=(.*;)?$category;" "$desktop" || fail "Categories lack $category"
+done
+
+echo "== Programs"
+for f in "$usr"/bin/*; do
+    dynamic=$(readelf -d "$f")
+    if grep -Eq 'RPATH|RUNPATH' <<< "$dynamic"; then
+        fail "$(basename "$f") carries a search path: $(grep -E 'RPATH|RUNPATH' <<< "$dynamic")"
+    fi
+    if ldd "$f" | grep -q "not found"; then
+        fail "$(basename "$f") misses libraries: $(ldd "$f" | grep "not found")"
+    fi
+    if grep -qF "$build" "$f"; then
+        fail "$(basename "$f") names the build tree $build"
+    fi
+done
+
+echo "== Manual pages"
+for page in "$usr"/share/man/man1/*.1.gz; do
+    name=$(basename "$page" .1.gz)
+    if ! warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 > "$name.txt"); then
+        fail "man cannot render $name.1"
+    fi
+    [ -z "$warnings" ] || fail "$name.1 renders with warnings: $warnings"
+    if ! grep -q "^NAME" "$name.txt" || ! grep -q "^SYNOPSIS" "$name.txt"; then
+        fail "$name.1 has no NAME or SYNOPSIS"
+    fi
+done
+# The pages of the command-line programs describe exactly the options that --help lists.
+for program in vellmar-run vellmar-plot; do
+    if [ ! -x "$usr/bin/$program" ] || [ ! -f "$program.txt" ]; then
+        continue
+    fi
+    help_options=$(env -i LC_ALL=C "$usr/bin/$program" --help | grep -oE '^  --[a-z0-9-]+' |
+        tr -d ' ' | sort)
+    man_options=$(grep -oE '^       --[a-z0-9-]+' "$program.txt" | tr -d ' ' | sort)
+    if [ -z "$help_options" ] || [ "$help_options" != "$man_options" ]; then
+        fail "the options of $program.1 and of $program --help differ:
+$(diff <(echo "$help_options") <(echo "$man_options"))"
+    fi
+done
+
+echo "== Installed vellmar-run"
+# Found through PATH and run from directories of its own, with nothing of the build tree
+# in its environment.
+run_installed() {
+    env -i PATH="$usr/bin:/usr/bin:/bin" LC_ALL=C HOME="$scratch" vellmar-run "$@"
+}
+mkdir installed built
+if ! (cd installed && run_installed --help > help.txt); then
+    fail "the installed vellmar-run --help failed"
+fi
+(cd built && LC_ALL=C "$built_run" --help > help.txt) || fail "the built vellmar-run --help failed"
+cmp -s installed/help.txt built/help.txt || fail "the two --help texts differ"
+grep -q "^Usage: vellmar-run" installed/help.txt || fail "--help prints no usage line"
+
+status=0
+(cd installed && run_installed > stdout.txt 2> stderr.txt) || status=$?
+[ "$status" -eq 0 ] || fail "the installed vellmar-run ended with status $status: $(cat installed/stderr.txt)"
+grep -qx "Calculation is successfully finished !" installed/stdout.txt ||
+    fail "the installed vellmar-run did not report a finished run"
+status=0
+(cd built && LC_ALL=C "$built_run" > stdout.txt 2> stderr.txt) || status=$?
+[ "$status" -eq 0 ] || fail "the built vellmar-run ended with status $status: $(cat built/stderr.txt)"
+if [ ! -s installed/result.txt ] || [ ! -s built/result.txt ]; then
+    fail "a default run wrote no result.txt"
+elif ! cmp installed/result.txt built/result.txt; then
+    fail "the installed and the built vellmar-run write different result files"
+else
+    echo "result.txt identical ($(wc -c < installed/result.txt) bytes)"
+fi
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed" >&2
+    exit 1
+fi
+echo "The package is sound."
