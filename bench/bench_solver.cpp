@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "common/DefaultParameters.h"
 #include "solver/SimulateFlow.h"
 
 namespace {
@@ -16,28 +17,8 @@ using vellmar::RunParameters;
 using vellmar::SolverCounts;
 using vellmar::SolverOptions;
 
-RunParameters DefaultInputs() {
-    RunParameters p;
-    p.TubeDiameter = 0.4;
-    p.TubeLength = 10.0;
-    p.FlowRate = 2.5;
-    p.NumLayers = 20;
-    p.NumLengthDivisions = 50;
-    p.Eta0 = 1.47;
-    p.SutterbyA = 0.24;
-    p.SutterbyB = 0.0156;
-    p.ShiftAA = 13740.0;
-    p.ShiftBB = -24.86;
-    p.Density = 1.2;
-    p.SpecificHeat = 0.48;
-    p.ThermalConductivity = 0.00052;
-    p.WallTemperature = 300.0;
-    p.InitialTemperature = 280.0;
-    return p;
-}
-
 RunParameters FullCapacityInputs() {
-    RunParameters p = DefaultInputs();
+    RunParameters p = vellmar::testing::DefaultParameters();
     p.NumLayers = vellmar::MaxLayers;
     p.NumLengthDivisions = vellmar::MaxLengthDivisions;
     return p;
@@ -63,13 +44,13 @@ SolverOptions FullSweep() {
 }
 
 void BM_SimulateFlowDefault(benchmark::State& state) {
-    March(state, DefaultInputs(), {});
+    March(state, vellmar::testing::DefaultParameters(), {});
 }
 void BM_SimulateFlowFullCapacity(benchmark::State& state) {
     March(state, FullCapacityInputs(), {});
 }
 void BM_SimulateFlowFullSweepDefault(benchmark::State& state) {
-    March(state, DefaultInputs(), FullSweep());
+    March(state, vellmar::testing::DefaultParameters(), FullSweep());
 }
 void BM_SimulateFlowFullSweepFullCapacity(benchmark::State& state) {
     March(state, FullCapacityInputs(), FullSweep());

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "GuiTestSupport.h"
+#include "common/DefaultParameters.h"
 #include "report/InputSummary.h"
 #include "report/ResultTables.h"
 #include "solver/SimulateFlow.h"
@@ -79,23 +80,11 @@ class TestPlotTool : public QObject {
     // their columns, and pressure drops in the scientific form.
     void init() {
         cwd_ = std::make_unique<test::CurrentTempDir>();
-        RunParameters params;
-        params.TubeDiameter = 0.4;
+        RunParameters params = vellmar::testing::DefaultParameters();
         params.TubeLength = 50000.0;
         params.FlowRate = 250.0;
         params.NumLayers = 3;
         params.NumLengthDivisions = 7;
-        params.Eta0 = 1.47;
-        params.SutterbyA = 0.24;
-        params.SutterbyB = 0.0156;
-        params.ShiftAA = 13740.0;
-        params.ShiftBB = -24.86;
-        params.Density = 1.2;
-        params.SpecificHeat = 0.48;
-        params.ThermalConductivity = 0.00052;
-        params.WallTemperature = 300.0;
-        params.InitialTemperature = 280.0;
-        params.SaveFileName = "result.txt";
         QVERIFY(WriteInputSummary(params, ','));
         const auto records = std::make_unique<StationRecords>();
         SimulateFlow(params, *records);

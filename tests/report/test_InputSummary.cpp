@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TestFiles.h"
+#include "common/DefaultParameters.h"
 #include "kernels/Error.h"
 
 namespace vellmar {
@@ -18,26 +19,7 @@ using testing::ReadBytes;
 using testing::ScratchDir;
 using testing::WriteBytes;
 
-RunParameters DefaultInputs(const std::string& fileName) {
-    RunParameters p;
-    p.TubeDiameter = 0.4;
-    p.TubeLength = 10.0;
-    p.FlowRate = 2.5;
-    p.NumLayers = 20;
-    p.NumLengthDivisions = 50;
-    p.Eta0 = 1.47;
-    p.SutterbyA = 0.24;
-    p.SutterbyB = 0.0156;
-    p.ShiftAA = 13740.0;
-    p.ShiftBB = -24.86;
-    p.Density = 1.2;
-    p.SpecificHeat = 0.48;
-    p.ThermalConductivity = 0.00052;
-    p.WallTemperature = 300.0;
-    p.InitialTemperature = 280.0;
-    p.SaveFileName = fileName;
-    return p;
-}
+using testing::DefaultParameters;
 
 // Shift_JIS: "℃" is \x81\x8E, "η" is \x83\xC5.
 const std::string kDefaultSummary =
@@ -63,14 +45,14 @@ const std::string kDefaultSummary =
 
 TEST(InputSummaryTest, DefaultInputsGiveTheWholeBlock) {
     ScratchDir dir;
-    const RunParameters params = DefaultInputs(dir.File("result.txt"));
+    const RunParameters params = DefaultParameters(dir.File("result.txt"));
     ASSERT_TRUE(WriteInputSummary(params));
     EXPECT_EQ(kDefaultSummary, ReadBytes(params.SaveFileName));
 }
 
 TEST(InputSummaryTest, EveryLabelIs42BytesAndTheValueStartsAtByte43) {
     ScratchDir dir;
-    const RunParameters params = DefaultInputs(dir.File("result.txt"));
+    const RunParameters params = DefaultParameters(dir.File("result.txt"));
     ASSERT_TRUE(WriteInputSummary(params));
     const std::vector<std::string> lines = Lines(ReadBytes(params.SaveFileName));
     ASSERT_EQ(19u, lines.size());
@@ -91,7 +73,7 @@ TEST(InputSummaryTest, EveryLabelIs42BytesAndTheValueStartsAtByte43) {
 
 TEST(InputSummaryTest, HeadingWordsStandAtTheirBytePositions) {
     ScratchDir dir;
-    const RunParameters params = DefaultInputs(dir.File("result.txt"));
+    const RunParameters params = DefaultParameters(dir.File("result.txt"));
     ASSERT_TRUE(WriteInputSummary(params));
     const std::vector<std::string> lines = Lines(ReadBytes(params.SaveFileName));
     ASSERT_EQ(19u, lines.size());
@@ -137,7 +119,7 @@ TEST(InputSummaryTest, ValueTextsFollowTheFixedPointRules) {
     for (const Case& c :
          {Case{123456.0, 0.004, "123456.00", "0.00"}, Case{1234567.0, 0.005, "1.23457E06", "0.01"},
           Case{999999.999, 12345.678, "1E06", "12346.00"}}) {
-        RunParameters params = DefaultInputs(dir.File("result.txt"));
+        RunParameters params = DefaultParameters(dir.File("result.txt"));
         params.TubeLength = c.length;
         params.TubeDiameter = c.diameter;
         ASSERT_TRUE(WriteInputSummary(params));
@@ -150,7 +132,7 @@ TEST(InputSummaryTest, ValueTextsFollowTheFixedPointRules) {
 
 TEST(InputSummaryTest, CommaSeparator) {
     ScratchDir dir;
-    const RunParameters params = DefaultInputs(dir.File("result.txt"));
+    const RunParameters params = DefaultParameters(dir.File("result.txt"));
     ASSERT_TRUE(WriteInputSummary(params, ','));
     const std::vector<std::string> lines = Lines(ReadBytes(params.SaveFileName));
     ASSERT_EQ(19u, lines.size());
@@ -163,7 +145,7 @@ TEST(InputSummaryTest, CommaSeparator) {
 
 TEST(InputSummaryTest, ExistingFileIsEmptiedFirst) {
     ScratchDir dir;
-    const RunParameters params = DefaultInputs(dir.File("result.txt"));
+    const RunParameters params = DefaultParameters(dir.File("result.txt"));
     WriteBytes(params.SaveFileName, std::string(5000, 'x'));
     ASSERT_TRUE(WriteInputSummary(params));
     EXPECT_EQ(kDefaultSummary, ReadBytes(params.SaveFileName));
@@ -174,14 +156,14 @@ TEST(InputSummaryTest, FailedOpenReturnsFalseAndCreatesNothing) {
     WriteBytes(dir.File("plain"), "x");
     for (const std::string& name :
          {dir.File("missing/result.txt"), dir.File("plain/result.txt"), dir.Path().string()}) {
-        EXPECT_FALSE(WriteInputSummary(DefaultInputs(name))) << name;
+        EXPECT_FALSE(WriteInputSummary(DefaultParameters(name))) << name;
     }
     EXPECT_FALSE(std::filesystem::exists(dir.File("missing")));
     EXPECT_EQ("x", ReadBytes(dir.File("plain")));
 }
 
 TEST(InputSummaryTest, FullDiskThrowsFileError) {
-    EXPECT_THROW(WriteInputSummary(DefaultInputs("/dev/full")), FileError);
+    EXPECT_THROW(WriteInputSummary(DefaultParameters("/dev/full")), FileError);
 }
 
 }  // namespace

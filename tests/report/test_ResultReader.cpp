@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "TestFiles.h"
+#include "common/DefaultParameters.h"
 #include "report/InputSummary.h"
 #include "report/ResultTables.h"
 #include "solver/SimulateFlow.h"
@@ -21,25 +22,7 @@ using testing::ReadBytes;
 using testing::ScratchDir;
 using testing::WriteBytes;
 
-RunParameters DefaultInputs() {
-    RunParameters p;
-    p.TubeDiameter = 0.4;
-    p.TubeLength = 10.0;
-    p.FlowRate = 2.5;
-    p.NumLayers = 20;
-    p.NumLengthDivisions = 50;
-    p.Eta0 = 1.47;
-    p.SutterbyA = 0.24;
-    p.SutterbyB = 0.0156;
-    p.ShiftAA = 13740.0;
-    p.ShiftBB = -24.86;
-    p.Density = 1.2;
-    p.SpecificHeat = 0.48;
-    p.ThermalConductivity = 0.00052;
-    p.WallTemperature = 300.0;
-    p.InitialTemperature = 280.0;
-    return p;
-}
+using testing::DefaultParameters;
 
 //! The first `count` words of `line` with the blanks before them: what a row broken off
 //! after its temperatures looks like.
@@ -109,7 +92,7 @@ class ResultReaderRuns : public ::testing::TestWithParam<RunShape> {};
 TEST_P(ResultReaderRuns, ReadsBackEveryNumberTheRunPrinted) {
     const RunShape& shape = GetParam();
     ScratchDir dir;
-    RunParameters params = DefaultInputs();
+    RunParameters params = DefaultParameters();
     params.NumLayers = shape.layers;
     params.NumLengthDivisions = shape.divisions;
     params.FlowRate = shape.flowRate;
@@ -205,7 +188,7 @@ TEST(ResultReader, NumbersInEveryFormTheWriterUses) {
 class ResultReaderBroken : public ::testing::Test {
   protected:
     void SetUp() override {
-        RunParameters params = DefaultInputs();
+        RunParameters params = DefaultParameters();
         params.NumLayers = 3;
         params.NumLengthDivisions = 4;
         params.SaveFileName = dir_.File("result.txt");

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "common/DefaultParameters.h"
 #include "kernels/FloatFault.h"
 #include "solver/FlowState.h"
 #include "solver/RunParameters.h"
@@ -10,28 +11,6 @@
 #include "solver/StationRecords.h"
 
 namespace vellmar::testing {
-
-//! The main window's default inputs.
-inline RunParameters DefaultParameters() {
-    RunParameters p;
-    p.TubeDiameter = 0.4;
-    p.TubeLength = 10.0;
-    p.FlowRate = 2.5;
-    p.NumLayers = 20;
-    p.NumLengthDivisions = 50;
-    p.Eta0 = 1.47;
-    p.SutterbyA = 0.24;
-    p.SutterbyB = 0.0156;
-    p.ShiftAA = 13740.0;
-    p.ShiftBB = -24.86;
-    p.Density = 1.2;
-    p.SpecificHeat = 0.48;
-    p.ThermalConductivity = 0.00052;
-    p.WallTemperature = 300.0;
-    p.InitialTemperature = 280.0;
-    p.SaveFileName = "result.txt";
-    return p;
-}
 
 //! The default inputs with A = 0, AA = 0 and BB = 0: the law gives exactly Eta0 at every
 //! temperature and shear rate, a Newtonian fluid.
