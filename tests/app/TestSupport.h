@@ -1,6 +1,6 @@
 #pragma once
-// Helpers shared by the app and command-line tests: a scratch directory, whole-file reads,
-// and a locale whose decimal separator is a comma.
+// Helpers shared by the app and command-line tests: the common file helpers, the current
+// directory for a scope, CR LF lines, and a locale whose decimal separator is a comma.
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -15,31 +15,13 @@
 #include <system_error>
 #include <vector>
 
+#include "common/TestFiles.h"
+
 namespace vellmar::test {
 
-//! A fresh directory under the system's temporary directory, removed with its contents.
-class ScratchDir {
-  public:
-    ScratchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vellmar-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) {
-            path_ = pattern;
-        }
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    bool ok() const { return !path_.empty(); }
-    const std::filesystem::path& path() const { return path_; }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-  private:
-    std::filesystem::path path_;
-};
+using testing::ReadBytes;
+using testing::ScratchDir;
+using testing::WriteBytes;
 
 //! Makes a directory the current one for the life of the object.
 class CurrentDir {
@@ -58,16 +40,6 @@ class CurrentDir {
   private:
     std::filesystem::path saved_;
 };
-
-inline std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 //! The lines of a CR LF text, without their line ends. A final piece that is not ended by
 //! CR LF is returned too, so that a missing line end shows as an extra line.

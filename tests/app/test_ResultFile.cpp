@@ -25,7 +25,7 @@ class NoUi final : public RunUi {
 //! Runs the default texts with the given changes and returns the file's bytes.
 std::string RunToFile(const test::ScratchDir& dir, std::vector<std::pair<F, const char*>> changes) {
     InputTexts texts = DefaultInputTexts();
-    texts[F::Edit18] = dir.file("result.txt");
+    texts[F::Edit18] = dir.File("result.txt");
     for (const auto& [field, text] : changes) {
         texts[field] = text;
     }
@@ -43,7 +43,7 @@ std::string RunToFile(const test::ScratchDir& dir, std::vector<std::pair<F, cons
 // pressure drop 44251.38, bulk temperature 287.345, axis 280.187 ℃ / 39.7540 cm/s.
 TEST(ResultFile, ASmallRunMatchesTheCheckedInFileByteForByte) {
     test::ScratchDir dir;
-    ASSERT_TRUE(dir.ok());
+    ASSERT_TRUE(dir.Ok());
     const std::string golden = test::ReadBytes(std::string(VELLMAR_TEST_DATA_DIR) + "/run_2x2.txt");
     ASSERT_FALSE(golden.empty());
     EXPECT_EQ(RunToFile(dir, {{F::Edit5, "2"}, {F::Edit6, "2"}}), golden);
@@ -58,7 +58,7 @@ double Number(const std::string& text) {
 
 TEST(ResultFile, ADefaultRunHasItsLinesAndColumnsInPlace) {
     test::ScratchDir dir;
-    ASSERT_TRUE(dir.ok());
+    ASSERT_TRUE(dir.Ok());
     const std::string bytes = RunToFile(dir, {});
     ASSERT_GE(bytes.size(), 2u);
     EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");

@@ -26,7 +26,7 @@ using Calls = std::vector<std::string>;
 
 class RunCommandTest : public ::testing::Test {
   protected:
-    void SetUp() override { ASSERT_TRUE(dir_.ok()); }
+    void SetUp() override { ASSERT_TRUE(dir_.Ok()); }
 
     test::ScratchDir dir_;
     RecordingUi ui_;
@@ -34,18 +34,18 @@ class RunCommandTest : public ::testing::Test {
 };
 
 TEST_F(RunCommandTest, DefaultTextsCompleteARunInTheCurrentDirectory) {
-    const test::CurrentDir inside(dir_.path());
+    const test::CurrentDir inside(dir_.Path());
     EXPECT_EQ(RunCommand(DefaultInputTexts(), params_, ui_), RunOutcome::Completed);
     EXPECT_EQ(ui_.calls, (Calls{"finish form", "refresh file list"}));
     const std::vector<std::string> lines =
-        test::SplitCrLf(test::ReadBytes(dir_.file("result.txt")));
+        test::SplitCrLf(test::ReadBytes(dir_.File("result.txt")));
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), "Tube Diameter                     (cm) =  0.40");
     EXPECT_EQ(lines.back().substr(0, 11), "Average Tem");
 }
 
 TEST_F(RunCommandTest, RejectedInputWritesNothingAndLeavesAnExistingFileAlone) {
-    const std::string file = dir_.file("result.txt");
+    const std::string file = dir_.File("result.txt");
     struct Case {
         InputField field;
         const char* text;
@@ -71,7 +71,7 @@ TEST_F(RunCommandTest, RejectedInputWritesNothingAndLeavesAnExistingFileAlone) {
 
 TEST_F(RunCommandTest, AFileThatCannotBeCreatedEndsTheRunWithItsMessage) {
     InputTexts texts = DefaultInputTexts();
-    texts[F::Edit18] = dir_.file("no-such-directory/result.txt");
+    texts[F::Edit18] = dir_.File("no-such-directory/result.txt");
     EXPECT_EQ(RunCommand(texts, params_, ui_), RunOutcome::FileFailed);
     // No march, no second message from the tables writer, no completion dialog.
     EXPECT_EQ(ui_.calls, Calls{"message: File can not open!"});
@@ -88,7 +88,7 @@ TEST_F(RunCommandTest, AWriteErrorAfterTheOpenReachesTheCaller) {
 TEST_F(RunCommandTest, AComputationErrorReachesTheCallerAndLeavesTheSummaryOnly) {
     // B = 0 makes the Sutterby law divide zero by zero in the first viscosity.
     InputTexts texts = DefaultInputTexts();
-    texts[F::Edit18] = dir_.file("result.txt");
+    texts[F::Edit18] = dir_.File("result.txt");
     texts[F::Edit9] = "0";
     EXPECT_THROW(RunCommand(texts, params_, ui_), ComputationError);
     EXPECT_TRUE(ui_.calls.empty());
@@ -99,7 +99,7 @@ TEST_F(RunCommandTest, AComputationErrorReachesTheCallerAndLeavesTheSummaryOnly)
 
 TEST_F(RunCommandTest, ReadsAndWritesWithTheGivenSeparator) {
     InputTexts texts = DefaultInputTexts(',');
-    texts[F::Edit18] = dir_.file("comma.txt");
+    texts[F::Edit18] = dir_.File("comma.txt");
     texts[F::Edit5] = "2";
     texts[F::Edit6] = "2";
     EXPECT_EQ(RunCommand(texts, params_, ui_, ','), RunOutcome::Completed);
@@ -117,7 +117,7 @@ TEST_F(RunCommandTest, ReadsAndWritesWithTheGivenSeparator) {
 
 TEST_F(RunCommandTest, EachRunRecreatesTheFile) {
     InputTexts texts = DefaultInputTexts();
-    texts[F::Edit18] = dir_.file("result.txt");
+    texts[F::Edit18] = dir_.File("result.txt");
     texts[F::Edit5] = "2";
     texts[F::Edit6] = "2";
     test::WriteBytes(texts[F::Edit18], std::string(100000, 'x'));

@@ -31,8 +31,8 @@ Outcome RunCli(const std::vector<std::string>& args, const std::filesystem::path
                std::map<std::string, std::string> env = {}) {
     env.try_emplace("LC_ALL", "C");
     test::ScratchDir streams;
-    const std::string outPath = streams.file("out");
-    const std::string errPath = streams.file("err");
+    const std::string outPath = streams.File("out");
+    const std::string errPath = streams.File("err");
 
     std::vector<std::string> envStrings;
     for (char** e = environ; *e != nullptr; ++e) {
@@ -90,19 +90,19 @@ constexpr const char* Finished = "Calculation is successfully finished !\n";
 
 class CliTest : public ::testing::Test {
   protected:
-    void SetUp() override { ASSERT_TRUE(dir_.ok()); }
+    void SetUp() override { ASSERT_TRUE(dir_.Ok()); }
     std::vector<std::string> ResultLines() const {
-        return test::SplitCrLf(test::ReadBytes(dir_.file("result.txt")));
+        return test::SplitCrLf(test::ReadBytes(dir_.File("result.txt")));
     }
     test::ScratchDir dir_;
 };
 
 TEST_F(CliTest, DefaultsFinishAndExitWith0) {
-    const Outcome o = RunCli({}, dir_.path());
+    const Outcome o = RunCli({}, dir_.Path());
     EXPECT_EQ(o.status, 0);
     EXPECT_EQ(o.out, Finished);
     EXPECT_EQ(o.err, "");
-    EXPECT_EQ(FilesIn(dir_.path()), std::vector<std::string>{"result.txt"});
+    EXPECT_EQ(FilesIn(dir_.Path()), std::vector<std::string>{"result.txt"});
     // 19 summary lines, 51 stations, 2 empty, 3 headings, 21 nodes, 2 empty, 1 average.
     EXPECT_EQ(ResultLines().size(), 99u);
 }
@@ -110,10 +110,10 @@ TEST_F(CliTest, DefaultsFinishAndExitWith0) {
 TEST_F(CliTest, OptionsReachTheirFieldsInBothForms) {
     const Outcome o = RunCli({"--tube-diameter=0.5", "--shift-bb", "-24.86", "--layers", "2",
                               "--length-divisions=2", "--output", "out.txt"},
-                             dir_.path());
+                             dir_.Path());
     EXPECT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(o.out, Finished);
-    const std::vector<std::string> lines = test::SplitCrLf(test::ReadBytes(dir_.file("out.txt")));
+    const std::vector<std::string> lines = test::SplitCrLf(test::ReadBytes(dir_.File("out.txt")));
     ASSERT_EQ(lines.size(), 19u + 3 + 2 + 3 + 3 + 2 + 1);
     EXPECT_EQ(lines[0], "Tube Diameter                     (cm) =  0.50");
     EXPECT_EQ(lines[3], "Number of Layers                       =  2");
@@ -140,8 +140,8 @@ TEST_F(CliTest, FailuresExitWithTheirStatusAndTheWindowsMessage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.front());
-        std::filesystem::remove(dir_.file("result.txt"));
-        const Outcome o = RunCli(c.args, dir_.path());
+        std::filesystem::remove(dir_.File("result.txt"));
+        const Outcome o = RunCli(c.args, dir_.Path());
         EXPECT_EQ(o.status, c.status);
         EXPECT_EQ(o.out, "");
         if (c.prefix) {
@@ -151,30 +151,30 @@ TEST_F(CliTest, FailuresExitWithTheirStatusAndTheWindowsMessage) {
             EXPECT_EQ(o.err, c.err);
         }
         EXPECT_EQ(ResultLines().size(), c.resultLines);
-        EXPECT_TRUE(FilesIn(dir_.path()).size() <= 1);
+        EXPECT_TRUE(FilesIn(dir_.Path()).size() <= 1);
     }
 }
 
 TEST_F(CliTest, RejectedInputLeavesAnEarlierResultAlone) {
-    test::WriteBytes(dir_.file("result.txt"), "an earlier run\r\n");
-    const Outcome o = RunCli({"--length-divisions", "1001"}, dir_.path());
+    test::WriteBytes(dir_.File("result.txt"), "an earlier run\r\n");
+    const Outcome o = RunCli({"--length-divisions", "1001"}, dir_.Path());
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.err, "Number of Length Division is too large\n");
-    EXPECT_EQ(test::ReadBytes(dir_.file("result.txt")), "an earlier run\r\n");
+    EXPECT_EQ(test::ReadBytes(dir_.File("result.txt")), "an earlier run\r\n");
 }
 
 TEST_F(CliTest, HelpAndVersion) {
-    const Outcome version = RunCli({"--version"}, dir_.path());
+    const Outcome version = RunCli({"--version"}, dir_.Path());
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, std::string("vellmar-run ") + VELLMAR_EXPECTED_VERSION + "\n");
 
-    const Outcome help = RunCli({"--help"}, dir_.path());
+    const Outcome help = RunCli({"--help"}, dir_.Path());
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.substr(0, 19), "Usage: vellmar-run ");
     EXPECT_NE(help.out.find("--initial-temperature T   inlet temperature of the fluid [degC], "
                             "default 280.0\n"),
               std::string::npos);
-    EXPECT_TRUE(FilesIn(dir_.path()).empty());
+    EXPECT_TRUE(FilesIn(dir_.Path()).empty());
 }
 
 TEST_F(CliTest, ReadsAndWritesWithTheLocalesSeparator) {
@@ -189,7 +189,7 @@ TEST_F(CliTest, ReadsAndWritesWithTheLocalesSeparator) {
     }
 
     const Outcome run = RunCli({"--layers", "2", "--length-divisions", "2", "--flow-rate", "2,5"},
-                               dir_.path(), env);
+                               dir_.Path(), env);
     EXPECT_EQ(run.status, 0) << run.err;
     const std::vector<std::string> lines = ResultLines();
     ASSERT_EQ(lines.size(), 19u + 3 + 2 + 3 + 3 + 2 + 1);
@@ -197,11 +197,11 @@ TEST_F(CliTest, ReadsAndWritesWithTheLocalesSeparator) {
     EXPECT_EQ(lines[12], "Thermal Conductivity     (cal/s.cm.\x81\x8e) =  0,000520");
     EXPECT_EQ(lines[19].substr(0, 12), "  0,0  280,0");
 
-    const Outcome point = RunCli({"--tube-diameter", "0.4"}, dir_.path(), env);
+    const Outcome point = RunCli({"--tube-diameter", "0.4"}, dir_.Path(), env);
     EXPECT_EQ(point.status, 1);
     EXPECT_EQ(point.err, "Input value is not correct!\n");
 
-    const Outcome help = RunCli({"--help"}, dir_.path(), env);
+    const Outcome help = RunCli({"--help"}, dir_.Path(), env);
     EXPECT_NE(help.out.find("[cm], default 0,4\n"), std::string::npos);
 }
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "TestFiles.h"
 #include "common/DefaultParameters.h"
+#include "common/TestFiles.h"
 #include "kernels/Error.h"
 
 namespace vellmar {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "TestFiles.h"
 #include "common/DefaultParameters.h"
+#include "common/TestFiles.h"
 #include "report/InputSummary.h"
 #include "report/ResultTables.h"
 #include "solver/SimulateFlow.h"

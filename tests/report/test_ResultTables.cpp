@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "TestFiles.h"
+#include "common/TestFiles.h"
 #include "kernels/Error.h"
 #include "report/InputSummary.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <type_traits>
 
-#include "TestFiles.h"
+#include "common/TestFiles.h"
 #include "kernels/Error.h"
 
 namespace vellmar {

@@ -1,5 +1,5 @@
 #pragma once
-// Files for the report tests: a scratch directory and byte-exact reading and writing.
+// Files for the tests: a scratch directory and byte-exact reading and writing.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -20,7 +20,7 @@ class ScratchDir {
     ScratchDir() {
         static std::atomic<int> counter{0};
         path_ = std::filesystem::temp_directory_path() /
-                ("vellmar-report-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+                ("vellmar-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }
@@ -36,6 +36,7 @@ class ScratchDir {
     //! The path of `name` inside the directory.
     std::string File(const std::string& name) const { return (path_ / name).string(); }
     const std::filesystem::path& Path() const { return path_; }
+    bool Ok() const { return std::filesystem::is_directory(path_); }
 
   private:
     std::filesystem::path path_;
