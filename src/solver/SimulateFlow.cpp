@@ -2,6 +2,7 @@
 
 #include "solver/SimulateFlow.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -49,6 +50,8 @@ void CompleteStation(FlowState& s, StationRecords& records) {
     records.StationZ[j] = s.AxialPosition;
     records.StationPressureDrop[j] = s.PressureDrop;
     records.StationBulkTemp[j] = s.BulkTemp;
+    records.StationPressureGradient[j] = s.PressureGradient;
+    records.StationWallShearRate[j] = std::fabs(s.NodeShear[s.NodeCount]);
     for (int i = 1; i <= s.NodeCount; ++i) {
         records.StationTemp[j][i] = s.NodeTemp[i];
         records.StationVelocity[j][i] = s.NodeVelocity[i];

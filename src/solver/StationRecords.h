@@ -18,6 +18,10 @@ struct StationRecords {
     std::array<double, MaxStations + 1> StationZ{};             //!< axial position [cm]
     std::array<double, MaxStations + 1> StationPressureDrop{};  //!< from the inlet [gf/cm²]
     std::array<double, MaxStations + 1> StationBulkTemp{};      //!< flow-weighted [℃]
+    //! The gradient -dp/dz the station's flow solution settled on [gf/cm³].
+    std::array<double, MaxStations + 1> StationPressureGradient{};
+    //! |du/dr| at the wall node of the station's velocity profile [1/s].
+    std::array<double, MaxStations + 1> StationWallShearRate{};
     // The two profile tables are left uninitialised by default construction: a march writes
     // every entry the writer reads, and clearing 1.6 MB per run would cost more than the
     // writing. Allocate with std::make_unique_for_overwrite.
