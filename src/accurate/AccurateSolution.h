@@ -1,0 +1,68 @@
+#pragma once
+// The accurate solution: the same continuous model as the standard march, solved to a
+// requested relative tolerance and reporting an estimate of its own error.
+//
+// Model (units of the result file: cm, s, gf, cal, ℃): at every z the flow is locally fully
+// developed, so the shear stress is τ = G r / 2 exactly and the law gives the shear rate;
+// G(z) makes the flow rate Q; the pressure drop is P(z) = ∫ G dz. The energy equation
+// ρ c u ∂T/∂z = (k/r) ∂/∂r(r ∂T/∂r) + τ γ / 42723 is marched in z from T = Tin, with
+// T = Tw on the wall for z > 0 and no axial conduction.
+//
+// The result is sampled on the user's grid (NumLengthDivisions + 1 equal stations,
+// NumLayers + 1 equal radii), which no longer sets the accuracy, so that the standard
+// result file and every reader of it work unchanged.
+
+#include <string>
+#include <vector>
+
+#include "laws/ViscosityLaw.h"
+#include "solver/FlowSolution.h"
+#include "solver/RunParameters.h"
+#include "solver/StationRecords.h"
+
+namespace vellmar {
+
+struct AccurateOptions {
+    //! Requested relative accuracy of every reported number [-]. Values below what double
+    //! precision can deliver are refused (see MinimumAccurateTolerance).
+    double tolerance = 1e-5;
+};
+
+//! The smallest tolerance SolveAccurate accepts [-].
+inline constexpr double MinimumAccurateTolerance = 1e-9;
+
+//! What the integration did, for benchmarks and the note on where the time goes.
+struct AccurateCounts {
+    long long steps = 0;              //!< accepted axial steps, all resolutions
+    long long rhsEvaluations = 0;     //!< right-hand sides of the energy equation
+    long long flowSolutions = 0;      //!< G(z) solutions of the flow-rate condition
+    int radialNodes = 0;              //!< nodes of the finest radial grid
+};
+
+struct AccurateResult {
+    //! Sampled on the user's grid, in the layout the result-file writer reads (rows
+    //! 1..StationCount, nodes 1..NodeCount). Allocate the result on the heap (about 1.6 MB).
+    StationRecords records;
+
+    //! Error estimates [same units as the value], never smaller than the true distance
+    //! from the exact solution of the continuous model:
+    std::vector<double> pressureDropError;  //!< per station, index j-1 [gf/cm²]
+    std::vector<double> bulkTempError;      //!< per station, index j-1 [℃]
+    std::vector<double> exitTempError;      //!< per output node at the outlet, index i-1 [℃]
+    std::vector<double> exitVelocityError;  //!< per output node at the outlet [cm/s]
+
+    //! The full solution on the solver's own grid (every internal node, a dense set of
+    //! stations), for derived quantities.
+    FlowSolution full;
+
+    AccurateCounts counts;
+};
+
+//! Solves the checked inputs `params` with the fluid `law` (Sutterby from the five material
+//! fields, or any other law). Throws ComputationError, naming the axial position, on a
+//! floating-point fault, a non-monotonic flow curve or a failed integration; VellmarError
+//! for a tolerance out of range.
+void SolveAccurate(const RunParameters& params, const ViscosityLaw& law,
+                   const AccurateOptions& options, AccurateResult& result);
+
+}  // namespace vellmar
