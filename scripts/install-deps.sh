@@ -10,6 +10,8 @@ packages=(
     clang libclang-rt-14-dev
     fonts-ipafont-gothic locales
     dpkg-dev desktop-file-utils file man-db
+    pybind11-dev python3-dev python3-numpy python3-pytest python3-matplotlib
+    python3-dask python3-distributed
 )
 
 missing=()

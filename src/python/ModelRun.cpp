@@ -1,0 +1,74 @@
+#include "python/ModelRun.h"
+
+#include <cerrno>
+#include <memory>
+#include <optional>
+
+#include "app/RunCommand.h"
+#include "report/InputSummary.h"
+#include "report/ResultTables.h"
+#include "solver/SimulateFlow.h"
+#include "solver/StationRecords.h"
+
+namespace vellmar::scripting {
+
+ModelRun RunModel(const InputTexts& texts, char separator) {
+    ModelRun run;
+    // Every conversion comes before any check, as in the run command.
+    if (!ReadRunParameters(texts, run.Inputs, separator)) {
+        throw InputRejected(std::string(InputNotCorrectMessage));
+    }
+    if (const std::optional<std::string> message = CheckRunParameters(run.Inputs)) {
+        throw InputRejected(*message);
+    }
+    run.Separator = separator;
+
+    // The records of the largest grid take about 1.6 MB; only the rows the march writes are
+    // copied out, so a run held in memory costs what its own grid needs.
+    const auto records = std::make_unique_for_overwrite<StationRecords>();
+    SimulateFlow(run.Inputs, *records);
+    run.Output = FullSolution(*records, run.Inputs);
+    return run;
+}
+
+void WriteModelRun(const ModelRun& run, const std::string& path) {
+    const FlowSolution& out = run.Output;
+    const int nodeCount = static_cast<int>(out.NodeCount());
+    const int stationCount = static_cast<int>(out.StationCount());
+    if (nodeCount < 2 || nodeCount > MaxNodes || stationCount < 2 || stationCount > MaxStations ||
+        out.Temp.size() != out.Velocity.size() ||
+        out.Temp.size() != static_cast<std::size_t>(nodeCount) * stationCount ||
+        out.PressureDrop.size() != out.Z.size() || out.BulkTemp.size() != out.Z.size()) {
+        throw VellmarError(
+            "The run's tables do not fit a result file: " + std::to_string(nodeCount) + " nodes, " +
+            std::to_string(stationCount) + " stations");
+    }
+
+    // The writer reads the march's records: rebuild the rows it reads from the run's copy,
+    // the same doubles, so that the file is the run command's to the byte.
+    const auto records = std::make_unique_for_overwrite<StationRecords>();
+    records->NodeCount = nodeCount;
+    records->StationCount = stationCount;
+    for (int j = 1; j <= stationCount; ++j) {
+        records->StationZ[j] = out.Z[j - 1];
+        records->StationPressureDrop[j] = out.PressureDrop[j - 1];
+        records->StationBulkTemp[j] = out.BulkTemp[j - 1];
+        for (int i = 1; i <= nodeCount; ++i) {
+            records->StationTemp[j][i] = out.T(j - 1, i - 1);
+            records->StationVelocity[j][i] = out.U(j - 1, i - 1);
+        }
+    }
+
+    RunParameters params = run.Inputs;
+    params.SaveFileName = path;
+    errno = 0;
+    if (!WriteInputSummary(params, run.Separator)) {
+        throw FileOpenFailed(std::string(FileCanNotOpenMessage), errno);
+    }
+    errno = 0;
+    if (!WriteResults(*records, path, run.Separator)) {
+        throw FileOpenFailed(std::string(CanNotWriteResultMessage), errno);
+    }
+}
+
+}  // namespace vellmar::scripting

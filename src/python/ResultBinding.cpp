@@ -1,0 +1,374 @@
+#include "python/ResultBinding.h"
+
+#include <array>
+#include <charconv>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "kernels/Error.h"
+#include "python/Arguments.h"
+#include "python/Errors.h"
+#include "python/ModelRun.h"
+#include "python/PyValues.h"
+
+namespace vellmar::python {
+
+using scripting::ModelRun;
+
+namespace {
+
+constexpr int kStateVersion = 1;  // layout of a pickled Result
+
+//! The shortest text of a double that reads back as the same value, whatever the locale.
+std::string ShortText(double value) {
+    char buffer[32];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return error == std::errc() ? std::string(buffer, end) : std::string("?");
+}
+
+//! The units of every number of a summary, by key: the inputs' as vellmar-run --help
+//! writes them, then the profiles'.
+py::dict SummaryUnits() {
+    py::dict units;
+    for (const RunKeyword& keyword : RunKeywords()) {
+        if (!keyword.count && keyword.unit != "-") {
+            units[keyword.name.c_str()] = keyword.unit;
+        }
+    }
+    units["z"] = "cm";
+    units["r"] = "cm";
+    units["pressure_drop"] = "gf/cm2";
+    units["bulk_temperature"] = "degC";
+    units["temperature"] = "degC";
+    units["velocity"] = "cm/s";
+    return units;
+}
+
+py::dict Summary(const ModelRun& run) {
+    const FlowSolution& out = run.Output;
+    const std::size_t outlet = out.StationCount() - 1;
+    py::list profile;
+    for (std::size_t i = 0; i < out.NodeCount(); ++i) {
+        py::dict node;
+        node["r"] = out.Radius[i];
+        node["temperature"] = out.T(outlet, i);
+        node["velocity"] = out.U(outlet, i);
+        profile.append(std::move(node));
+    }
+    py::dict exit;
+    exit["pressure_drop"] = out.PressureDrop[outlet];
+    exit["bulk_temperature"] = out.BulkTemp[outlet];
+    exit["profile"] = std::move(profile);
+
+    py::dict summary;
+    summary["solution"] = run.Solution;
+    summary["units"] = SummaryUnits();
+    summary["inputs"] = InputsDict(run.Inputs);
+    summary["exit"] = std::move(exit);
+    return summary;
+}
+
+// A pickled Result is a dict, so that later versions can add keys and still read older
+// states. The numbers travel as the bytes of their doubles: exact and compact.
+py::dict GetState(const ModelRun& run) {
+    const FlowSolution& out = run.Output;
+    py::dict state;
+    state["version"] = kStateVersion;
+    state["solution"] = run.Solution;
+    state["separator"] = std::string(1, run.Separator);
+    state["inputs"] = InputsDict(run.Inputs);
+    state["r"] = PackDoubles(out.Radius);
+    state["z"] = PackDoubles(out.Z);
+    state["temperature"] = PackDoubles(out.Temp);
+    state["velocity"] = PackDoubles(out.Velocity);
+    state["pressure_gradient"] = PackDoubles(out.PressureGradient);
+    state["pressure_drop"] = PackDoubles(out.PressureDrop);
+    state["bulk_temperature"] = PackDoubles(out.BulkTemp);
+    state["wall_shear_rate"] = PackDoubles(out.WallShearRate);
+    return state;
+}
+
+ModelRun SetState(const py::dict& state) {
+    if (!state.contains("version") || state["version"].cast<int>() != kStateVersion) {
+        throw py::value_error("pickled state of an unknown vellmar.Result version");
+    }
+    ModelRun run;
+    run.Solution = state["solution"].cast<std::string>();
+    const std::string separator = state["separator"].cast<std::string>();
+    if (separator.size() != 1) {
+        throw py::value_error("pickled state: the decimal separator must be one character");
+    }
+    run.Separator = separator[0];
+    const py::dict inputs = state["inputs"].cast<py::dict>();
+    for (const RunKeyword& keyword : RunKeywords()) {
+        SetInput(run.Inputs, keyword, inputs[keyword.name.c_str()]);
+    }
+    run.Inputs.SaveFileName = "result.txt";
+
+    FlowSolution& out = run.Output;
+    out.Radius = UnpackDoubles(state["r"], "r");
+    out.Z = UnpackDoubles(state["z"], "z");
+    const auto nodes = static_cast<py::ssize_t>(out.Radius.size());
+    const auto stations = static_cast<py::ssize_t>(out.Z.size());
+    if (nodes < 2 || stations < 2) {
+        throw py::value_error("pickled state: fewer than two nodes or stations");
+    }
+    out.Temp = UnpackDoubles(state["temperature"], "temperature", nodes * stations);
+    out.Velocity = UnpackDoubles(state["velocity"], "velocity", nodes * stations);
+    out.PressureGradient = UnpackDoubles(state["pressure_gradient"], "pressure_gradient", stations);
+    out.PressureDrop = UnpackDoubles(state["pressure_drop"], "pressure_drop", stations);
+    out.BulkTemp = UnpackDoubles(state["bulk_temperature"], "bulk_temperature", stations);
+    out.WallShearRate = UnpackDoubles(state["wall_shear_rate"], "wall_shear_rate", stations);
+    return run;
+}
+
+std::string Repr(const ModelRun& run) {
+    const FlowSolution& out = run.Output;
+    return "<vellmar.Result: " + run.Solution + " solution, " + std::to_string(out.NodeCount()) +
+           " nodes x " + std::to_string(out.StationCount()) + " stations, outlet pressure drop " +
+           ShortText(out.PressureDrop.back()) + " gf/cm2, outlet bulk temperature " +
+           ShortText(out.BulkTemp.back()) + " degC>";
+}
+
+void Write(const ModelRun& run, py::handle path) {
+    const std::string fileName = FileSystemPath(path);
+    bool failed = false;
+    int error = 0;
+    std::string message;
+    {
+        // The file is written without the interpreter's lock; errno is read before the
+        // lock is taken back.
+        py::gil_scoped_release release;
+        try {
+            scripting::WriteModelRun(run, fileName);
+        } catch (const scripting::FileOpenFailed& e) {
+            failed = true;
+            error = e.Error();
+            message = error != 0 ? std::strerror(error) : e.what();
+        } catch (const FileError& e) {
+            failed = true;
+            error = errno;
+            message = e.what();
+        }
+    }
+    if (failed) {
+        RaiseOSError(error, message, path);
+    }
+}
+
+const ModelRun& Of(py::handle self) {
+    return self.cast<const ModelRun&>();
+}
+
+py::array StationArray(py::handle self, const std::vector<double>& values) {
+    return ReadOnlyView(self, values.data(), {static_cast<py::ssize_t>(values.size())});
+}
+
+py::array FieldArray(py::handle self, const std::vector<double>& values) {
+    const FlowSolution& out = Of(self).Output;
+    return ReadOnlyView(
+        self, values.data(),
+        {static_cast<py::ssize_t>(out.StationCount()), static_cast<py::ssize_t>(out.NodeCount())});
+}
+
+py::object Run(std::span<const py::object> values, const py::object& material, bool accurate,
+               double tolerance) {
+    RefuseUnavailableOptions(material, accurate, tolerance);
+    const InputTexts texts = RunTexts(values);
+    const char separator = ModuleSeparator();
+    auto run = std::make_unique<ModelRun>();
+    {
+        py::gil_scoped_release release;
+        *run = scripting::RunModel(texts, separator);
+    }
+    return py::cast(std::move(run));
+}
+
+std::string RunDoc() {
+    std::string doc =
+        "Runs one calculation and returns its Result.\n"
+        "\n"
+        "Every number reaches the calculation as the text of the window's field: a text\n"
+        "(str) as it stands, an integer in decimal, a real number in its shortest form\n"
+        "(repr), with the decimal separator of the environment's locale (see\n"
+        "vellmar.decimal_separator). The window's conversion and its thirteen checks\n"
+        "apply, with its messages.\n"
+        "\n"
+        "Parameters (keyword only; units cm, s, gf, cal, degC)\n"
+        "----------\n";
+    for (const RunKeyword& keyword : RunKeywords()) {
+        doc += keyword.name;
+        doc += keyword.count ? " : int or str, default " : " : float or str, default ";
+        doc += keyword.count ? std::to_string(static_cast<long long>(keyword.defaultValue))
+                             : ShortText(keyword.defaultValue);
+        doc += "\n    ";
+        std::string description = keyword.description;
+        description[0] =
+            static_cast<char>(std::toupper(static_cast<unsigned char>(description[0])));
+        doc += description;
+        doc += " [" + keyword.unit + "].\n";
+    }
+    doc +=
+        "material : None\n"
+        "    A material file or object (not available in this version; must be None).\n"
+        "accurate : bool, default False\n"
+        "    Run the accurate solution (not available in this version; must be False).\n"
+        "tolerance : float, default 1e-05\n"
+        "    Requested relative accuracy of the accurate solution [-] (not available in this\n"
+        "    version; must stay 1e-05).\n"
+        "\n"
+        "Returns\n"
+        "-------\n"
+        "Result\n"
+        "\n"
+        "Raises\n"
+        "------\n"
+        "ValueError\n"
+        "    An input the window would refuse, with the window's message, for example\n"
+        "    'Value of Flow Rate is not correct' or 'Input value is not correct!'.\n"
+        "TypeError\n"
+        "    A value that is neither a number nor a text.\n"
+        "vellmar.ComputationError\n"
+        "    A floating-point fault or an iteration that did not converge; the message names\n"
+        "    the station.\n"
+        "NotImplementedError\n"
+        "    material, accurate=True or another tolerance.\n"
+        "\n"
+        "The calculation runs without the interpreter's lock: threads running vellmar.run\n"
+        "use every core.\n";
+    return doc;
+}
+
+}  // namespace
+
+void RefuseUnavailableOptions(const py::object& material, bool accurate, double tolerance) {
+    if (!material.is_none()) {
+        RaiseNotImplemented(
+            "vellmar.run(material=...) is not available in this version: the fluid is the "
+            "Sutterby law of eta0, sutterby_a, sutterby_b, shift_aa and shift_bb");
+    }
+    if (accurate) {
+        RaiseNotImplemented(
+            "vellmar.run(accurate=True) is not available in this version: only the standard "
+            "solution runs (accurate=False)");
+    }
+    if (tolerance != DefaultTolerance) {
+        RaiseNotImplemented(
+            "vellmar.run(tolerance=...) sets the accuracy of the accurate solution, which is "
+            "not available in this version");
+    }
+}
+
+void BindResult(py::module_& module) {
+    py::class_<ModelRun>(module, "Result",
+                         R"doc(The result of one run: every radial node at every axial station.
+
+Arrays are read-only numpy arrays of float64 that share the result's memory:
+
+z : (stations,)
+    Axial position of each station, the inlet (0) first, the outlet last [cm].
+r : (nodes,)
+    Radius of each node, the axis (0) first, the wall last [cm].
+temperature : (stations, nodes)
+    Temperature [degC].
+velocity : (stations, nodes)
+    Axial velocity [cm/s]; 0 at the wall.
+pressure_drop : (stations,)
+    Pressure drop from the inlet [gf/cm2].
+bulk_temperature : (stations,)
+    Flow-weighted (mixing-cup) mean temperature [degC].
+
+write(path) writes the result file, byte for byte what vellmar-run writes for the same
+inputs; summary() gives the numbers as a dict. Results pickle, so process pools and Dask
+carry them.)doc")
+        .def_property_readonly(
+            "z", [](py::handle self) { return StationArray(self, Of(self).Output.Z); },
+            "Axial position of each station, inlet first [cm]; shape (stations,).")
+        .def_property_readonly(
+            "r", [](py::handle self) { return StationArray(self, Of(self).Output.Radius); },
+            "Radius of each node, axis first, wall last [cm]; shape (nodes,).")
+        .def_property_readonly(
+            "temperature", [](py::handle self) { return FieldArray(self, Of(self).Output.Temp); },
+            "Temperature at every node of every station [degC]; shape (stations, nodes).")
+        .def_property_readonly(
+            "velocity", [](py::handle self) { return FieldArray(self, Of(self).Output.Velocity); },
+            "Axial velocity at every node of every station [cm/s]; shape (stations, nodes).")
+        .def_property_readonly(
+            "pressure_drop",
+            [](py::handle self) { return StationArray(self, Of(self).Output.PressureDrop); },
+            "Pressure drop from the inlet to each station [gf/cm2]; shape (stations,).")
+        .def_property_readonly(
+            "bulk_temperature",
+            [](py::handle self) { return StationArray(self, Of(self).Output.BulkTemp); },
+            "Flow-weighted (mixing-cup) mean temperature of each station [degC]; shape "
+            "(stations,).")
+        .def_property_readonly(
+            "inputs", [](const ModelRun& run) { return InputsDict(run.Inputs); },
+            "The fifteen inputs as converted, keyed as vellmar.run's keywords (units as there);\n"
+            "vellmar.run(**result.inputs) runs the same case again.")
+        .def_property_readonly(
+            "solution", [](const ModelRun& run) { return run.Solution; },
+            "Which solution produced the result: 'standard'.")
+        .def_property_readonly(
+            "decimal_separator", [](const ModelRun& run) { return std::string(1, run.Separator); },
+            "The decimal separator the inputs were read with and write() writes with.")
+        .def(
+            "write", [](const ModelRun& run, py::handle path) { Write(run, path); },
+            py::arg("path"),
+            R"doc(Writes the result file to path (str, bytes or os.PathLike; created or
+truncated; a relative path resolves against the current directory): the input summary and
+the tables, byte for byte what vellmar-run writes for the same inputs and locale.
+
+Raises OSError (FileNotFoundError, PermissionError, ...) with the path when the file
+cannot be written.)doc")
+        .def("summary", &Summary,
+             R"doc(The run's numbers as a dict, at full precision and in the result file's units:
+{"solution": "standard", "units": {key: unit}, "inputs": {...},
+ "exit": {"pressure_drop": gf/cm2, "bulk_temperature": degC,
+          "profile": [{"r": cm, "temperature": degC, "velocity": cm/s}, ...]}}
+with the outlet profile from the axis to the wall.)doc")
+        .def("__repr__", &Repr)
+        .def(py::pickle(&GetState, &SetState));
+
+    static const std::string runDoc = RunDoc();
+    const std::vector<RunKeyword>& k = RunKeywords();
+    const auto real = [&](int i) {
+        return py::arg(k[i].name.c_str()) = py::float_(k[i].defaultValue);
+    };
+    const auto count = [&](int i) {
+        return py::arg(k[i].name.c_str()) = py::int_(static_cast<long long>(k[i].defaultValue));
+    };
+    module.def(
+        "run",
+        [](RealArgument tubeDiameter, RealArgument tubeLength, RealArgument flowRate,
+           CountArgument layers, CountArgument lengthDivisions, RealArgument eta0,
+           RealArgument sutterbyA, RealArgument sutterbyB, RealArgument shiftAA,
+           RealArgument shiftBB, RealArgument density, RealArgument specificHeat,
+           RealArgument thermalConductivity, RealArgument wallTemperature,
+           RealArgument initialTemperature, const py::object& material, bool accurate,
+           double tolerance) {
+            const std::array<py::object, 15> values = {tubeDiameter.value,
+                                                       tubeLength.value,
+                                                       flowRate.value,
+                                                       layers.value,
+                                                       lengthDivisions.value,
+                                                       eta0.value,
+                                                       sutterbyA.value,
+                                                       sutterbyB.value,
+                                                       shiftAA.value,
+                                                       shiftBB.value,
+                                                       density.value,
+                                                       specificHeat.value,
+                                                       thermalConductivity.value,
+                                                       wallTemperature.value,
+                                                       initialTemperature.value};
+            return Run(values, material, accurate, tolerance);
+        },
+        py::kw_only(), real(0), real(1), real(2), count(3), count(4), real(5), real(6), real(7),
+        real(8), real(9), real(10), real(11), real(12), real(13), real(14),
+        py::arg("material") = py::none(), py::arg("accurate") = false,
+        py::arg("tolerance") = DefaultTolerance, runDoc.c_str());
+}
+
+}  // namespace vellmar::python
