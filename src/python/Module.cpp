@@ -7,6 +7,7 @@
 #include "python/Arguments.h"
 #include "python/EnvironmentLocale.h"
 #include "python/Errors.h"
+#include "python/PublicFunctions.h"
 #include "python/ResultBinding.h"
 #include "python/ResultFileBinding.h"
 #include "python/SweepBinding.h"
@@ -41,4 +42,5 @@ when the module is imported: vellmar.decimal_separator.)doc";
     vellmar::python::BindResult(module);
     vellmar::python::BindResultFile(module);
     vellmar::python::BindSweep(module);
+    vellmar::python::DefinePublicFunctions(module);
 }

@@ -185,6 +185,8 @@ py::object Run(std::span<const py::object> values, const py::object& material, b
     return py::cast(std::move(run));
 }
 
+}  // namespace
+
 std::string RunDoc() {
     std::string doc =
         "Runs one calculation and returns its Result.\n"
@@ -201,7 +203,7 @@ std::string RunDoc() {
         doc += keyword.name;
         doc += keyword.count ? " : int or str, default " : " : float or str, default ";
         doc += keyword.count ? std::to_string(static_cast<long long>(keyword.defaultValue))
-                             : ShortText(keyword.defaultValue);
+                             : py::repr(py::float_(keyword.defaultValue)).cast<std::string>();
         doc += "\n    ";
         std::string description = keyword.description;
         description[0] =
@@ -239,8 +241,6 @@ std::string RunDoc() {
         "use every core.\n";
     return doc;
 }
-
-}  // namespace
 
 void RefuseUnavailableOptions(const py::object& material, bool accurate, double tolerance) {
     if (!material.is_none()) {
@@ -331,7 +331,6 @@ with the outlet profile from the axis to the wall.)doc")
         .def("__repr__", &Repr)
         .def(py::pickle(&GetState, &SetState));
 
-    static const std::string runDoc = RunDoc();
     const std::vector<RunKeyword>& k = RunKeywords();
     const auto real = [&](int i) {
         return py::arg(k[i].name.c_str()) = py::float_(k[i].defaultValue);
@@ -340,7 +339,7 @@ with the outlet profile from the axis to the wall.)doc")
         return py::arg(k[i].name.c_str()) = py::int_(static_cast<long long>(k[i].defaultValue));
     };
     module.def(
-        "run",
+        "_run",
         [](RealArgument tubeDiameter, RealArgument tubeLength, RealArgument flowRate,
            CountArgument layers, CountArgument lengthDivisions, RealArgument eta0,
            RealArgument sutterbyA, RealArgument sutterbyB, RealArgument shiftAA,
@@ -368,7 +367,8 @@ with the outlet profile from the axis to the wall.)doc")
         py::kw_only(), real(0), real(1), real(2), count(3), count(4), real(5), real(6), real(7),
         real(8), real(9), real(10), real(11), real(12), real(13), real(14),
         py::arg("material") = py::none(), py::arg("accurate") = false,
-        py::arg("tolerance") = DefaultTolerance, runDoc.c_str());
+        py::arg("tolerance") = DefaultTolerance,
+        "The compiled calculation behind vellmar.run, which documents it.");
 }
 
 }  // namespace vellmar::python

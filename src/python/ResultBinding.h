@@ -3,6 +3,8 @@
 
 #include <pybind11/pybind11.h>
 
+#include <string>
+
 namespace vellmar::python {
 
 namespace py = pybind11;
@@ -14,7 +16,11 @@ inline constexpr double DefaultTolerance = 1e-5;
 //! accurate solution, a tolerance other than the default.
 void RefuseUnavailableOptions(const py::object& material, bool accurate, double tolerance);
 
-//! Registers the class Result and the function run in `module`.
+//! The docstring of vellmar.run.
+std::string RunDoc();
+
+//! Registers the class Result and the function _run, the calculation behind vellmar.run,
+//! in `module`.
 void BindResult(py::module_& module);
 
 }  // namespace vellmar::python

@@ -136,6 +136,14 @@ ResultFileData SetState(const py::dict& state) {
 
 }  // namespace
 
+std::string ReadResultDoc() {
+    return R"doc(Reads a result file (str, bytes or os.PathLike) and returns a ResultFile.
+
+Either decimal separator is read. Raises vellmar.ResultFileError (a ValueError) naming the
+file and the line at fault when the file is not a result file or is cut short, and OSError
+(FileNotFoundError, IsADirectoryError, ...) with the path when it cannot be opened.)doc";
+}
+
 void BindResultFile(py::module_& module) {
     py::class_<ResultFileData>(module, "ResultFile",
                                R"doc(A result file read back: the numbers as the file prints them.
@@ -201,12 +209,8 @@ inputs : dict                   the fifteen inputs as the summary prints them)do
              })
         .def(py::pickle(&GetState, &SetState));
 
-    module.def("read_result", &Read, py::arg("path"),
-               R"doc(Reads a result file (str, bytes or os.PathLike) and returns a ResultFile.
-
-Either decimal separator is read. Raises vellmar.ResultFileError (a ValueError) naming the
-file and the line at fault when the file is not a result file or is cut short, and OSError
-(FileNotFoundError, IsADirectoryError, ...) with the path when it cannot be opened.)doc");
+    module.def("_read_result", &Read, py::arg("path"),
+               "The compiled reader behind vellmar.read_result, which documents it.");
 }
 
 }  // namespace vellmar::python

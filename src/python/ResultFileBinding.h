@@ -3,11 +3,17 @@
 
 #include <pybind11/pybind11.h>
 
+#include <string>
+
 namespace vellmar::python {
 
 namespace py = pybind11;
 
-//! Registers the class ResultFile and the function read_result in `module`.
+//! The docstring of vellmar.read_result.
+std::string ReadResultDoc();
+
+//! Registers the class ResultFile and the function _read_result, the reader behind
+//! vellmar.read_result, in `module`.
 void BindResultFile(py::module_& module);
 
 }  // namespace vellmar::python

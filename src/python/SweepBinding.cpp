@@ -286,14 +286,8 @@ py::object Sweep(const py::object& base, const py::kwargs& kwargs) {
 
 }  // namespace
 
-void BindSweep(py::module_& module) {
-    // The signature is written into the docstring: the sweep's ranges come as keywords.
-    py::options options;
-    options.disable_function_signatures();
-    module.def("sweep", &Sweep, py::arg("base") = py::none(),
-               R"doc(sweep(base=None, *, threads=None, errors='raise', as_frame=None, **ranges)
-
-Runs a grid of cases in parallel and returns a table with one row per case.
+std::string SweepDoc() {
+    return R"doc(Runs a grid of cases in parallel and returns a table with one row per case.
 
 base : None, dict or Result
     The inputs every case starts from: vellmar.run's keywords (a dict) or the inputs of a
@@ -316,7 +310,12 @@ as_frame : bool, optional
 
 Each row holds the fifteen inputs as converted (keyed as vellmar.run's keywords), and
 pressure_drop, the pressure drop from the inlet to the outlet [gf/cm2], and
-bulk_temperature, the flow-weighted mean temperature at the outlet [degC].)doc");
+bulk_temperature, the flow-weighted mean temperature at the outlet [degC].)doc";
+}
+
+void BindSweep(py::module_& module) {
+    module.def("_sweep", &Sweep, py::arg("base") = py::none(),
+               "The compiled sweep behind vellmar.sweep, which documents it.");
 }
 
 }  // namespace vellmar::python

@@ -3,11 +3,16 @@
 
 #include <pybind11/pybind11.h>
 
+#include <string>
+
 namespace vellmar::python {
 
 namespace py = pybind11;
 
-//! Registers the function sweep in `module`.
+//! The docstring of vellmar.sweep.
+std::string SweepDoc();
+
+//! Registers the function _sweep, the sweep behind vellmar.sweep, in `module`.
 void BindSweep(py::module_& module);
 
 }  // namespace vellmar::python
