@@ -134,9 +134,11 @@ def comma_locale():
     return {"LC_ALL": name, "LOCPATH": str(cache)}
 
 
-def python_env(extra):
+def python_env(extra=None):
     """The environment of this process with `extra` on top, for a Python subprocess that
-    imports the same module."""
+    imports the same module from any directory."""
     env = dict(os.environ)
-    env.update(extra)
+    module_dir = str(pathlib.Path(vellmar.__file__).resolve().parent)
+    env["PYTHONPATH"] = os.pathsep.join([module_dir] + [p for p in [env.get("PYTHONPATH")] if p])
+    env.update(extra or {})
     return env
