@@ -1,6 +1,7 @@
 #include "python/Arguments.h"
 
 #include <algorithm>
+#include <charconv>
 #include <stdexcept>
 
 #include "app/CommandLine.h"
@@ -38,15 +39,21 @@ std::vector<RunKeyword> MakeRunKeywords() {
     return keywords;
 }
 
-//! Python's repr of a float: the shortest text that reads back as the same double.
+//! The shortest text that reads back as the same double, with the digits and the ".0" of
+//! Python's repr ("0.4", "1e-05", "10.0"): a whole number keeps its ".0", so that a float
+//! given for a count is refused as the window refuses "20.0". Never a locale's separator.
+//! Infinities and NaN become "inf" and "nan", which the conversion refuses too.
 std::string ShortestText(double value) {
-    char* text = PyOS_double_to_string(value, 'r', 0, Py_DTSF_ADD_DOT_0, nullptr);
-    if (text == nullptr) {
-        throw py::error_already_set();
+    char buffer[64];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    if (error != std::errc()) {
+        throw std::logic_error("no text for a double");
     }
-    std::string result(text);
-    PyMem_Free(text);
-    return result;
+    std::string text(buffer, end);
+    if (text.find_first_not_of("-0123456789") == std::string::npos) {
+        text += ".0";
+    }
+    return text;
 }
 
 std::string WithSeparator(std::string text) {

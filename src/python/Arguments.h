@@ -4,7 +4,8 @@
 // Each keyword stands for one field of the window and reaches the core as that field's
 // text, so that the window's conversion, checks and messages apply unchanged: a text is
 // used as it stands, an integer is written in decimal, a real number in its shortest form
-// that reads back as the same double (Python's repr), with the module's decimal separator.
+// that reads back as the same double (the digits of Python's repr), with the module's
+// decimal separator.
 
 #include <pybind11/pybind11.h>
 

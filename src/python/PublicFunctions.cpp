@@ -26,7 +26,7 @@ std::string RunSource() {
         parameters += "    " + keyword.name +
                       (keyword.count ? ": 'int | str' = " : ": 'float | str' = ") + Repr(value) +
                       ",\n";
-        forwarded += keyword.name + "=" + keyword.name + ", ";
+        forwarded += keyword.name + ", ";  // by position: the quickest call
     }
     return "def run(\n"
            "    *,\n" +
@@ -38,7 +38,7 @@ std::string RunSource() {
            ",\n"
            ") -> 'Result':\n"
            "    return _run(" +
-           forwarded + "material=material, accurate=accurate, tolerance=tolerance)\n";
+           forwarded + "material, accurate, tolerance)\n";
 }
 
 constexpr const char* kSweepSource =

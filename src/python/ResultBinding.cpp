@@ -192,9 +192,10 @@ std::string RunDoc() {
         "Runs one calculation and returns its Result.\n"
         "\n"
         "Every number reaches the calculation as the text of the window's field: a text\n"
-        "(str) as it stands, an integer in decimal, a real number in its shortest form\n"
-        "(repr), with the decimal separator of the environment's locale (see\n"
-        "vellmar.decimal_separator). The window's conversion and its thirteen checks\n"
+        "(str) as it stands, an integer in decimal, a real number in the shortest form that\n"
+        "reads back as the same number (the digits of repr), with the decimal separator of\n"
+        "the environment's locale (see vellmar.decimal_separator). The window's conversion\n"
+        "and its thirteen checks "
         "apply, with its messages.\n"
         "\n"
         "Parameters (keyword only; units cm, s, gf, cal, degC)\n"
@@ -364,11 +365,11 @@ with the outlet profile from the axis to the wall.)doc")
                                                        initialTemperature.value};
             return Run(values, material, accurate, tolerance);
         },
-        py::kw_only(), real(0), real(1), real(2), count(3), count(4), real(5), real(6), real(7),
-        real(8), real(9), real(10), real(11), real(12), real(13), real(14),
-        py::arg("material") = py::none(), py::arg("accurate") = false,
-        py::arg("tolerance") = DefaultTolerance,
-        "The compiled calculation behind vellmar.run, which documents it.");
+        real(0), real(1), real(2), count(3), count(4), real(5), real(6), real(7), real(8), real(9),
+        real(10), real(11), real(12), real(13), real(14), py::arg("material") = py::none(),
+        py::arg("accurate") = false, py::arg("tolerance") = DefaultTolerance,
+        "The compiled calculation behind vellmar.run, which documents it; its arguments in "
+        "vellmar.run's order.");
 }
 
 }  // namespace vellmar::python
