@@ -19,11 +19,11 @@ std::string Num(const std::optional<double>& value) {
     return value ? Num(*value) : std::string("absent");
 }
 
-// The label padded to one column, so that the values line up.
+// The label (plain ASCII) padded to one column, so that the values line up.
 void Line(std::string& out, const std::string& label, const std::string& value) {
     constexpr std::size_t Column = 38;
     out += label;
-    out.append(label.size() < Column ? Column - label.size() : 1, ' ');
+    out.append(Column - label.size(), ' ');
     out += value;
     out += '\n';
 }
@@ -55,13 +55,13 @@ std::string DesignReport(const DesignQuantities& d) {
     Line(text, "Bulk temperature, outlet", Num(out.bulkTemperature) + " ℃");
     Line(text, "Wall heat flux, outlet", Num(out.wallHeatFlux) + " cal/(cm²·s)");
     Line(text, "Heat through the wall", Num(d.wallHeat) + " cal/s");
-    Line(text, "Viscous dissipation (Q·P/42723)",
-         Num(d.dissipation) + " cal/s (" + Num(out.dissipationCheck) + " cal/s)");
-    Line(text, "Energy balance error (model's own)",
-         Num(d.energyBalanceError) + " (" + Num(d.modelEnergyBalanceError) + ")");
+    Line(text, "Viscous dissipation / Q*P/42723",
+         Num(d.dissipation) + " / " + Num(out.dissipationCheck) + " cal/s");
+    Line(text, "Energy balance error, bulk / model",
+         Num(d.energyBalanceError) + " / " + Num(d.modelEnergyBalanceError));
     Line(text, "Residence time, shortest / mean",
          Num(d.minResidenceTime) + " / " + Num(d.meanResidenceTime) + " s");
-    Line(text, "Outlet flow staying over 10 × shortest",
+    Line(text, "Outlet flow staying over 10 t_min",
          Num(100.0 * (1.0 - FractionAt(d, 10.0 * d.minResidenceTime))) + " %");
     Line(text, "Reynolds / Peclet / Graetz",
          Num(d.numbers.reynolds) + " / " + Num(d.numbers.peclet) + " / " + Num(d.numbers.graetz));
