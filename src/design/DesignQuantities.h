@@ -31,7 +31,9 @@ struct StationQuantities {
     double maxTemperatureRadius = 0.0;  //!< radius of that node [cm]
     //! k ∂T/∂r at r = R, positive when heat flows from the wall into the fluid [cal/(cm²·s)]
     double wallHeatFlux = 0.0;
-    //! Heat that has entered through the wall since the inlet, ∫ 2πR q dz [cal/s]
+    //! Heat that has entered through the wall since the inlet, ∫ 2πR q dz [cal/s]; by the
+    //! trapezoid, except on the first segment behind a step in wall temperature, where the
+    //! flux falls like z^(-1/3) and the segment takes (3/2) Δz q(Δz)
     double wallHeat = 0.0;
     //! Viscous dissipation since the inlet, ∫∫ τ γ / 42723 2πr dr dz from the fields [cal/s]
     double dissipation = 0.0;

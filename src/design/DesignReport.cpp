@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
+
+#include "kernels/Error.h"
 
 namespace vellmar {
 
@@ -28,8 +31,11 @@ void Line(std::string& out, const std::string& label, const std::string& value) 
     out += '\n';
 }
 
-// F(t) at the table's entry nearest to `t`.
-double FractionAt(const DesignQuantities& d, double t) {
+// F(t) at the table's entry nearest to `t`; absent without a table.
+std::optional<double> FractionAt(const DesignQuantities& d, double t) {
+    if (d.residenceTimeDistribution.empty()) {
+        return std::nullopt;
+    }
     const ResidenceTimePoint* best = &d.residenceTimeDistribution.front();
     for (const ResidenceTimePoint& p : d.residenceTimeDistribution) {
         if (std::fabs(std::log(p.t / t)) < std::fabs(std::log(best->t / t))) {
@@ -39,9 +45,17 @@ double FractionAt(const DesignQuantities& d, double t) {
     return best->F;
 }
 
+// The part of the flow beyond a fraction F, in per cent.
+std::string PercentBeyond(const std::optional<double>& fraction) {
+    return fraction ? Num(100.0 * (1.0 - *fraction)) + " %" : std::string("absent");
+}
+
 }  // namespace
 
 std::string DesignReport(const DesignQuantities& d) {
+    if (d.stations.empty()) {
+        throw VellmarError("No stations to report design quantities for");
+    }
     const StationQuantities& in = d.stations.front();
     const StationQuantities& out = d.stations.back();
     std::string text;
@@ -62,7 +76,7 @@ std::string DesignReport(const DesignQuantities& d) {
     Line(text, "Residence time, shortest / mean",
          Num(d.minResidenceTime) + " / " + Num(d.meanResidenceTime) + " s");
     Line(text, "Outlet flow staying over 10 t_min",
-         Num(100.0 * (1.0 - FractionAt(d, 10.0 * d.minResidenceTime))) + " %");
+         PercentBeyond(FractionAt(d, 10.0 * d.minResidenceTime)));
     Line(text, "Reynolds / Peclet / Graetz",
          Num(d.numbers.reynolds) + " / " + Num(d.numbers.peclet) + " / " + Num(d.numbers.graetz));
     Line(text, "Brinkman / Nahme-Griffith", Num(d.numbers.brinkman) + " / " + Num(d.numbers.nahme));

@@ -79,6 +79,14 @@ TEST(DesignReport, AbsentNumbersSaySo) {
               std::string::npos);
 }
 
+TEST(DesignReport, NothingToReportIsAnErrorNotACrash) {
+    EXPECT_THROW(DesignReport(DesignQuantities{}), VellmarError);
+    DesignQuantities d = Sample();
+    d.residenceTimeDistribution.clear();
+    EXPECT_NE(DesignReport(d).find("Outlet flow staying over 10 t_min     absent\n"),
+              std::string::npos);
+}
+
 TEST(SampleStations, StationsInterpolationAndLimits) {
     const DesignQuantities d = Sample();
     const std::array<double, 5> z{0.0, 4.0, 7.0, 10.0 + 1e-10, 1.0};
