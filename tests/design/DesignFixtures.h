@@ -9,7 +9,10 @@
 //                              SourceName);
 //
 // with AccurateSource() returning {"Accurate", <solve and return AccurateResult::full>,
-// <its accuracy>}.
+// <its accuracy>}. Its `energy` bounds the closure of the model's own energy equation: the
+// mixing-cup balance also misses the enthalpy that the reshaping velocity profile carries
+// (DesignQuantities::profileReshapingHeat), of the order of 0.5 % at the default inputs,
+// which no accuracy of the solution removes.
 
 #include <gtest/gtest.h>
 
@@ -33,6 +36,8 @@ namespace vellmar::testing {
 struct SolutionAccuracy {
     //! Relative error of the flow the profile carries and of the pressure gradient.
     double flow = 0.0;
+    //! Error of the velocity profile's shape (u / u_axis) for a Newtonian fluid [-].
+    double shape = 0.0;
     //! Closure of the model's energy equation, |modelEnergyBalanceError|.
     double energy = 0.0;
     //! Relative error of the heat through the wall in the Graetz problem, and of the heat
@@ -78,6 +83,7 @@ inline FlowSolution StandardSolution(const RunParameters& p) {
 //!   flux also swings from station to station (Crank-Nicolson after the step in wall
 //!   temperature), which costs the first station's heat a term that shrinks with Δz only;
 //!   the Graetz check therefore uses short steps.
+//! - shape: the march integrates the Newtonian parabola exactly at its nodes, to rounding.
 //! - dissipation: the flow tolerance, plus the march's pressure drop charging each segment
 //!   with its upstream gradient where the trapezoid takes the mean, (G_1 − G_j) Δz / 2 over
 //!   P_j, below 2 Δz/L for the gradient changes of these runs.
@@ -85,6 +91,7 @@ inline SolutionAccuracy StandardAccuracy(const RunParameters& p) {
     const double nr = p.NumLayers;
     SolutionAccuracy a;
     a.flow = 0.003 + 1.0 / (3.0 * nr * nr) + 1e-7;
+    a.shape = 1e-12;
     a.energy = 5.0 / nr;
     a.graetzHeat = 1.2 / nr;
     a.dissipation = a.flow + 2.0 / p.NumLengthDivisions;
