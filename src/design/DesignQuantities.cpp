@@ -113,30 +113,16 @@ void RequireFiniteStation(const StationQuantities& q) {
     RequireFinite(q.dissipationCheck, "the dissipation check" + at);
 }
 
-}  // namespace
-
-DesignQuantities ComputeDesignQuantities(const FlowSolution& s, const RunParameters& p,
-                                         const ViscosityLaw& law, const DesignOptions& options) {
-    if (options.residenceTimeStepsPerDecade < 1 || options.residenceTimeDecades < 1) {
-        throw VellmarError(
-            "Residence-time table needs at least one decade and one step per decade");
-    }
-    CheckSolution(s, p);
-    FloatFaultScope faultScope;
-
-    const RadialQuadrature q(s.Radius);
+// Every station's quantities, the heats and dissipation summed from the inlet.
+void ComputeStations(const FlowSolution& s, const RunParameters& p, const RadialQuadrature& q,
+                     DesignQuantities& d) {
     const std::size_t n = s.NodeCount();
     const std::size_t m = s.StationCount();
     const double radius = s.Radius.back();
-    const double k = p.ThermalConductivity;
-    const double rhoC = p.Density * p.SpecificHeat;  // [cal/(cm³·℃)]
     const bool wallStep = p.WallTemperature != p.InitialTemperature;
-
-    DesignQuantities d;
     d.stations.resize(m);
-    std::vector<double> flux(n);
-    std::vector<double> dissipationRate(m);  // per unit length [cal/(s·cm)]
     std::vector<double> weighted(n);
+    double rateBefore = 0.0;  // dissipation per length at the station before [cal/(s·cm)]
     for (std::size_t j = 0; j < m; ++j) {
         const std::span<const double> t(&s.Temp[j * n], n);
         const std::span<const double> u(&s.Velocity[j * n], n);
@@ -161,8 +147,8 @@ DesignQuantities ComputeDesignQuantities(const FlowSolution& s, const RunParamet
             }
         }
 
-        st.wallHeatFlux = k * q.WallSlope(t);
-        dissipationRate[j] = s.PressureGradient[j] * q.StressWeightedShear(u) / HeatEquivalent;
+        st.wallHeatFlux = p.ThermalConductivity * q.WallSlope(t);
+        const double rate = s.PressureGradient[j] * q.StressWeightedShear(u) / HeatEquivalent;
         if (j > 0) {
             const StationQuantities& before = d.stations[j - 1];
             const double dz = st.z - before.z;
@@ -173,9 +159,9 @@ DesignQuantities ComputeDesignQuantities(const FlowSolution& s, const RunParamet
             const double mean = j == 1 && wallStep ? 1.5 * st.wallHeatFlux
                                                    : 0.5 * (before.wallHeatFlux + st.wallHeatFlux);
             st.wallHeat = before.wallHeat + 2.0 * std::numbers::pi * radius * dz * mean;
-            st.dissipation =
-                before.dissipation + dz * 0.5 * (dissipationRate[j - 1] + dissipationRate[j]);
+            st.dissipation = before.dissipation + dz * 0.5 * (rateBefore + rate);
         }
+        rateBefore = rate;
         st.dissipationCheck = p.FlowRate * st.pressureDrop / HeatEquivalent;
         CheckFloatFaults("in the design quantities at z = " + Number(st.z) + " cm");
         RequireFiniteStation(st);
@@ -192,14 +178,22 @@ DesignQuantities ComputeDesignQuantities(const FlowSolution& s, const RunParamet
             d.maxTemperatureR = st.maxTemperatureRadius;
         }
     }
+}
 
-    // Energy balance over the tube.
+// The energy balance over the tube, from the station quantities and the fields.
+void ComputeEnergyBalance(const FlowSolution& s, const RunParameters& p, const RadialQuadrature& q,
+                          DesignQuantities& d) {
+    const std::size_t n = s.NodeCount();
+    const double rhoC = p.Density * p.SpecificHeat;  // [cal/(cm³·℃)]
     const StationQuantities& outlet = d.stations.back();
     d.convectedHeat = rhoC * p.FlowRate * (outlet.bulkTemperature - p.InitialTemperature);
     d.wallHeat = outlet.wallHeat;
     d.dissipation = outlet.dissipation;
+
+    // ρc ∫ (T − T_bulk) ∂u/∂z dA over each segment, with the segment's mean temperatures:
+    // second order in the step, like the trapezoidal sums.
     std::vector<double> reshaping(n);
-    for (std::size_t j = 1; j < m; ++j) {
+    for (std::size_t j = 1; j < s.StationCount(); ++j) {
         const double bulk =
             0.5 * (d.stations[j - 1].bulkTemperature + d.stations[j].bulkTemperature);
         for (std::size_t i = 0; i < n; ++i) {
@@ -207,6 +201,7 @@ DesignQuantities ComputeDesignQuantities(const FlowSolution& s, const RunParamet
         }
         d.profileReshapingHeat += rhoC * q.Integral(reshaping);
     }
+
     const double sources = std::fabs(d.wallHeat) + d.dissipation;
     if (sources > 0.0) {
         d.energyBalanceError = (d.convectedHeat - d.wallHeat - d.dissipation) / sources;
@@ -227,12 +222,30 @@ DesignQuantities ComputeDesignQuantities(const FlowSolution& s, const RunParamet
     if (d.dissipationDiscrepancy) {
         RequireFinite(*d.dissipationDiscrepancy, "the dissipation discrepancy");
     }
+}
+
+}  // namespace
+
+DesignQuantities ComputeDesignQuantities(const FlowSolution& s, const RunParameters& p,
+                                         const ViscosityLaw& law, const DesignOptions& options) {
+    if (options.residenceTimeStepsPerDecade < 1 || options.residenceTimeDecades < 1) {
+        throw VellmarError(
+            "Residence-time table needs at least one decade and one step per decade");
+    }
+    CheckSolution(s, p);
+    FloatFaultScope faultScope;
+    const RadialQuadrature q(s.Radius);
+
+    DesignQuantities d;
+    ComputeStations(s, p, q, d);
+    ComputeEnergyBalance(s, p, q, d);
 
     ComputeResidenceTimes(s, q, options, d);
     CheckFloatFaults("in the residence times");
     RequireFinite(d.meanResidenceTime, "the mean residence time");
     for (const ResidenceTimePoint& point : d.residenceTimeDistribution) {
         RequireFinite(point.t, "the residence-time table");
+        RequireFinite(point.F, "the residence-time distribution");
     }
 
     d.numbers = ComputeDimensionlessNumbers(p, law);
