@@ -27,16 +27,16 @@ std::string ShortText(double value) {
     return error == std::errc() ? std::string(buffer, end) : std::string("?");
 }
 
-//! The units of every number of a summary, by key: the inputs' as vellmar-run --help
-//! writes them, then the profiles'.
+//! The units of every number of a summary, by key, as the JSON summary of vellmar-run
+//! gives them: the inputs' as vellmar-run --help writes them ("-" for a pure number; the
+//! counts have none), then the exit's.
 py::dict SummaryUnits() {
     py::dict units;
     for (const RunKeyword& keyword : RunKeywords()) {
-        if (!keyword.count && keyword.unit != "-") {
+        if (!keyword.count) {
             units[keyword.name.c_str()] = keyword.unit;
         }
     }
-    units["z"] = "cm";
     units["r"] = "cm";
     units["pressure_drop"] = "gf/cm2";
     units["bulk_temperature"] = "degC";

@@ -150,10 +150,14 @@ def test_summary_holds_the_outlet_numbers_at_full_precision():
     assert [node["r"] for node in exit["profile"]] == list(result.r)
     assert [node["temperature"] for node in exit["profile"]] == list(result.temperature[-1])
     assert [node["velocity"] for node in exit["profile"]] == list(result.velocity[-1])
-    units = summary["units"]
-    assert units["pressure_drop"] == "gf/cm2" and units["r"] == "cm"
-    assert units["temperature"] == "degC" and units["velocity"] == "cm/s"
-    assert units["tube_diameter"] == "cm" and units["flow_rate"] == "cm3/s"
+    # Every quantity's unit, a pure number's "-"; the counts have none.
+    assert summary["units"] == {
+        "tube_diameter": "cm", "tube_length": "cm", "flow_rate": "cm3/s", "eta0": "gf.s/cm2",
+        "sutterby_a": "-", "sutterby_b": "s", "shift_aa": "K", "shift_bb": "-",
+        "density": "g/cm3", "specific_heat": "cal/(g.degC)",
+        "thermal_conductivity": "cal/(cm.s.degC)", "wall_temperature": "degC",
+        "initial_temperature": "degC", "r": "cm", "pressure_drop": "gf/cm2",
+        "bulk_temperature": "degC", "temperature": "degC", "velocity": "cm/s"}
 
 
 def assert_same_result(a, b):
