@@ -1,8 +1,10 @@
 """vellmar.sweep, and results on process pools and Dask."""
 
+import _thread
 import concurrent.futures
 import importlib.util
 import pickle
+import threading
 
 import numpy
 import pytest
@@ -131,3 +133,15 @@ def test_a_sweep_on_dasks_local_distributed_scheduler():
     assert_same_results(results)
     assert [tuple(o) for o in outlets] == [outlet(r) for r in results]
     assert pickle.loads(pickle.dumps(results[0])).inputs == results[0].inputs
+
+
+def test_ctrl_c_stops_a_sweep():
+    # interrupt_main() is what a Ctrl-C does to the main thread: the sweep's workers stop
+    # after the cases they hold, and the KeyboardInterrupt comes through.
+    timer = threading.Timer(0.2, _thread.interrupt_main)
+    timer.start()
+    try:
+        with pytest.raises(KeyboardInterrupt):
+            vellmar.sweep(flow_rate=[2.5] * 20000, threads=2, as_frame=False)
+    finally:
+        timer.cancel()
