@@ -3,7 +3,8 @@
 // a sweep of default cases on one and on two worker threads.
 //
 // bench/python_speed.py runs this program and sets its figures beside the same calls made
-// from Python, for the module's overhead and its parallel speed-up.
+// from Python, for the module's overhead and its parallel speed-up; with --callgrind it
+// counts instructions instead (RunModel/Default/x1 and /x21 under valgrind).
 
 #include <benchmark/benchmark.h>
 
@@ -50,6 +51,10 @@ void BM_Sweep1000Default(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_RunModelDefault)->Name("RunModel/Default")->Unit(benchmark::kMicrosecond);
+// Fixed iteration counts for instruction counts under callgrind: the difference of the two
+// over 20 is one run, whatever the harness costs.
+BENCHMARK(BM_RunModelDefault)->Name("RunModel/Default/x1")->Iterations(1);
+BENCHMARK(BM_RunModelDefault)->Name("RunModel/Default/x21")->Iterations(21);
 BENCHMARK(BM_SimulateFlowDefault)->Name("SimulateFlow/Default")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Sweep1000Default)
     ->Name("Sweep1000/Default")

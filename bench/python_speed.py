@@ -4,14 +4,15 @@ sweep of 1000 default cases on one and on two threads. A benchmark, not a test: 
 figures and asserts nothing.
 
     PYTHONPATH=build/python /usr/bin/python3 bench/python_speed.py \
-        [--bench build/bench/bench_scripting] [--repetitions 15]
+        [--bench build/bench/bench_scripting] [--repetitions 15] [--callgrind]
 
 The C++ figures come from bench_scripting (Google Benchmark): RunModel/Default converts the
 default field texts, checks them, marches and copies the records out, which is everything
 vellmar.run() does below Python. Both wall-clock time and processor time are given: on a
 machine shared with other work the processor time of a single-threaded call is the steadier
 measure, while a speed-up needs the wall clock and two idle cores. The load average is
-printed with the figures.
+printed with the figures. --callgrind adds the repeatable measure: instructions per run,
+counted by valgrind, in C++ and through Python.
 """
 
 import argparse
@@ -19,7 +20,9 @@ import concurrent.futures
 import json
 import os
 import pathlib
+import re
 import subprocess
+import sys
 import time
 
 import vellmar
@@ -28,7 +31,7 @@ import vellmar
 def cpp_figures(bench, repetitions):
     """Minimum real and processor time [s] per iteration of each benchmark."""
     completed = subprocess.run(
-        [str(bench), "--benchmark_filter=RunModel/Default|SimulateFlow/Default",
+        [str(bench), "--benchmark_filter=RunModel/Default$|SimulateFlow/Default$",
          f"--benchmark_repetitions={repetitions}", "--benchmark_format=json",
          "--benchmark_min_time=0.2"],
         capture_output=True, text=True, check=True)
@@ -60,12 +63,33 @@ def python_run_figures(repetitions, seconds=0.2):
 
 
 def best_of(repetitions, call):
-    best = float("inf")
+    """Minimum wall-clock and processor time [s] of `call` (all threads of the process)."""
+    best_real = best_cpu = float("inf")
     for _ in range(repetitions):
-        start = time.perf_counter()
+        real0, cpu0 = time.perf_counter(), time.process_time()
         call()
-        best = min(best, time.perf_counter() - start)
-    return best
+        best_real = min(best_real, time.perf_counter() - real0)
+        best_cpu = min(best_cpu, time.process_time() - cpu0)
+    return best_real, best_cpu
+
+
+def instructions(command, env=None):
+    """Instructions that valgrind's callgrind counts for a whole command."""
+    completed = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null"]
+                               + command, capture_output=True, text=True, check=True, env=env)
+    return int(re.search(r"Collected : (\d+)", completed.stderr).group(1))
+
+
+def instructions_per_run(bench):
+    """Instructions of one default run in C++ (RunModel) and through vellmar.run(): the
+    difference between 21 runs and one, over 20."""
+    cpp = [instructions([str(bench), f"--benchmark_filter=RunModel/Default/x{n}/"])
+           for n in (1, 21)]
+    env = dict(os.environ, PYTHONPATH=str(pathlib.Path(vellmar.__file__).resolve().parent))
+    python = [instructions([sys.executable, "-c",
+                            f"import vellmar\nfor _ in range({n}): vellmar.run()"], env)
+              for n in (1, 21)]
+    return (cpp[1] - cpp[0]) / 20, (python[1] - python[0]) / 20
 
 
 def pool_sweep(threads, cases):
@@ -80,6 +104,8 @@ def main():
     parser.add_argument("--bench", default=default_bench, type=pathlib.Path)
     parser.add_argument("--repetitions", type=int, default=15)
     parser.add_argument("--sweep-repetitions", type=int, default=5)
+    parser.add_argument("--callgrind", action="store_true",
+                        help="also count instructions per run with valgrind")
     args = parser.parse_args()
 
     print(f"processors available: {len(os.sched_getaffinity(0))}; "
@@ -96,19 +122,40 @@ def main():
     print(f"  Python vellmar.run()                 {py_real * 1e6:10.1f} {py_cpu * 1e6:12.1f}")
     print(f"  Python overhead over RunModel: {100 * (py_real / model_real - 1):+.1f} % wall, "
           f"{100 * (py_cpu / model_cpu - 1):+.1f} % processor (target at most 5 %)")
+    if args.callgrind:
+        cpp_count, python_count = instructions_per_run(args.bench)
+        print(f"  instructions per run (callgrind): C++ RunModel {cpp_count:,.0f}, "
+              f"vellmar.run() {python_count:,.0f}: {100 * (python_count / cpp_count - 1):+.2f} %")
 
     cases = [2.5] * 1000
     sweep = {threads: best_of(args.sweep_repetitions,
                               lambda t=threads: vellmar.sweep(flow_rate=cases, threads=t,
                                                               as_frame=False))
              for threads in (1, 2)}
+    # The part of a sweep that no thread shares: the texts of the cases and the rows of the
+    # table, made under the interpreter's lock. Refused cases cost no march.
+    serial = best_of(args.sweep_repetitions,
+                        lambda: vellmar.sweep(flow_rate=[0.0] * 1000, threads=1,
+                                              errors="record", as_frame=False))
     pool = {threads: best_of(args.sweep_repetitions, lambda t=threads: pool_sweep(t, 1000))
             for threads in (1, 2)}
-    print(f"\n1000 default cases, best of {args.sweep_repetitions} (wall clock):")
-    print(f"  vellmar.sweep        1 thread {sweep[1]:7.3f} s, 2 threads {sweep[2]:7.3f} s, "
-          f"speed-up {sweep[1] / sweep[2]:.2f} (target at least 1.7)")
-    print(f"  ThreadPoolExecutor   1 thread {pool[1]:7.3f} s, 2 threads {pool[2]:7.3f} s, "
-          f"speed-up {pool[1] / pool[2]:.2f}")
+    print(f"\n1000 default cases, best of {args.sweep_repetitions}:     wall [s]  processor [s]")
+    for threads in (1, 2):
+        print(f"  vellmar.sweep, {threads} thread{'s' if threads > 1 else ' '}          "
+              f"{sweep[threads][0]:8.3f} {sweep[threads][1]:10.3f}")
+    for threads in (1, 2):
+        print(f"  ThreadPoolExecutor, {threads} thread{'s' if threads > 1 else ' '}     "
+              f"{pool[threads][0]:8.3f} {pool[threads][1]:10.3f}")
+    print(f"  serial part of a sweep           {serial[0]:8.3f} {serial[1]:10.3f}")
+    print(f"  measured speed-up, 2 threads: vellmar.sweep {sweep[1][0] / sweep[2][0]:.2f}, "
+          f"ThreadPoolExecutor {pool[1][0] / pool[2][0]:.2f} (target at least 1.7)")
+    # On a machine shared with other work the wall clock of two threads depends on what
+    # else runs. The processor times say what two idle cores would give: the serial part
+    # once, the rest of the two threads' processor time shared between them.
+    one, two, alone = sweep[1][1], sweep[2][1], serial[1]
+    expected = one / (alone + (two - alone) / 2)
+    print(f"  processor time with 2 threads / 1 thread: {two / one:.3f}; speed-up on two idle "
+          f"cores by Amdahl's law: {expected:.2f}")
     print(f"\nload average after: {' '.join(f'{x:.2f}' for x in os.getloadavg())}")
 
 
