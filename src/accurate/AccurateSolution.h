@@ -30,13 +30,16 @@ struct AccurateOptions {
 
 //! The smallest tolerance SolveAccurate accepts [-].
 inline constexpr double MinimumAccurateTolerance = 1e-9;
+//! The largest tolerance SolveAccurate accepts [-]; rougher answers are the standard
+//! solution's business.
+inline constexpr double MaximumAccurateTolerance = 1e-2;
 
 //! What the integration did, for benchmarks and the note on where the time goes.
 struct AccurateCounts {
-    long long steps = 0;              //!< accepted axial steps, all resolutions
-    long long rhsEvaluations = 0;     //!< right-hand sides of the energy equation
-    long long flowSolutions = 0;      //!< G(z) solutions of the flow-rate condition
-    int radialNodes = 0;              //!< nodes of the finest radial grid
+    long long steps = 0;           //!< accepted axial steps, all resolutions
+    long long rhsEvaluations = 0;  //!< right-hand sides of the energy equation
+    long long flowSolutions = 0;   //!< G(z) solutions of the flow-rate condition
+    int radialNodes = 0;           //!< nodes of the finest radial grid
 };
 
 struct AccurateResult {
