@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "accurate/AccurateSolution.h"
+#include "app/AccurateRun.h"
 #include "app/Convert.h"
 #include "app/RunCommand.h"
 #include "app/SummaryFile.h"
@@ -199,8 +200,10 @@ std::string HelpText(char separator) {
         "                            the result file has the same format, on the same grid\n"
         "  --tolerance REL           relative tolerance of --accurate [-], default ";
     text += JsonNumber(AccurateOptions{}.tolerance);
-    text += ",\n                            at least ";
+    text += ",\n                            from ";
     text += JsonNumber(MinimumAccurateTolerance);
+    text += " to ";
+    text += JsonNumber(MaximumAccurateTolerance);
     text +=
         "\n"
         "  --summary FILE            also write a JSON summary of the run (inputs, outlet\n"
@@ -230,14 +233,21 @@ ToleranceReading ReadTolerance(std::string_view text, char separator) {
     if (!value) {
         return {std::nullopt, "Tolerance " + quoted + " is not a number"};
     }
-    if (!(*value > 0.0 && *value < 1.0)) {
+    if (!(*value > 0.0)) {
         return {std::nullopt, "Tolerance " + quoted +
-                                  " is out of range: a relative tolerance lies between 0 and 1"};
+                                  " is out of range: a relative tolerance lies between " +
+                                  JsonNumber(MinimumAccurateTolerance) + " and " +
+                                  JsonNumber(MaximumAccurateTolerance)};
     }
     if (*value < MinimumAccurateTolerance) {
         return {std::nullopt, "Tolerance " + quoted + " is below " +
                                   JsonNumber(MinimumAccurateTolerance) +
                                   ", the smallest that double precision can deliver"};
+    }
+    if (*value > MaximumAccurateTolerance) {
+        return {std::nullopt, "Tolerance " + quoted + " is above " +
+                                  JsonNumber(MaximumAccurateTolerance) +
+                                  ": for rougher answers leave out --accurate"};
     }
     return {*value, {}};
 }
@@ -274,7 +284,11 @@ int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, st
     RunParameters params;
     try {
         StandardSolution standard;
+        std::optional<AccurateRun> accurate;
         RunSolution* solution = &standard;
+        if (command.accurate) {
+            solution = &accurate.emplace(accurateOptions);
+        }
         std::optional<SummaryFileSolution> summary;
         if (command.summary) {
             solution = &summary.emplace(*solution, *command.summary);

@@ -56,7 +56,7 @@ std::string VersionText();
 
 //! The relative tolerance of the accurate solution from the text of --tolerance, read
 //! like a field's number with `separator`: the value, or the message refusing it (not a
-//! number, not above 0 and below 1, or below MinimumAccurateTolerance).
+//! number, not above 0, below MinimumAccurateTolerance or above MaximumAccurateTolerance).
 struct ToleranceReading {
     std::optional<double> value;  //!< [-]
     std::string message;          //!< when there is no value

@@ -68,7 +68,9 @@ TEST(ParseRunOptions, RefusesWhatCannotMeanAnything) {
 }
 
 TEST(ReadTolerance, TakesAFieldsNumberWithinItsRange) {
-    ASSERT_EQ(MinimumAccurateTolerance, 1e-9);  // the texts below are written for it
+    // The texts below are written for these limits.
+    ASSERT_EQ(MinimumAccurateTolerance, 1e-9);
+    ASSERT_EQ(MaximumAccurateTolerance, 1e-2);
     const struct {
         const char* text;
         char separator;
@@ -79,16 +81,20 @@ TEST(ReadTolerance, TakesAFieldsNumberWithinItsRange) {
         {" 0.001 ", '.', 0.001, ""},
         {"0,001", ',', 0.001, ""},
         {"1e-9", '.', 1e-9, ""},
-        {"0.999", '.', 0.999, ""},
+        {"0.01", '.', 0.01, ""},
         {"abc", '.', 0, "Tolerance \"abc\" is not a number"},
         {"", '.', 0, "Tolerance \"\" is not a number"},
         {"0,001", '.', 0, "Tolerance \"0,001\" is not a number"},
         {"1e400", '.', 0, "Tolerance \"1e400\" is not a number"},
         {"nan", '.', 0, "Tolerance \"nan\" is not a number"},
-        {"0", '.', 0, "Tolerance \"0\" is out of range: a relative tolerance lies between 0 and 1"},
+        {"0", '.', 0,
+         "Tolerance \"0\" is out of range: a relative tolerance lies between 1e-09 and 0.01"},
         {"-1e-3", '.', 0,
-         "Tolerance \"-1e-3\" is out of range: a relative tolerance lies between 0 and 1"},
-        {"1", '.', 0, "Tolerance \"1\" is out of range: a relative tolerance lies between 0 and 1"},
+         "Tolerance \"-1e-3\" is out of range: a relative tolerance lies between 1e-09 and "
+         "0.01"},
+        {"0.0101", '.', 0,
+         "Tolerance \"0.0101\" is above 0.01: for rougher answers leave out --accurate"},
+        {"1", '.', 0, "Tolerance \"1\" is above 0.01: for rougher answers leave out --accurate"},
         {"9.99e-10", '.', 0,
          "Tolerance \"9.99e-10\" is below 1e-09, the smallest that double precision can "
          "deliver"},
@@ -131,7 +137,7 @@ TEST(RunCommandLineOptions, HelpDocumentsTheNewOptions) {
     const std::string help = out.str();
     EXPECT_NE(help.find("\n  --accurate                solve the same model"), std::string::npos);
     EXPECT_NE(help.find("\n  --tolerance REL           relative tolerance of --accurate [-], "
-                        "default 1e-05,\n                            at least 1e-09\n"),
+                        "default 1e-05,\n                            from 1e-09 to 0.01\n"),
               std::string::npos);
     EXPECT_NE(help.find("\n  --summary FILE            also write a JSON summary"),
               std::string::npos);

@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "app/AccurateRun.h"
 #include "app/RunCommand.h"
 #include "app/SummaryFile.h"
+#include "common/DefaultParameters.h"
 #include "kernels/Error.h"
 #include "report/ResultReader.h"
 #include "report/RunSummary.h"
@@ -259,6 +261,45 @@ TEST_F(RunSolutionTest, TheStandardSummaryHoldsTheNumbersOfTheResultFile) {
     EXPECT_EQ(inputs.At("length_divisions").AsInteger(), 20);
     EXPECT_EQ(inputs.At("thermal_conductivity").AsNumber(), 0.00052);
     EXPECT_EQ(inputs.At("output").AsString(), result_);
+}
+
+}  // namespace
+}  // namespace vellmar
+
+namespace vellmar {
+namespace {
+
+TEST(AccurateRun, TheSummaryTakesTheOutletsEstimates) {
+    RunParameters params = testing::DefaultParameters();
+    params.NumLayers = 4;
+    params.NumLengthDivisions = 5;
+    AccurateOptions options;
+    options.tolerance = 1e-3;
+    AccurateRun run(options);
+    EXPECT_THROW(run.Summary(params), VellmarError);  // nothing solved yet
+
+    const StationRecords& records = run.Solve(params);
+    const AccurateResult& result = run.Result();
+    EXPECT_EQ(&records, &result.records);
+    const JsonValue summary = run.Summary(params);
+    EXPECT_EQ(summary.At("solution").AsString(), "accurate");
+    EXPECT_EQ(summary.At("inputs").At("tolerance").AsNumber(), 1e-3);
+    const JsonValue& exit = summary.At("exit");
+    // The outlet's estimates, not the inlet's (which are zero).
+    ASSERT_GT(result.pressureDropError[5], 0.0);
+    EXPECT_EQ(exit.At("pressure_drop").AsNumber(), records.StationPressureDrop[6]);
+    EXPECT_EQ(exit.At("pressure_drop_error").AsNumber(), result.pressureDropError[5]);
+    EXPECT_EQ(exit.At("bulk_temperature").AsNumber(), records.StationBulkTemp[6]);
+    EXPECT_EQ(exit.At("bulk_temperature_error").AsNumber(), result.bulkTempError[5]);
+    const JsonValue& profile = exit.At("profile");
+    ASSERT_EQ(profile.Size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i) {
+        const JsonValue& node = profile.Elements()[i];
+        EXPECT_EQ(node.At("temperature").AsNumber(), records.StationTemp[6][i + 1]);
+        EXPECT_EQ(node.At("temperature_error").AsNumber(), result.exitTempError[i]);
+        EXPECT_EQ(node.At("velocity").AsNumber(), records.StationVelocity[6][i + 1]);
+        EXPECT_EQ(node.At("velocity_error").AsNumber(), result.exitVelocityError[i]);
+    }
 }
 
 }  // namespace
