@@ -207,6 +207,16 @@ JsonValue& JsonValue::Set(std::string_view key, JsonValue value) {
     return elements_.back();
 }
 
+void JsonValue::SetIfPresent(std::string_view key, std::optional<double> value) {
+    if (kind_ != Kind::Object) {
+        throw VellmarError("JSON key \"" + std::string(key) + "\" set in " + KindName(kind_) +
+                           ", not an object");
+    }
+    if (value) {
+        Set(key, *value);
+    }
+}
+
 JsonValue* JsonValue::Find(std::string_view key) {
     return const_cast<JsonValue*>(static_cast<const JsonValue&>(*this).Find(key));
 }

@@ -41,6 +41,10 @@ class JsonValue {
     //! new value; a new key goes after the others. The reference stays valid until the
     //! next key is added to this object. Throws VellmarError when this is not an object.
     JsonValue& Set(std::string_view key, JsonValue value);
+    //! Objects: sets `key` to `value` when there is one and leaves the key out otherwise,
+    //! the way a summary reports a number that does not exist. Throws VellmarError when
+    //! this is not an object.
+    void SetIfPresent(std::string_view key, std::optional<double> value);
     //! The value of `key`, or nullptr. Throws VellmarError when this is not an object.
     JsonValue* Find(std::string_view key);
     const JsonValue* Find(std::string_view key) const;

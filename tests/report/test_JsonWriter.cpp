@@ -70,6 +70,12 @@ TEST(JsonValue, ObjectsKeepTheirKeysInOrderAndReplaceInPlace) {
     EXPECT_THROW(JsonValue::Array().Set("a", 1), VellmarError);
     EXPECT_THROW(JsonValue(1.0).Find("a"), VellmarError);
     EXPECT_EQ(JsonText(object), "{\"b\": 2.5, \"a\": \"x\", \"c\": null}\n");
+
+    // An absent number leaves its key out; a present one is set like any other.
+    object.SetIfPresent("d", std::nullopt);
+    object.SetIfPresent("a", 0.25);
+    EXPECT_EQ(JsonText(object), "{\"b\": 2.5, \"a\": 0.25, \"c\": null}\n");
+    EXPECT_THROW(JsonValue::Array().SetIfPresent("a", 1.0), VellmarError);
 }
 
 TEST(JsonText, ScalarsAndEmptyContainers) {
