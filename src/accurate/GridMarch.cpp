@@ -107,7 +107,8 @@ GridMarch MarchGrid(const EnergyModel& model, std::span<const double> stations,
     for (int i = 0; i < n; ++i)
         atol[i] = settings.relativeTolerance * settings.temperatureScale;
     atol[n] = settings.relativeTolerance * settings.pressureScale;
-    Cvode cvode(system, y, 0.0, 1, settings.relativeTolerance, atol);
+    Cvode cvode(system, y, 0.0, model.conduction.lowerBand, model.conduction.upperBand,
+                settings.relativeTolerance, atol);
     cvode.SetStopTime(length);
     cvode.SetMaxSteps(1000000);
 
@@ -133,7 +134,10 @@ GridMarch MarchGrid(const EnergyModel& model, std::span<const double> stations,
             record(state, stations[next], true);
             ++next;
         }
-        if (settings.keepEveryStep) {
+        // Every step is kept where the steps are coarse; where they crowd (at the inlet
+        // corner) one step in each 5 % advance of z, or 1/400 of the tube.
+        if (settings.keepEveryStep && (z >= 1.05 * out.full.Z.back() ||
+                                       z - out.full.Z.back() >= length / 400.0 || z == length)) {
             const auto s = cvode.State();
             state.assign(s.begin(), s.end());
             record(state, z, false);

@@ -4,6 +4,10 @@
 
 namespace vellmar::accurate {
 
+namespace {
+constexpr int Points = 6;  // a quintic: sixth order, as accurate as the solution needs
+}
+
 double InterpolateProfile(std::span<const double> nodes, std::span<const double> value,
                           double radius) {
     const int last = static_cast<int>(nodes.size()) - 1;
@@ -15,18 +19,18 @@ double InterpolateProfile(std::span<const double> nodes, std::span<const double>
         static_cast<int>(std::upper_bound(nodes.begin(), nodes.end(), radius) - nodes.begin()) - 1;
     if (nodes[k] == radius)
         return value[k];
-    // Stencil k-1 .. k+2, shifted inside at the wall; below the axis the mirror images.
-    int first = std::min(k - 1, last - 3);
-    double x[4], v[4];
-    for (int m = 0; m < 4; ++m) {
+    // Stencil k-2 .. k+3, shifted inside at the wall; below the axis the mirror images.
+    const int first = std::min(k - (Points / 2 - 1), last - (Points - 1));
+    double x[Points], v[Points];
+    for (int m = 0; m < Points; ++m) {
         const int j = first + m;
         x[m] = j >= 0 ? nodes[j] : -nodes[-j];
         v[m] = value[j >= 0 ? j : -j];
     }
     double sum = 0.0;
-    for (int m = 0; m < 4; ++m) {
+    for (int m = 0; m < Points; ++m) {
         double w = 1.0;
-        for (int l = 0; l < 4; ++l) {
+        for (int l = 0; l < Points; ++l) {
             if (l != m)
                 w *= (radius - x[l]) / (x[m] - x[l]);
         }

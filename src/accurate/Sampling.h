@@ -5,7 +5,7 @@
 
 namespace vellmar::accurate {
 
-//! The cubic through the four nodes around `radius` [cm] (the profile is even in r, so the
+//! The quintic through the six nodes around `radius` [cm] (the profile is even in r, so the
 //! nodes mirrored through the axis stand in below it) of the values `value` at the node
 //! radii `nodes` (ascending, nodes[0] = 0). Exact at the nodes.
 double InterpolateProfile(std::span<const double> nodes, std::span<const double> value,
