@@ -25,7 +25,7 @@ namespace {
 // tol^(-1/4)); the integrator's tolerance relative to the requested one; how often the grid
 // may be refined when the estimates come out above the tolerance.
 constexpr double kIntervalsAt1e5 = 36.0;
-constexpr double kIntegratorShare = 0.01;
+constexpr double kIntegratorShare = 0.03;
 constexpr int kMaxRefinements = 3;
 
 void CheckTolerance(double tolerance) {
@@ -58,12 +58,16 @@ Sampled Sample(const GridMarch& run, const RadialGrid& grid, std::span<const dou
     const std::size_t stations = run.pressureDrop.size();
     s.temp.reserve(stations * radii.size());
     s.velocity.reserve(stations * radii.size());
+    std::vector<ProfileSampler> samplers;
+    samplers.reserve(radii.size());
+    for (double r : radii)
+        samplers.emplace_back(grid.r, r);
     for (std::size_t j = 0; j < stations; ++j) {
         const std::span<const double> t(run.temp.data() + j * nodes, nodes);
         const std::span<const double> u(run.velocity.data() + j * nodes, nodes);
-        for (double r : radii) {
-            s.temp.push_back(InterpolateProfile(grid.r, t, r));
-            s.velocity.push_back(InterpolateProfile(grid.r, u, r));
+        for (const ProfileSampler& sample : samplers) {
+            s.temp.push_back(sample(t));
+            s.velocity.push_back(sample(u));
         }
     }
     return s;

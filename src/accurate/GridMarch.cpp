@@ -11,6 +11,15 @@ namespace vellmar::accurate {
 
 namespace {
 
+std::string AtZ(double z);
+
+// Ends the march with a ComputationError naming z if a floating-point fault is flagged;
+// the message is only formatted then.
+void CheckFaultsAt(double z) {
+    if (FloatFaultRaised())
+        CheckFaultsAt(z);
+}
+
 std::string AtZ(double z) {
     char text[64];
     std::snprintf(text, sizeof text, "at z = %.6g cm", z);
@@ -95,7 +104,7 @@ GridMarch MarchGrid(const EnergyModel& model, std::span<const double> stations,
             s.Temp.insert(s.Temp.end(), recorder.temp.begin(), recorder.temp.end());
             s.Velocity.insert(s.Velocity.end(), f.velocity.begin(), f.velocity.end());
         }
-        CheckFloatFaults(AtZ(z));
+        CheckFaultsAt(z);
     };
     if (settings.keepEveryStep)
         out.full.Radius = model.grid.r;
@@ -123,7 +132,7 @@ GridMarch MarchGrid(const EnergyModel& model, std::span<const double> stations,
                 throw ComputationError(system.LastFault() + " " + AtZ(z));
             throw;
         }
-        CheckFloatFaults(AtZ(z));
+        CheckFaultsAt(z);
         while (next < stations.size() && stations[next] <= z) {
             if (stations[next] == z || next + 1 == stations.size()) {
                 const auto s = cvode.State();
@@ -134,10 +143,10 @@ GridMarch MarchGrid(const EnergyModel& model, std::span<const double> stations,
             record(state, stations[next], true);
             ++next;
         }
-        // Every step is kept where the steps are coarse; where they crowd (at the inlet
-        // corner) one step in each 5 % advance of z, or 1/400 of the tube.
-        if (settings.keepEveryStep && (z >= 1.05 * out.full.Z.back() ||
-                                       z - out.full.Z.back() >= length / 400.0 || z == length)) {
+        // A step is kept once z has grown by 10 % or by 1/200 of the tube since the last
+        // one kept: where the steps crowd at the inlet corner, about twenty per decade of z.
+        if (settings.keepEveryStep && (z >= 1.1 * out.full.Z.back() ||
+                                       z - out.full.Z.back() >= length / 200.0 || z == length)) {
             const auto s = cvode.State();
             state.assign(s.begin(), s.end());
             record(state, z, false);
