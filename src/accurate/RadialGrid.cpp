@@ -23,13 +23,16 @@ RadialGrid WallClusteredGrid(double radius, int intervals, double beta) {
     }
     g.r[0] = 0.0;
     g.r[n] = radius;
-    // The trapezoidal rule in ξ with fourth-order end corrections (3/8, 7/6, 23/24 at
-    // either end).
+    // The trapezoidal rule in ξ with Gregory's sixth-order end corrections: the integrands
+    // are smooth in ξ but not periodic, and the end weights take out the Euler-Maclaurin
+    // terms up to the fifth derivative.
+    static constexpr double kEnd[5] = {95.0 / 288.0, 317.0 / 240.0, 23.0 / 30.0, 793.0 / 720.0,
+                                       157.0 / 160.0};
     g.flowWeight.assign(n + 1, 0.0);
     g.areaWeight.assign(n + 1, 0.0);
     for (int i = 0; i <= n; ++i) {
         const int e = std::min(i, n - i);
-        const double w = e == 0 ? 3.0 / 8.0 : e == 1 ? 7.0 / 6.0 : e == 2 ? 23.0 / 24.0 : 1.0;
+        const double w = e < 5 ? kEnd[e] : 1.0;
         g.flowWeight[i] = std::numbers::pi * g.r[i] * g.r[i] * w * g.span[i];
         g.areaWeight[i] = g.r[i] * w * g.span[i];
     }

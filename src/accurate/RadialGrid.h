@@ -18,14 +18,14 @@ struct RadialGrid {
     std::vector<double> r;              //!< node radii, 0..N, r[0] = 0, r[N] = R [cm]
     std::vector<double> span;           //!< dr/dξ · Δξ at each node, Δξ = 1/N [cm]
     std::vector<double> curvature;      //!< d²r/dξ² · Δξ² at each node [cm]
-    std::vector<double> flowWeight;     //!< Q = Σ w_i γ_i: π r² dr in ξ, fourth order [cm³]
-    std::vector<double> areaWeight;     //!< ∫ f r dr = Σ a_i f_i, fourth order [cm²]
+    std::vector<double> flowWeight;     //!< Q = Σ w_i γ_i: π r² dr in ξ, sixth order [cm³]
+    std::vector<double> areaWeight;     //!< ∫ f r dr = Σ a_i f_i, sixth order [cm²]
     std::vector<double> logHalfRadius;  //!< ln(r_i / 2), 1..N (ln τ = ln G + this) [ln cm]
 
     int Intervals() const { return static_cast<int>(r.size()) - 1; }
 };
 
-//! The grid of `intervals` (at least 8) intervals on a tube of `radius` [cm], stretching
+//! The grid of `intervals` (at least 10) intervals on a tube of `radius` [cm], stretching
 //! `beta` [-].
 RadialGrid WallClusteredGrid(double radius, int intervals, double beta);
 
