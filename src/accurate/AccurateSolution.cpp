@@ -30,14 +30,17 @@ constexpr int kMaxRefinements = 3;
 
 void CheckTolerance(double tolerance) {
     char text[200];
-    if (!(tolerance >= MinimumAccurateTolerance)) {
+    if (std::isnan(tolerance))
+        throw VellmarError("The tolerance is not a number");
+    // Quiet comparisons: no invalid flag for an infinity either.
+    if (std::isless(tolerance, MinimumAccurateTolerance)) {
         std::snprintf(text, sizeof text,
                       "The tolerance %.3g is below %.0e, the smallest relative tolerance the "
                       "accurate solution can deliver in double precision",
                       tolerance, MinimumAccurateTolerance);
         throw VellmarError(text);
     }
-    if (!(tolerance <= MaximumAccurateTolerance)) {
+    if (std::isgreater(tolerance, MaximumAccurateTolerance)) {
         std::snprintf(text, sizeof text,
                       "The tolerance %.3g is above %.0e, the largest the accurate solution "
                       "accepts; the standard solution serves rougher answers",
@@ -81,8 +84,8 @@ int EvenIntervals(double n) {
 
 void SolveAccurate(const RunParameters& params, const ViscosityLaw& law,
                    const AccurateOptions& options, AccurateResult& result) {
-    CheckTolerance(options.tolerance);
     FloatFaultScope faultScope;
+    CheckTolerance(options.tolerance);
     const double tol = options.tolerance;
     const double radius = params.TubeDiameter / 2.0;
     const int layers = params.NumLayers;

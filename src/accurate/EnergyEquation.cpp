@@ -1,6 +1,7 @@
 #include "accurate/EnergyEquation.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "kernels/Error.h"
 #include "kernels/FloatFault.h"
@@ -76,33 +77,39 @@ EnergySystem::EnergySystem(const EnergyModel& model, double firstGradient) : mod
     logShift_.resize(temp_.size());
 }
 
-void EnergySystem::Flow(std::span<const double> y, double wall, FlowProfile& flow) {
-    NodeTemperatures(model_, y, temp_);
-    temp_.back() = wall;
-    if (!LogShiftFactors(model_.curve->Law(), temp_, logShift_)) {
-        CheckFloatFaults("in the shift factor");
-        throw ComputationError("The shift factor is not finite");
-    }
-    SolveFlowProfile(model_.grid, *model_.curve, logShift_, model_.flowRate, flow);
+namespace {
+
+std::string AtZ(double z) {
+    char text[64];
+    std::snprintf(text, sizeof text, " at z = %.6g cm", z);
+    return text;
 }
 
-bool EnergySystem::Rhs(double, std::span<const double> y, std::span<double> dydz) {
-    NodeTemperatures(model_, y, temp_);
-    if (!LogShiftFactors(model_.curve->Law(), temp_, logShift_)) {
-        // A trial iterate far outside the physical range: let the integrator retry with a
-        // smaller step, and remember the fault in case it never recovers.
-        lastFault_ = FloatFaultRaised() ? "Floating-point overflow in the shift factor"
-                                        : "The shift factor is not finite";
-        ClearFloatFaults();
-        return false;
+}  // namespace
+
+void EnergySystem::Flow(std::span<const double> y, double wall, double z, FlowProfile& flow) {
+    try {
+        NodeTemperatures(model_, y, temp_);
+        temp_.back() = wall;
+        if (!LogShiftFactors(model_.curve->Law(), temp_, logShift_)) {
+            CheckFloatFaults("in the shift factor");
+            throw ComputationError("The shift factor is not finite");
+        }
+        SolveFlowProfile(model_.grid, *model_.curve, logShift_, model_.flowRate, flow);
+        CheckFloatFaults();
+    } catch (const ComputationError& e) {
+        // Every failure of the flow, a floating-point fault included, ends the march here,
+        // named with its position: it is a property of the fluid at these temperatures,
+        // which a smaller step would only approach, never avoid.
+        throw ComputationError(e.what() + AtZ(z));
     }
-    SolveFlowProfile(model_.grid, *model_.curve, logShift_, model_.flowRate, flow_);
+}
+
+bool EnergySystem::Rhs(double z, std::span<const double> y, std::span<double> dydz) {
+    Flow(y, model_.wallTemp, z, flow_);
     EnergyRhs(model_, y, flow_, dydz);
-    if (FloatFaultRaised()) {
-        lastFault_ = "Floating-point fault in the energy equation";
-        ClearFloatFaults();
-        return false;
-    }
+    if (FloatFaultRaised())
+        CheckFloatFaults("in the energy equation" + AtZ(z));
     return true;
 }
 

@@ -69,10 +69,9 @@ class EnergySystem final : public BandedOdeSystem {
     void Band(double z, std::span<const double> y,
               void (*set)(void* matrix, long i, long j, double value), void* matrix) override;
 
-    //! Solves the flow for the state y (and wall temperature `wall`) into `flow`.
-    void Flow(std::span<const double> y, double wall, FlowProfile& flow);
-    //! The fault seen in the last rejected right-hand side, empty if none.
-    const std::string& LastFault() const { return lastFault_; }
+    //! Solves the flow for the state y at z [cm] (wall temperature `wall`) into `flow`.
+    //! Throws ComputationError naming z on a floating-point fault or a failed solution.
+    void Flow(std::span<const double> y, double wall, double z, FlowProfile& flow);
     const FlowProfile& LastFlow() const { return flow_; }
 
   private:
@@ -80,7 +79,6 @@ class EnergySystem final : public BandedOdeSystem {
     FlowProfile flow_;
     std::vector<double> temp_;
     std::vector<double> logShift_;
-    std::string lastFault_;
 };
 
 }  // namespace vellmar::accurate

@@ -39,7 +39,7 @@ struct Recorder {
         // At the inlet itself the wall still holds the inlet temperature.
         const double wall = z > 0.0 ? model.wallTemp : model.inletTemp;
         flow.G = system.LastFlow().G;
-        system.Flow(y, wall, flow);
+        system.Flow(y, wall, z, flow);
         NodeTemperatures(model, y, temp);
         temp[n] = wall;
     }
@@ -49,6 +49,7 @@ struct Recorder {
 
 GridMarch MarchGrid(const EnergyModel& model, std::span<const double> stations,
                     const MarchSettings& settings) {
+    FloatFaultScope faultScope;  // no stale flags in, none of ours out
     const int n = model.Unknowns();
     const auto nodes = static_cast<std::size_t>(n) + 1;
     const double length = stations.back();
@@ -119,19 +120,13 @@ GridMarch MarchGrid(const EnergyModel& model, std::span<const double> stations,
     Cvode cvode(system, y, 0.0, model.conduction.lowerBand, model.conduction.upperBand,
                 settings.relativeTolerance, atol);
     cvode.SetStopTime(length);
-    cvode.SetMaxSteps(1000000);
+    cvode.SetMaxSteps(200000);
 
     std::vector<double> state(nodes);
     std::size_t next = 1;
     double z = 0.0;
     while (next < stations.size()) {
-        try {
-            z = cvode.Step(length);
-        } catch (const ComputationError& e) {
-            if (!system.LastFault().empty())
-                throw ComputationError(system.LastFault() + " " + AtZ(z));
-            throw;
-        }
+        z = cvode.Step(length);
         CheckFaultsAt(z);
         while (next < stations.size() && stations[next] <= z) {
             if (stations[next] == z || next + 1 == stations.size()) {
