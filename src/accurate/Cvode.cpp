@@ -22,7 +22,7 @@ std::string FormatZ(double t) {
 
 }  // namespace
 
-Cvode::Cvode(BandedOdeSystem& system, std::span<const double> y0, double t0, long bandwidth,
+Cvode::Cvode(BandedOdeSystem& system, std::span<const double> y0, double t0, long lower, long upper,
              double relativeTolerance, std::span<const double> absoluteTolerances)
     : system_(system), size_(static_cast<long>(y0.size())), t_(t0) {
     // Every resource is released by the destructor, so a failure part-way leaves nothing
@@ -45,7 +45,7 @@ Cvode::Cvode(BandedOdeSystem& system, std::span<const double> y0, double t0, lon
         NV_Ith_S(y_, i) = y0[static_cast<std::size_t>(i)];
         NV_Ith_S(atol_, i) = absoluteTolerances[static_cast<std::size_t>(i)];
     }
-    matrix_ = SUNBandMatrix(size_, bandwidth, bandwidth, context_);
+    matrix_ = SUNBandMatrix(size_, upper, lower, context_);
     if (matrix_ == nullptr)
         Fail("allocating the band matrix", -1);
     solver_ = SUNLinSol_Band(y_, matrix_, context_);

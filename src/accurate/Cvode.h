@@ -43,8 +43,9 @@ struct CvodeStatistics {
 
 class Cvode {
   public:
-    //! `bandwidth` is the number of sub- and super-diagonals kept in the Newton matrix.
-    Cvode(BandedOdeSystem& system, std::span<const double> y0, double t0, long bandwidth,
+    //! `lower` and `upper` are the numbers of sub- and super-diagonals kept in the Newton
+    //! matrix.
+    Cvode(BandedOdeSystem& system, std::span<const double> y0, double t0, long lower, long upper,
           double relativeTolerance, std::span<const double> absoluteTolerances);
     ~Cvode();
     Cvode(const Cvode&) = delete;

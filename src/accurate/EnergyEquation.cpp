@@ -1,6 +1,7 @@
 #include "accurate/EnergyEquation.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "kernels/Error.h"
 #include "kernels/FloatFault.h"
@@ -18,11 +19,7 @@ EnergyModel MakeEnergyModel(RadialGrid grid, const FlowCurveInverse& curve, doub
     m.conductivity = conductivity;
     m.wallTemp = wallTemp;
     m.inletTemp = inletTemp;
-    const int n = m.grid.Intervals();
-    m.conductance.resize(n);
-    for (int i = 0; i < n; ++i) {
-        m.conductance[i] = conductivity * m.grid.face[i] / (m.grid.r[i + 1] - m.grid.r[i]);
-    }
+    m.conduction = MakeRadialOperator(m.grid);
     return m;
 }
 
@@ -46,15 +43,16 @@ bool LogShiftFactors(const ViscosityLaw& law, std::span<const double> temp,
 void EnergyRhs(const EnergyModel& model, std::span<const double> y, const FlowProfile& flow,
                std::span<double> dydz) {
     const int n = model.Unknowns();
-    const auto& g = model.grid;
-    // Heat conducted across each face, outward positive [cal/(cm·s) per radian].
-    double inward = 0.0;  // through the inner face of node i
+    const double wall = model.wallTemp - model.inletTemp;
     for (int i = 0; i < n; ++i) {
-        const double outer = i + 1 < n ? y[i + 1] : model.wallTemp - model.inletTemp;
-        const double outward = model.conductance[i] * (outer - y[i]);
-        const double heat = outward - inward + flow.dissipation[i] * g.volume[i];
-        dydz[i] = heat / (model.volumetricHeat * flow.velocity[i] * g.volume[i]);
-        inward = outward;
+        const RadialOperator::Row& row = model.conduction.rows[i];
+        double laplacian = 0.0;
+        for (int k = 0; k < row.count; ++k) {
+            const int j = row.first + k;
+            laplacian += row.weight[k] * (j < n ? y[j] : wall);
+        }
+        dydz[i] = (model.conductivity * laplacian + flow.dissipation[i]) /
+                  (model.volumetricHeat * flow.velocity[i]);
     }
     dydz[n] = flow.G;
 }
@@ -63,14 +61,13 @@ void EnergyBand(const EnergyModel& model, const FlowProfile& flow,
                 void (*set)(void* matrix, long i, long j, double value), void* matrix) {
     const int n = model.Unknowns();
     for (int i = 0; i < n; ++i) {
-        const double scale = 1.0 / (model.volumetricHeat * flow.velocity[i] * model.grid.volume[i]);
-        const double inner = i > 0 ? model.conductance[i - 1] : 0.0;
-        const double outer = model.conductance[i];
-        if (i > 0)
-            set(matrix, i, i - 1, inner * scale);
-        if (i + 1 < n)
-            set(matrix, i, i + 1, outer * scale);
-        set(matrix, i, i, -(inner + outer) * scale);
+        const RadialOperator::Row& row = model.conduction.rows[i];
+        const double scale = model.conductivity / (model.volumetricHeat * flow.velocity[i]);
+        for (int k = 0; k < row.count; ++k) {
+            const int j = row.first + k;
+            if (j < n)
+                set(matrix, i, j, row.weight[k] * scale);
+        }
     }
 }
 
@@ -80,33 +77,39 @@ EnergySystem::EnergySystem(const EnergyModel& model, double firstGradient) : mod
     logShift_.resize(temp_.size());
 }
 
-void EnergySystem::Flow(std::span<const double> y, double wall, FlowProfile& flow) {
-    NodeTemperatures(model_, y, temp_);
-    temp_.back() = wall;
-    if (!LogShiftFactors(model_.curve->Law(), temp_, logShift_)) {
-        CheckFloatFaults("in the shift factor");
-        throw ComputationError("The shift factor is not finite");
-    }
-    SolveFlowProfile(model_.grid, *model_.curve, logShift_, model_.flowRate, flow);
+namespace {
+
+std::string AtZ(double z) {
+    char text[64];
+    std::snprintf(text, sizeof text, " at z = %.6g cm", z);
+    return text;
 }
 
-bool EnergySystem::Rhs(double, std::span<const double> y, std::span<double> dydz) {
-    NodeTemperatures(model_, y, temp_);
-    if (!LogShiftFactors(model_.curve->Law(), temp_, logShift_)) {
-        // A trial iterate far outside the physical range: let the integrator retry with a
-        // smaller step, and remember the fault in case it never recovers.
-        lastFault_ = FloatFaultRaised() ? "Floating-point overflow in the shift factor"
-                                        : "The shift factor is not finite";
-        ClearFloatFaults();
-        return false;
+}  // namespace
+
+void EnergySystem::Flow(std::span<const double> y, double wall, double z, FlowProfile& flow) {
+    try {
+        NodeTemperatures(model_, y, temp_);
+        temp_.back() = wall;
+        if (!LogShiftFactors(model_.curve->Law(), temp_, logShift_)) {
+            CheckFloatFaults("in the shift factor");
+            throw ComputationError("The shift factor is not finite");
+        }
+        SolveFlowProfile(model_.grid, *model_.curve, logShift_, model_.flowRate, flow);
+        CheckFloatFaults();
+    } catch (const ComputationError& e) {
+        // Every failure of the flow, a floating-point fault included, ends the march here,
+        // named with its position: it is a property of the fluid at these temperatures,
+        // which a smaller step would only approach, never avoid.
+        throw ComputationError(e.what() + AtZ(z));
     }
-    SolveFlowProfile(model_.grid, *model_.curve, logShift_, model_.flowRate, flow_);
+}
+
+bool EnergySystem::Rhs(double z, std::span<const double> y, std::span<double> dydz) {
+    Flow(y, model_.wallTemp, z, flow_);
     EnergyRhs(model_, y, flow_, dydz);
-    if (FloatFaultRaised()) {
-        lastFault_ = "Floating-point fault in the energy equation";
-        ClearFloatFaults();
-        return false;
-    }
+    if (FloatFaultRaised())
+        CheckFloatFaults("in the energy equation" + AtZ(z));
     return true;
 }
 

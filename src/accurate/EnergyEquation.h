@@ -2,17 +2,14 @@
 // The energy equation on the radial grid, as a system of ordinary differential equations
 // in the axial position z (the method of lines).
 //
-// Node i below the wall owns the annulus of volume V_i = ∫ r dr (per radian) between its
-// faces; its balance
+// At every node below the wall
 //
-//     ρ c u_i V_i dT_i/dz = k [f_i (T_{i+1} - T_i)/(r_{i+1} - r_i)
-//                              - f_{i-1} (T_i - T_{i-1})/(r_i - r_{i-1})] + Φ_i V_i
+//     ρ c u_i dT_i/dz = k (1/r) d/dr (r dT/dr)|_i + Φ_i,    Φ = τγ/42723,
 //
-// (faces f at the mapped interval mid-points, no face at the axis, T_N = Tw, Φ = τγ/42723)
-// is second order on the smooth wall-clustered grid. The state is (T_0 - Tin, ...,
-// T_{N-1} - Tin, P): temperatures measured from the inlet, so that the integrator's
-// relative tolerance acts on the change, and the pressure drop, integrated under the same
-// error control from dP/dz = G.
+// with the conduction term from RadialOperator (fourth order) and T_N = Tw on the wall.
+// The state is (T_0 - Tin, ..., T_{N-1} - Tin, P): temperatures measured from the inlet,
+// so that the integrator's relative tolerance acts on the change, and the pressure drop, integrated
+// under the same error control from dP/dz = G.
 
 #include <span>
 #include <string>
@@ -22,6 +19,7 @@
 #include "accurate/FlowCurve.h"
 #include "accurate/FlowProfile.h"
 #include "accurate/RadialGrid.h"
+#include "accurate/RadialOperator.h"
 #include "laws/ViscosityLaw.h"
 
 namespace vellmar::accurate {
@@ -29,12 +27,12 @@ namespace vellmar::accurate {
 struct EnergyModel {
     RadialGrid grid;
     const FlowCurveInverse* curve = nullptr;
-    double flowRate = 0.0;            //!< Q [cm³/s]
-    double volumetricHeat = 0.0;      //!< ρ c [cal/(cm³·℃)]
-    double conductivity = 0.0;        //!< k [cal/(cm·s·℃)]
-    double wallTemp = 0.0;            //!< Tw [℃]
-    double inletTemp = 0.0;           //!< Tin [℃]
-    std::vector<double> conductance;  //!< k f_i / (r_{i+1} - r_i), faces 0..N-1 [cal/(cm·s·℃)]
+    double flowRate = 0.0;        //!< Q [cm³/s]
+    double volumetricHeat = 0.0;  //!< ρ c [cal/(cm³·℃)]
+    double conductivity = 0.0;    //!< k [cal/(cm·s·℃)]
+    double wallTemp = 0.0;        //!< Tw [℃]
+    double inletTemp = 0.0;       //!< Tin [℃]
+    RadialOperator conduction;    //!< (1/r) d/dr (r d/dr) at the nodes 0..N-1 [1/cm²]
 
     int Unknowns() const { return grid.Intervals(); }  //!< temperatures; P is one more
 };
@@ -54,7 +52,7 @@ bool LogShiftFactors(const ViscosityLaw& law, std::span<const double> temp,
 void EnergyRhs(const EnergyModel& model, std::span<const double> y, const FlowProfile& flow,
                std::span<double> dydz);
 
-//! The conduction part of ∂(dy/dz)/∂y, tridiagonal, at the flow `flow`, through
+//! The conduction part of ∂(dy/dz)/∂y, banded, at the flow `flow`, through
 //! set(matrix, i, j, value). The coupling through the flow (every node's temperature moves
 //! G and hence every velocity) is left out: it is weak, and Newton's method only needs an
 //! approximate matrix.
@@ -71,10 +69,9 @@ class EnergySystem final : public BandedOdeSystem {
     void Band(double z, std::span<const double> y,
               void (*set)(void* matrix, long i, long j, double value), void* matrix) override;
 
-    //! Solves the flow for the state y (and wall temperature `wall`) into `flow`.
-    void Flow(std::span<const double> y, double wall, FlowProfile& flow);
-    //! The fault seen in the last rejected right-hand side, empty if none.
-    const std::string& LastFault() const { return lastFault_; }
+    //! Solves the flow for the state y at z [cm] (wall temperature `wall`) into `flow`.
+    //! Throws ComputationError naming z on a floating-point fault or a failed solution.
+    void Flow(std::span<const double> y, double wall, double z, FlowProfile& flow);
     const FlowProfile& LastFlow() const { return flow_; }
 
   private:
@@ -82,7 +79,6 @@ class EnergySystem final : public BandedOdeSystem {
     FlowProfile flow_;
     std::vector<double> temp_;
     std::vector<double> logShift_;
-    std::string lastFault_;
 };
 
 }  // namespace vellmar::accurate

@@ -34,7 +34,9 @@ void SolveFlowProfile(const RadialGrid& grid, const FlowCurveInverse& curve,
         derivative = slope / sum;
         return sum;
     };
-    // Newton with the tabulated inverse: converges to the table's accuracy, about 1e-9.
+    // Newton with the tabulated inverse (good to about 1e-9), until a step below 3e-5 leaves
+    // an error of about its square, 1e-9: the final step below, with polished values, then
+    // leaves the square of that, below round-off.
     bool converged = false;
     for (int it = 0; it < 60; ++it) {
         for (int i = 1; i <= n; ++i)
@@ -45,7 +47,7 @@ void SolveFlowProfile(const RadialGrid& grid, const FlowCurveInverse& curve,
         if (std::fabs(step) > 3.0)
             step = std::copysign(3.0, step);
         logG += step;
-        if (std::fabs(step) < 1e-10) {
+        if (std::fabs(step) < 3e-5) {
             converged = true;
             break;
         }
@@ -79,18 +81,14 @@ void SolveFlowProfile(const RadialGrid& grid, const FlowCurveInverse& curve,
         flow.shearRate[i] = gamma;
         flow.dissipation[i] = 0.5 * flow.G * grid.r[i] * gamma / MechanicalEquivalent;
     }
-    flow.velocity[n] = 0.0;
-    for (int i = n - 1; i >= 0; --i) {
-        flow.velocity[i] = flow.velocity[i + 1] + 0.5 * (grid.r[i + 1] - grid.r[i]) *
-                                                      (flow.shearRate[i] + flow.shearRate[i + 1]);
-    }
+    IntegrateFromWall(grid, flow.shearRate, flow.velocity);
 }
 
 double BulkTemperature(const RadialGrid& grid, std::span<const double> velocity,
                        std::span<const double> temp) {
     double flux = 0.0, flow = 0.0;
     for (std::size_t i = 0; i < velocity.size(); ++i) {
-        const double w = velocity[i] * grid.volume[i];
+        const double w = velocity[i] * grid.areaWeight[i];
         flux += w * temp[i];
         flow += w;
     }

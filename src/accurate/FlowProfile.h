@@ -35,7 +35,8 @@ inline constexpr double MechanicalEquivalent = 42723.0;
 void SolveFlowProfile(const RadialGrid& grid, const FlowCurveInverse& curve,
                       std::span<const double> logShift, double flowRate, FlowProfile& flow);
 
-//! The mixing-cup temperature Σ u T V / Σ u V of the node temperatures `temp` (0..N) [℃].
+//! The mixing-cup temperature ∫ u T r dr / ∫ u r dr (fourth order) of the node temperatures `temp`
+//! (0..N) [℃].
 double BulkTemperature(const RadialGrid& grid, std::span<const double> velocity,
                        std::span<const double> temp);
 

@@ -11,6 +11,15 @@ namespace vellmar::accurate {
 
 namespace {
 
+std::string AtZ(double z);
+
+// Ends the march with a ComputationError naming z if a floating-point fault is flagged;
+// the message is only formatted then.
+void CheckFaultsAt(double z) {
+    if (FloatFaultRaised())
+        CheckFaultsAt(z);
+}
+
 std::string AtZ(double z) {
     char text[64];
     std::snprintf(text, sizeof text, "at z = %.6g cm", z);
@@ -30,7 +39,7 @@ struct Recorder {
         // At the inlet itself the wall still holds the inlet temperature.
         const double wall = z > 0.0 ? model.wallTemp : model.inletTemp;
         flow.G = system.LastFlow().G;
-        system.Flow(y, wall, flow);
+        system.Flow(y, wall, z, flow);
         NodeTemperatures(model, y, temp);
         temp[n] = wall;
     }
@@ -40,6 +49,7 @@ struct Recorder {
 
 GridMarch MarchGrid(const EnergyModel& model, std::span<const double> stations,
                     const MarchSettings& settings) {
+    FloatFaultScope faultScope;  // no stale flags in, none of ours out
     const int n = model.Unknowns();
     const auto nodes = static_cast<std::size_t>(n) + 1;
     const double length = stations.back();
@@ -95,7 +105,7 @@ GridMarch MarchGrid(const EnergyModel& model, std::span<const double> stations,
             s.Temp.insert(s.Temp.end(), recorder.temp.begin(), recorder.temp.end());
             s.Velocity.insert(s.Velocity.end(), f.velocity.begin(), f.velocity.end());
         }
-        CheckFloatFaults(AtZ(z));
+        CheckFaultsAt(z);
     };
     if (settings.keepEveryStep)
         out.full.Radius = model.grid.r;
@@ -107,22 +117,17 @@ GridMarch MarchGrid(const EnergyModel& model, std::span<const double> stations,
     for (int i = 0; i < n; ++i)
         atol[i] = settings.relativeTolerance * settings.temperatureScale;
     atol[n] = settings.relativeTolerance * settings.pressureScale;
-    Cvode cvode(system, y, 0.0, 1, settings.relativeTolerance, atol);
+    Cvode cvode(system, y, 0.0, model.conduction.lowerBand, model.conduction.upperBand,
+                settings.relativeTolerance, atol);
     cvode.SetStopTime(length);
-    cvode.SetMaxSteps(1000000);
+    cvode.SetMaxSteps(200000);
 
     std::vector<double> state(nodes);
     std::size_t next = 1;
     double z = 0.0;
     while (next < stations.size()) {
-        try {
-            z = cvode.Step(length);
-        } catch (const ComputationError& e) {
-            if (!system.LastFault().empty())
-                throw ComputationError(system.LastFault() + " " + AtZ(z));
-            throw;
-        }
-        CheckFloatFaults(AtZ(z));
+        z = cvode.Step(length);
+        CheckFaultsAt(z);
         while (next < stations.size() && stations[next] <= z) {
             if (stations[next] == z || next + 1 == stations.size()) {
                 const auto s = cvode.State();
@@ -133,7 +138,10 @@ GridMarch MarchGrid(const EnergyModel& model, std::span<const double> stations,
             record(state, stations[next], true);
             ++next;
         }
-        if (settings.keepEveryStep) {
+        // A step is kept once z has grown by 10 % or by 1/200 of the tube since the last
+        // one kept: where the steps crowd at the inlet corner, about twenty per decade of z.
+        if (settings.keepEveryStep && (z >= 1.1 * out.full.Z.back() ||
+                                       z - out.full.Z.back() >= length / 200.0 || z == length)) {
             const auto s = cvode.State();
             state.assign(s.begin(), s.end());
             record(state, z, false);
