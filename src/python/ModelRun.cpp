@@ -7,6 +7,7 @@
 #include "app/RunCommand.h"
 #include "report/InputSummary.h"
 #include "report/ResultTables.h"
+#include "report/RunSummary.h"
 #include "solver/SimulateFlow.h"
 #include "solver/StationRecords.h"
 
@@ -31,34 +32,44 @@ ModelRun RunModel(const InputTexts& texts, char separator) {
     return run;
 }
 
-void WriteModelRun(const ModelRun& run, const std::string& path) {
+namespace {
+
+//! The march's records of `run`, rebuilt from its copy: the same doubles, so that every
+//! writer gives what it gives for the march itself.
+std::unique_ptr<StationRecords> RecordsOf(const ModelRun& run) {
     const FlowSolution& out = run.Output;
     const int nodeCount = static_cast<int>(out.NodeCount());
     const int stationCount = static_cast<int>(out.StationCount());
     if (nodeCount < 2 || nodeCount > MaxNodes || stationCount < 2 || stationCount > MaxStations ||
         out.Temp.size() != out.Velocity.size() ||
         out.Temp.size() != static_cast<std::size_t>(nodeCount) * stationCount ||
-        out.PressureDrop.size() != out.Z.size() || out.BulkTemp.size() != out.Z.size()) {
+        out.PressureDrop.size() != out.Z.size() || out.BulkTemp.size() != out.Z.size() ||
+        out.PressureGradient.size() != out.Z.size() || out.WallShearRate.size() != out.Z.size()) {
         throw VellmarError(
             "The run's tables do not fit a result file: " + std::to_string(nodeCount) + " nodes, " +
             std::to_string(stationCount) + " stations");
     }
-
-    // The writer reads the march's records: rebuild the rows it reads from the run's copy,
-    // the same doubles, so that the file is the run command's to the byte.
-    const auto records = std::make_unique_for_overwrite<StationRecords>();
+    auto records = std::make_unique_for_overwrite<StationRecords>();
     records->NodeCount = nodeCount;
     records->StationCount = stationCount;
     for (int j = 1; j <= stationCount; ++j) {
         records->StationZ[j] = out.Z[j - 1];
         records->StationPressureDrop[j] = out.PressureDrop[j - 1];
         records->StationBulkTemp[j] = out.BulkTemp[j - 1];
+        records->StationPressureGradient[j] = out.PressureGradient[j - 1];
+        records->StationWallShearRate[j] = out.WallShearRate[j - 1];
         for (int i = 1; i <= nodeCount; ++i) {
             records->StationTemp[j][i] = out.T(j - 1, i - 1);
             records->StationVelocity[j][i] = out.U(j - 1, i - 1);
         }
     }
+    return records;
+}
 
+}  // namespace
+
+void WriteModelRun(const ModelRun& run, const std::string& path) {
+    const auto records = RecordsOf(run);
     RunParameters params = run.Inputs;
     params.SaveFileName = path;
     errno = 0;
@@ -69,6 +80,12 @@ void WriteModelRun(const ModelRun& run, const std::string& path) {
     if (!WriteResults(*records, path, run.Separator)) {
         throw FileOpenFailed(std::string(CanNotWriteResultMessage), errno);
     }
+}
+
+JsonValue ModelRunSummary(const ModelRun& run) {
+    JsonValue summary = StandardRunSummary(run.Inputs, *RecordsOf(run));
+    summary.At("inputs").Set("output", JsonValue());
+    return summary;
 }
 
 }  // namespace vellmar::scripting

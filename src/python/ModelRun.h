@@ -13,6 +13,7 @@
 
 #include "app/RunInputs.h"
 #include "kernels/Error.h"
+#include "report/JsonWriter.h"
 #include "solver/FlowSolution.h"
 #include "solver/RunParameters.h"
 
@@ -61,5 +62,9 @@ ModelRun RunModel(const InputTexts& texts, char separator = '.');
 //! separator. Throws FileOpenFailed when the file cannot be opened and FileError for an
 //! input or output error after that; the file is closed either way.
 void WriteModelRun(const ModelRun& run, const std::string& path);
+
+//! The JSON summary of `run`, as vellmar-run --summary writes it for the same inputs, with
+//! "output" null among the inputs: a run held in memory names no result file.
+JsonValue ModelRunSummary(const ModelRun& run);
 
 }  // namespace vellmar::scripting

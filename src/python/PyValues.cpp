@@ -53,4 +53,34 @@ std::string FileSystemPath(py::handle path) {
     return bytes;
 }
 
+py::object ToPython(const JsonValue& value) {
+    switch (value.GetKind()) {
+        case JsonValue::Kind::Null:
+            return py::none();
+        case JsonValue::Kind::Bool:
+            return py::bool_(value.AsBool());
+        case JsonValue::Kind::Integer:
+            return py::int_(value.AsInteger());
+        case JsonValue::Kind::Number:
+            return py::float_(value.AsNumber());
+        case JsonValue::Kind::String:
+            return py::str(value.AsString());
+        case JsonValue::Kind::Array: {
+            py::list list;
+            for (const JsonValue& element : value.Elements()) {
+                list.append(ToPython(element));
+            }
+            return list;
+        }
+        case JsonValue::Kind::Object: {
+            py::dict dict;
+            for (std::size_t k = 0; k < value.Keys().size(); ++k) {
+                dict[py::str(value.Keys()[k])] = ToPython(value.Elements()[k]);
+            }
+            return dict;
+        }
+    }
+    return py::none();
+}
+
 }  // namespace vellmar::python

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "report/JsonWriter.h"
+
 namespace vellmar::python {
 
 namespace py = pybind11;
@@ -28,5 +30,9 @@ std::vector<double> UnpackDoubles(py::handle bytes, const char* what,
 //! The bytes of a path given as str, bytes or os.PathLike, as the operating system takes
 //! them (os.fsencode). A path with a zero byte in it is refused with ValueError.
 std::string FileSystemPath(py::handle path);
+
+//! A JSON value as Python holds what json.loads gives: None, bool, int, float, str, list and
+//! dict (keys in their order).
+py::object ToPython(const JsonValue& value);
 
 }  // namespace vellmar::python

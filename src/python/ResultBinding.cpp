@@ -27,46 +27,10 @@ std::string ShortText(double value) {
     return error == std::errc() ? std::string(buffer, end) : std::string("?");
 }
 
-//! The units of every number of a summary, by key, as the JSON summary of vellmar-run
-//! gives them: the inputs' as vellmar-run --help writes them ("-" for a pure number; the
-//! counts have none), then the exit's.
-py::dict SummaryUnits() {
-    py::dict units;
-    for (const RunKeyword& keyword : RunKeywords()) {
-        if (!keyword.count) {
-            units[keyword.name.c_str()] = keyword.unit;
-        }
-    }
-    units["r"] = "cm";
-    units["pressure_drop"] = "gf/cm2";
-    units["bulk_temperature"] = "degC";
-    units["temperature"] = "degC";
-    units["velocity"] = "cm/s";
-    return units;
-}
-
-py::dict Summary(const ModelRun& run) {
-    const FlowSolution& out = run.Output;
-    const std::size_t outlet = out.StationCount() - 1;
-    py::list profile;
-    for (std::size_t i = 0; i < out.NodeCount(); ++i) {
-        py::dict node;
-        node["r"] = out.Radius[i];
-        node["temperature"] = out.T(outlet, i);
-        node["velocity"] = out.U(outlet, i);
-        profile.append(std::move(node));
-    }
-    py::dict exit;
-    exit["pressure_drop"] = out.PressureDrop[outlet];
-    exit["bulk_temperature"] = out.BulkTemp[outlet];
-    exit["profile"] = std::move(profile);
-
-    py::dict summary;
-    summary["solution"] = run.Solution;
-    summary["units"] = SummaryUnits();
-    summary["inputs"] = InputsDict(run.Inputs);
-    summary["exit"] = std::move(exit);
-    return summary;
+//! The run's JSON summary as Python values: the very dictionary json.load gives for the
+//! file vellmar-run --summary writes, but for "output".
+py::object Summary(const ModelRun& run) {
+    return ToPython(scripting::ModelRunSummary(run));
 }
 
 // A pickled Result is a dict, so that later versions can add keys and still read older
@@ -324,7 +288,9 @@ the tables, byte for byte what vellmar-run writes for the same inputs and locale
 Raises OSError (FileNotFoundError, PermissionError, ...) with the path when the file
 cannot be written.)doc")
         .def("summary", &Summary,
-             R"doc(The run's numbers as a dict, at full precision and in the result file's units:
+             R"doc(The run's JSON summary as a dict: what json.load gives for the file that
+vellmar-run --summary writes for the same inputs (but "output", None here: a result held in
+memory names no file until it is written). Full precision, the result file's units:
 {"solution": "standard", "units": {key: unit}, "inputs": {...},
  "exit": {"pressure_drop": gf/cm2, "bulk_temperature": degC,
           "profile": [{"r": cm, "temperature": degC, "velocity": cm/s}, ...]}}

@@ -81,12 +81,13 @@ def run_cli(vellmar_run, tmp_path):
     returns its status, its output and the result file."""
     counter = [0]
 
-    def run(inputs, env=None, separator=None):
+    def run(inputs, env=None, separator=None, extra=()):
         counter[0] += 1
         directory = tmp_path / f"cli-{counter[0]}"
         directory.mkdir()
         sep = separator if separator is not None else vellmar.decimal_separator
         args = [str(vellmar_run)] + cli_arguments(inputs, sep) + ["--output", "result.txt"]
+        args += list(extra)
         completed = subprocess.run(args, cwd=directory, env=env, capture_output=True, text=True,
                                    timeout=300)
         return CliOutcome(completed, directory / "result.txt")

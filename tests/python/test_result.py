@@ -143,7 +143,7 @@ def test_summary_holds_the_outlet_numbers_at_full_precision():
     summary = result.summary()
     assert list(summary) == ["solution", "units", "inputs", "exit"]
     assert summary["solution"] == "standard"
-    assert summary["inputs"] == result.inputs
+    assert summary["inputs"] == result.inputs | {"output": None}
     exit = summary["exit"]
     assert exit["pressure_drop"] == result.pressure_drop[-1]
     assert exit["bulk_temperature"] == result.bulk_temperature[-1]

@@ -1,6 +1,7 @@
 """write() against vellmar-run: the same inputs give the same file, byte for byte, and the
 same refusals and failures give the same messages."""
 
+import json
 import subprocess
 import sys
 import textwrap
@@ -40,6 +41,18 @@ def test_write_gives_the_file_of_vellmar_run(inputs, run_cli, tmp_path):
     path = tmp_path / "python.txt"
     result.write(path)
     assert path.read_bytes() == cli.bytes
+
+
+@pytest.mark.parametrize("inputs", [{}, SAME_FILE_CASES["other numbers"]],
+                         ids=["defaults", "other numbers"])
+def test_summary_is_the_json_summary_of_vellmar_run(inputs, run_cli):
+    cli = run_cli(inputs, extra=["--summary", "summary.json"])
+    assert cli.status == 0, cli.err
+    expected = json.loads((cli.file.parent / "summary.json").read_text())
+    assert expected["inputs"].pop("output") == "result.txt"
+    summary = vellmar.run(**inputs).summary()
+    assert summary["inputs"].pop("output") is None
+    assert summary == expected
 
 
 def test_write_with_a_relative_path_writes_into_the_current_directory(run_cli, tmp_path,
