@@ -56,7 +56,7 @@ class Result:
     def write(self, path: _Path) -> None:
         """Writes the result file, byte for byte vellmar-run's for the same inputs."""
     def summary(self) -> dict[str, Any]:
-        """solution, units, inputs and the outlet's numbers (exit), at full precision."""
+        """The JSON summary of vellmar-run --summary as a dict ("output" None)."""
     def __getstate__(self) -> dict[str, Any]: ...
     def __setstate__(self, state: dict[str, Any]) -> None: ...
 
