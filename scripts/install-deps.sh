@@ -11,6 +11,7 @@ packages=(
     clang libclang-rt-14-dev
     fonts-ipafont-gothic locales
     dpkg-dev desktop-file-utils file man-db
+    python3
 )
 
 missing=()
