@@ -1,0 +1,67 @@
+#include "material/Material.h"
+
+#include <charconv>
+
+#include "kernels/Error.h"
+#include "laws/SutterbyLaw.h"
+
+namespace vellmar {
+
+Material::Material(const Material& other)
+    : file(other.file),
+      name(other.name),
+      source(other.source),
+      units(other.units),
+      law(other.law ? other.law->Clone() : nullptr),
+      temperatureRange(other.temperatureRange),
+      shearRateRange(other.shearRateRange) {}
+
+Material& Material::operator=(const Material& other) {
+    if (this != &other) {
+        Material copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+std::string RoundTripText(double value) {
+    // Shortest first: the run command parses at extended precision and rounds to double,
+    // which can differ from a direct parse to double in the last bit, so the test is made
+    // with that same double rounding rather than trusting the shortest-double algorithm.
+    // <charconv> is used both ways because it ignores the locale.
+    char text[40];
+    std::string result;
+    for (int digits = 1; digits <= 17; ++digits) {
+        const auto written =
+            std::to_chars(text, text + sizeof text, value, std::chars_format::general, digits);
+        result.assign(text, written.ptr);
+        long double parsed = 0.0L;
+        std::from_chars(text, written.ptr, parsed);
+        if (static_cast<double>(parsed) == value) {
+            break;
+        }
+    }
+    return result;
+}
+
+std::array<std::string, 5> SutterbyFieldTexts(const Material& material, char separator) {
+    const auto* law = dynamic_cast<const SutterbyLaw*>(material.law.get());
+    if (law == nullptr) {
+        throw VellmarError(material.file + ": the material follows the " +
+                           (material.law ? material.law->Name() : std::string("no")) +
+                           " law, not the Sutterby law of the window's material fields");
+    }
+    std::array<std::string, 5> texts{RoundTripText(law->Eta0()), RoundTripText(law->A()),
+                                     RoundTripText(law->B()), RoundTripText(law->AA()),
+                                     RoundTripText(law->BB())};
+    for (std::string& text : texts) {
+        for (char& c : text) {
+            if (c == '.') {
+                c = separator;
+            }
+        }
+    }
+    return texts;
+}
+
+}  // namespace vellmar
