@@ -27,11 +27,15 @@ double SutterbyLogShape(double x) {
 }
 
 double SutterbyShapeSlope(double x) {
-    // d ln(asinh x / x) / d ln x = x / (sqrt(1 + x²) asinh x) - 1, which is -x²/3 + O(x⁴)
-    // near 0 (series below 1e-3 for the same reason as above).
-    if (x < 1e-3) {
-        const double x2 = x * x;
-        return -x2 / 3.0 + x2 * x2 * (11.0 / 45.0);
+    // d ln(asinh x / x) / d ln x = x / (sqrt(1 + x²) asinh x) - 1. The closed form loses
+    // about eps / x² to cancellation, so below x = 0.05 the series in x² takes over; its six
+    // terms are exact there to 1e-16 relative.
+    if (x < 0.05) {
+        const double y = x * x;
+        return y * (-1.0 / 3.0 + y * (11.0 / 45.0 + y * (-191.0 / 945.0 +
+                                                         y * (2497.0 / 14175.0 +
+                                                              y * (-0.15816364705253594142 +
+                                                                   y * 0.14475378746278217178)))));
     }
     return x / (std::sqrt(1.0 + x * x) * std::asinh(x)) - 1.0;
 }
