@@ -25,23 +25,22 @@ Material& Material::operator=(const Material& other) {
 }
 
 std::string RoundTripText(double value) {
-    // Shortest first: the run command parses at extended precision and rounds to double,
-    // which can differ from a direct parse to double in the last bit, so the test is made
-    // with that same double rounding rather than trusting the shortest-double algorithm.
-    // <charconv> is used both ways because it ignores the locale.
+    // The shortest text that a correctly rounded parse to double gives back; the run command
+    // parses at extended precision and rounds that to double, which in rare cases differs in
+    // the last bit, so the text is checked with that same double rounding and, failing it,
+    // given more digits. <charconv> both ways, because it ignores the locale.
     char text[40];
-    std::string result;
-    for (int digits = 1; digits <= 17; ++digits) {
-        const auto written =
-            std::to_chars(text, text + sizeof text, value, std::chars_format::general, digits);
-        result.assign(text, written.ptr);
+    auto written = std::to_chars(text, text + sizeof text, value);
+    for (int digits = 1; digits <= 18; ++digits) {
         long double parsed = 0.0L;
         std::from_chars(text, written.ptr, parsed);
         if (static_cast<double>(parsed) == value) {
             break;
         }
+        written =
+            std::to_chars(text, text + sizeof text, value, std::chars_format::general, digits);
     }
-    return result;
+    return std::string(text, written.ptr);
 }
 
 std::array<std::string, 5> SutterbyFieldTexts(const Material& material, char separator) {
