@@ -77,7 +77,8 @@ std::string FitReportText(const SutterbyFitResult& fit, const FitSource& source,
 
     out += "parameter  value          95 % interval                unit\n";
     for (const FittedParameter& p : fit.parameters) {
-        const std::string interval = "[" + G(p.low) + ", " + G(p.high) + "]";
+        std::string interval = "[";  // appended piecewise: GCC 12 misreads a + chain here
+        interval.append(G(p.low)).append(", ").append(G(p.high)).append("]");
         char line[160];
         std::snprintf(line, sizeof line, "%-9s  %-13s  %-27s  %s%s\n", p.name.c_str(),
                       G(p.value).c_str(), interval.c_str(), p.unit.c_str(),
