@@ -235,7 +235,8 @@ int RunFitCommand(std::span<const std::string> arguments, std::ostream& out, std
     } catch (const DataError& error) {
         const std::string message = error.what();
         // Messages about a row already start with the file; those about the set do not.
-        err << "vellmar-fit: " << (message.rfind(where, 0) == 0 ? "" : where) << message << "\n";
+        const std::string file = where.substr(0, where.size() - 1);  // "FILE:"
+        err << "vellmar-fit: " << (message.rfind(file, 0) == 0 ? "" : where) << message << "\n";
         return kFitBadInput;
     } catch (const ComputationError& error) {
         err << "vellmar-fit: " << where << error.what() << "\n";
