@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "fit/SutterbyFit.h"
@@ -69,6 +71,79 @@ TEST(SutterbyFit, TakesTheEngineersReferenceTemperature) {
     EXPECT_NEAR(fit.law.Eta0() / truth.eta0, 1.0, 1e-7);
     EXPECT_NEAR(fit.law.B() / truth.b, 1.0, 1e-6);
     EXPECT_NEAR(fit.law.BB(), -fit.law.AA() / 523.0, 1e-12);
+}
+
+// The intervals recomputed from scratch: a central-difference Jacobian of ln η with
+// respect to (ln η0, ln B, A, AA) through the standard kernel at the reported optimum,
+// (JᵀJ)⁻¹ by Gauss–Jordan elimination, s² from the kernel's residuals, and Student's t for
+// 44 degrees of freedom from a table (2.0154).
+TEST(SutterbyFit, IntervalsFollowFromTheJacobianAtTheOptimum) {
+    const std::vector<FlowPoint> points = Synthetic(0.03, 7);
+    const SutterbyFitResult fit = FitSutterby(points);
+    const double tref = fit.referenceTemperature;
+    const double theta[4] = {std::log(fit.law.Eta0()), std::log(fit.law.B()), fit.law.A(),
+                             fit.law.AA()};
+    auto logEta = [&](const double* q, const FlowPoint& p) {
+        return std::log(SutterbyViscosity(p.temperature, p.shearRate, std::exp(q[0]), q[2],
+                                          std::exp(q[1]), q[3], -q[3] / (tref + 273.0)));
+    };
+    double normal[4][8] = {};
+    double ssr = 0.0;
+    for (const FlowPoint& p : points) {
+        double row[4];
+        for (int k = 0; k < 4; ++k) {
+            const double h = 1e-6 * std::max(1.0, std::fabs(theta[k]));
+            double up[4] = {theta[0], theta[1], theta[2], theta[3]};
+            double down[4] = {theta[0], theta[1], theta[2], theta[3]};
+            up[k] += h;
+            down[k] -= h;
+            row[k] = (logEta(up, p) - logEta(down, p)) / (2.0 * h);
+        }
+        for (int j = 0; j < 4; ++j) {
+            for (int k = 0; k < 4; ++k) {
+                normal[j][k] += row[j] * row[k];
+            }
+        }
+        const double r = logEta(theta, p) - std::log(p.viscosity);
+        ssr += r * r;
+    }
+    for (int j = 0; j < 4; ++j) {
+        normal[j][4 + j] = 1.0;
+    }
+    for (int j = 0; j < 4; ++j) {  // Gauss–Jordan with partial pivoting
+        int pivot = j;
+        for (int i = j + 1; i < 4; ++i) {
+            if (std::fabs(normal[i][j]) > std::fabs(normal[pivot][j])) {
+                pivot = i;
+            }
+        }
+        std::swap(normal[j], normal[pivot]);
+        const double d = normal[j][j];
+        for (double& v : normal[j]) {
+            v /= d;
+        }
+        for (int i = 0; i < 4; ++i) {
+            if (i != j) {
+                const double f = normal[i][j];
+                for (int k = 0; k < 8; ++k) {
+                    normal[i][k] -= f * normal[j][k];
+                }
+            }
+        }
+    }
+    const double s2 = ssr / 44.0;
+    const double t = 2.0154;
+    EXPECT_NEAR(fit.tQuantile, t, 5e-5);
+    auto half = [&](int k) { return t * std::sqrt(s2 * normal[k][4 + k]); };
+    // Reported order: eta0, A, B, AA, BB. Finite differences and the 4-digit t: 1e-3.
+    EXPECT_NEAR(std::log(fit.parameters[0].high) - theta[0], half(0), 1e-3 * half(0));
+    EXPECT_NEAR(fit.parameters[1].high - theta[2], half(2), 1e-3 * half(2));
+    EXPECT_NEAR(std::log(fit.parameters[2].high) - theta[1], half(1), 1e-3 * half(1));
+    EXPECT_NEAR(fit.parameters[3].high - theta[3], half(3), 1e-3 * half(3));
+    EXPECT_NEAR(fit.parameters[4].high - fit.law.BB(), half(3) / (tref + 273.0),
+                1e-3 * half(3) / (tref + 273.0));
+    // Correlation of A and ln B, the pair the shape of the curve ties together.
+    EXPECT_NEAR(fit.correlation[1][2], normal[2][5] / std::sqrt(normal[2][6] * normal[1][5]), 1e-4);
 }
 
 // The 95 % intervals must hold the true values in about 95 of 100 trials. With 100
