@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -69,6 +70,24 @@ TEST(MaterialFile, ReadsTheWindowsSutterbyMaterialAndGivesItsFiveTexts) {
                       "pp-cross-wlf.toml: the material follows the cross-wlf law, not "
                       "the Sutterby law of the window's material fields");
     }
+}
+
+// Every shipped example reads, and gives a positive viscosity across its own range; the
+// Carreau-Yasuda example is the set of tests/data/laws_reference.py, whose mpmath value at
+// 220 degC and 10 1/s it must reproduce.
+TEST(MaterialFile, ReadsEveryExampleFile) {
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(kExamples)) {
+        const Material m = ReadMaterialFile(entry.path().string());
+        ++files;
+        const double t = m.temperatureRange ? m.temperatureRange->low : 230.0;
+        for (const double g : {0.1, 10.0, 1e4}) {
+            EXPECT_GT(m.law->Viscosity(t, g), 0.0) << entry.path();
+        }
+    }
+    EXPECT_GE(files, 3);
+    const Material cy = ReadMaterialFile(kExamples + "melt-carreau-yasuda.toml");
+    EXPECT_NEAR(cy.law->Viscosity(220.0, 10.0) / 1.3874943811213208e+1, 1.0, 1e-12);
 }
 
 // The same material written in SI and in hand-converted cgs values gives the same law, and
