@@ -133,7 +133,8 @@ Start GridStart(std::span<const FlowPoint> points, std::span<const double> u, do
         for (std::size_t i = 0; i < points.size(); ++i) {
             shape[i] = SutterbyLogShape(b * std::exp(aa * u[i]) * points[i].shearRate);
         }
-        for (double a = 0.02; a < 1.0; a += 0.04) {
+        for (int step = 0; step < 25; ++step) {  // A = 0.02, 0.06, ..., 0.98
+            const double a = 0.02 + 0.04 * step;
             double mean = 0.0;
             for (std::size_t i = 0; i < points.size(); ++i) {
                 mean += std::log(points[i].viscosity) - aa * u[i] - a * shape[i];
