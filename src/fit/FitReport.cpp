@@ -11,6 +11,9 @@ namespace vellmar {
 
 namespace {
 
+// An interval of eta0 or B wider than this ratio means the data do not determine it.
+constexpr double kUndetermined = 100.0;
+
 std::string Format(const char* format, double value) {
     char text[64];
     std::snprintf(text, sizeof text, format, value);
@@ -89,6 +92,13 @@ std::string FitReportText(const SutterbyFitResult& fit, const FitSource& source,
            " degrees of freedom, t = " + Format("%.4g", fit.tQuantile) +
            ") on the covariance s^2 (J'J)^-1, s = " + Format("%.4g", fit.logResidualStd) +
            " in ln(viscosity); eta0 and B fitted by their logarithms.\n";
+    for (const FittedParameter& p : fit.parameters) {
+        if ((p.name == "eta0" || p.name == "B") && p.high > kUndetermined * p.low) {
+            out += "Note: the interval of " + p.name +
+                   " spans more than two decades: the data do not fix it (they may lie on one "
+                   "side of the flow curve's bend), though the curve through them is fixed.\n";
+        }
+    }
     if (source.window) {
         out +=
             "The window's points carry no noise: these intervals measure how firmly the "

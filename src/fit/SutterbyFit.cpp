@@ -25,6 +25,11 @@ std::string Number(double value) {
     return text.str();
 }
 
+// A slope to three decimals, without the sign of a rounded-off zero.
+std::string SlopeText(double slope) {
+    return Number(std::round(slope * 1000.0) / 1000.0 + 0.0);
+}
+
 // Pooled slope of ln η on ln γ within the temperatures, with its standard error: the
 // average shear thinning of the set, free of the temperature shift.
 struct PooledSlope {
@@ -187,9 +192,17 @@ SutterbyFitResult FitSutterby(std::span<const FlowPoint> points,
     const PooledSlope pooled = WithinTemperatureSlope(points);
     if (pooled.slope > 0.0 && pooled.slope > 3.0 * pooled.standardError) {
         throw DataError("the viscosity rises with shear rate (d ln eta / d ln shear rate = +" +
-                        Number(pooled.slope) +
+                        SlopeText(pooled.slope) +
                         " within the temperatures): a shear-thickening set cannot be fitted "
                         "with the shear-thinning Sutterby law");
+    }
+    // A flat flow curve leaves B free (any B below the data's rates fits with A = 0), and
+    // the solver would chase it to zero.
+    if (pooled.slope >= -3.0 * pooled.standardError) {
+        throw DataError("the data show no shear thinning (d ln eta / d ln shear rate = " +
+                        SlopeText(pooled.slope) +
+                        " within the temperatures, not clearly below 0): the Sutterby law's A "
+                        "and B cannot be determined; a Newtonian fluid has A = 0");
     }
 
     SutterbyFitResult result;
@@ -238,7 +251,8 @@ SutterbyFitResult FitSutterby(std::span<const FlowPoint> points,
     const LeastSquaresResult fit = SolveLeastSquares(model, n, theta0);
     if (!fit.converged) {
         throw ComputationError("the Sutterby fit did not converge in " +
-                               std::to_string(fit.iterations) + " iterations");
+                               std::to_string(fit.iterations) +
+                               " iterations: the data may not determine A and B");
     }
     ClearFloatFaults();
 

@@ -229,6 +229,12 @@ INSTANTIATE_TEST_SUITE_P(
                "rate = +0.3 within the temperatures): a shear-thickening set cannot be fitted "
                "with the shear-thinning Sutterby law\n"},
         BadRun{{"DATA"},
+               Rows({200.0, 230.0, 260.0}, 5, 0.0),
+               1,
+               "vellmar-fit: DATA: the data show no shear thinning (d ln eta / d ln shear rate = "
+               "0 within the temperatures, not clearly below 0): the Sutterby law's A and B "
+               "cannot be determined; a Newtonian fluid has A = 0\n"},
+        BadRun{{"DATA"},
                Rows({200.0, 230.0}, 5, -0.4) + "230,0,100\n",
                1,
                "vellmar-fit: DATA:12: shear rate 0 1/s is not positive\n"},
@@ -316,6 +322,22 @@ T_ref = 473.15
             "vellmar-fit: --reference-temperature \"hot\" is not a temperature in degC\n" + kTry},
         BadRun{
             {"DATA", "--smooth", "2"}, "", 64, "vellmar-fit: unknown option --smooth\n" + kTry}));
+
+// Data on the power-law branch alone fix the curve but not where it bends: the report says
+// so beside the intervals of eta0 and B, rather than let them pass for measured values.
+TEST(FitCommand, SaysWhenTheDataDoNotFixEta0AndB) {
+    testing::ScratchDir dir;
+    testing::WriteBytes(dir.File("d.csv"), Rows({200.0, 230.0, 260.0}, 6, -0.6));
+    const Outcome run = Fit({dir.File("d.csv")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("Note: the interval of eta0 spans more than two decades"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("Note: the interval of B spans more than two decades"),
+              std::string::npos);
+    const Outcome window = Fit({"--from", kCrossWlf});
+    EXPECT_EQ(window.out.find("Note:"), std::string::npos) << window.out;
+}
 
 TEST(FitCommand, RefusesAPlotItCannotDraw) {
     const Outcome run = Fit({"--from", kCrossWlf, "--plot", "fit.png"});
