@@ -216,7 +216,8 @@ TEST(PressureIteration, IterationLimitNamesTheStation) {
         SolvePressureGradient(s);
         FAIL() << "no error";
     } catch (const ComputationError& e) {
-        EXPECT_EQ(std::string(e.what()), "Flow solution did not converge at station 17");
+        EXPECT_EQ(std::string(e.what()),
+                  "Pressure-gradient iteration did not converge at station 17");
     }
     EXPECT_EQ(s.Counts.pressureIterations, 3);
 }
