@@ -330,8 +330,15 @@ TEST_F(ResultReaderBroken, FileErrorsNameTheFile) {
         EXPECT_EQ("missing.txt: cannot be read (No such file or directory)",
                   std::string(error.what()));
     }
-    // A directory opens but does not read.
-    EXPECT_THROW(ReadResultFile(dir_.Path().string()), ResultFileError);
+    // A directory opens but does not read: the read error is reported with the system's
+    // reason, not taken for an empty text.
+    try {
+        ReadResultFile(dir_.Path().string(), "folder");
+        FAIL() << "no error";
+    } catch (const ResultFileError& error) {
+        EXPECT_EQ(0, error.Line());
+        EXPECT_STREQ("folder: cannot be read (Is a directory)", error.what());
+    }
 
     // A result file followed by megabytes of empty lines is no file the program writes;
     // one that goes wrong early is reported at its line even when it is large.
