@@ -62,7 +62,7 @@ TEST(ResultFile, ADefaultRunHasItsLinesAndColumnsInPlace) {
     const std::string bytes = RunToFile(dir, {});
     ASSERT_GE(bytes.size(), 2u);
     EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
-    const std::vector<std::string> lines = test::SplitCrLf(bytes);
+    const std::vector<std::string> lines = test::Lines(bytes);
     // Summary 19, stations 51, empty 2, exit headings 3, nodes 21, empty 2, average 1.
     ASSERT_EQ(lines.size(), 19u + 51 + 2 + 3 + 21 + 2 + 1);
     for (const std::string& line : lines) {

@@ -37,8 +37,7 @@ TEST_F(RunCommandTest, DefaultTextsCompleteARunInTheCurrentDirectory) {
     const test::CurrentDir inside(dir_.Path());
     EXPECT_EQ(RunCommand(DefaultInputTexts(), params_, ui_), RunOutcome::Completed);
     EXPECT_EQ(ui_.calls, (Calls{"finish form", "refresh file list"}));
-    const std::vector<std::string> lines =
-        test::SplitCrLf(test::ReadBytes(dir_.File("result.txt")));
+    const std::vector<std::string> lines = test::Lines(test::ReadBytes(dir_.File("result.txt")));
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), "Tube Diameter                     (cm) =  0.40");
     EXPECT_EQ(lines.back().substr(0, 11), "Average Tem");
@@ -92,7 +91,7 @@ TEST_F(RunCommandTest, AComputationErrorReachesTheCallerAndLeavesTheSummaryOnly)
     texts[F::Edit9] = "0";
     EXPECT_THROW(RunCommand(texts, params_, ui_), ComputationError);
     EXPECT_TRUE(ui_.calls.empty());
-    const std::vector<std::string> lines = test::SplitCrLf(test::ReadBytes(texts[F::Edit18]));
+    const std::vector<std::string> lines = test::Lines(test::ReadBytes(texts[F::Edit18]));
     ASSERT_EQ(lines.size(), 19u);
     EXPECT_EQ(lines[7], "Suttery Model Para. (B)                =  0.00000");
 }
@@ -104,7 +103,7 @@ TEST_F(RunCommandTest, ReadsAndWritesWithTheGivenSeparator) {
     texts[F::Edit6] = "2";
     EXPECT_EQ(RunCommand(texts, params_, ui_, ','), RunOutcome::Completed);
     EXPECT_EQ(params_.ThermalConductivity, 0.00052);
-    const std::vector<std::string> lines = test::SplitCrLf(test::ReadBytes(texts[F::Edit18]));
+    const std::vector<std::string> lines = test::Lines(test::ReadBytes(texts[F::Edit18]));
     ASSERT_GT(lines.size(), 20u);
     EXPECT_EQ(lines[0], "Tube Diameter                     (cm) =  0,40");
     EXPECT_EQ(lines[19].substr(0, 12), "  0,0  280,0");

@@ -18,6 +18,7 @@
 namespace vellmar {
 namespace {
 
+using testing::Lines;
 using testing::ReadBytes;
 using testing::ScratchDir;
 using testing::WriteBytes;
@@ -193,11 +194,7 @@ class ResultReaderBroken : public ::testing::Test {
         params.NumLengthDivisions = 4;
         params.SaveFileName = dir_.File("result.txt");
         RunToFile(params, '.');
-        const std::string bytes = ReadBytes(params.SaveFileName);
-        for (std::size_t start = 0, end; (end = bytes.find("\r\n", start)) != std::string::npos;
-             start = end + 2) {
-            lines_.push_back(bytes.substr(start, end - start));
-        }
+        lines_ = Lines(ReadBytes(params.SaveFileName));
         ASSERT_EQ(36u, lines_.size());
         ASSERT_EQ(0u, lines_[35].rfind("Average", 0));
     }
