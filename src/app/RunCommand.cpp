@@ -10,6 +10,11 @@
 namespace vellmar {
 
 RunOutcome RunCommand(const InputTexts& texts, RunParameters& params, RunUi& ui, char separator) {
+    return RunCommand(texts, params, ui, separator, &WriteResults);
+}
+
+RunOutcome RunCommand(const InputTexts& texts, RunParameters& params, RunUi& ui, char separator,
+                      WriteTablesStep writeTables) {
     // Every conversion comes before any check, so a text that does not convert is reported
     // as such even when an earlier field would fail its check.
     if (!ReadRunParameters(texts, params, separator)) {
@@ -33,7 +38,7 @@ RunOutcome RunCommand(const InputTexts& texts, RunParameters& params, RunUi& ui,
     SimulateFlow(params, *records);
 
     // A run whose tables never reached the file is not reported as finished.
-    if (!WriteResults(*records, params.SaveFileName, separator)) {
+    if (!writeTables(*records, params.SaveFileName, separator)) {
         ui.ShowMessage(std::string(CanNotWriteResultMessage));
         return RunOutcome::FileFailed;
     }

@@ -8,6 +8,7 @@
 
 #include "app/RunInputs.h"
 #include "solver/RunParameters.h"
+#include "solver/StationRecords.h"
 
 namespace vellmar {
 
@@ -42,5 +43,14 @@ enum class RunOutcome {
 //! opened) propagate to the caller, which reports them; the file is closed by then.
 RunOutcome RunCommand(const InputTexts& texts, RunParameters& params, RunUi& ui,
                       char separator = '.');
+
+//! The step that appends the tables to the result file, as WriteResults does.
+using WriteTablesStep = bool (*)(const StationRecords& records, const std::string& fileName,
+                                 char separator);
+
+//! RunCommand with the tables written by `writeTables` instead of WriteResults: the seam
+//! through which a test makes the result file fail between the summary and the tables.
+RunOutcome RunCommand(const InputTexts& texts, RunParameters& params, RunUi& ui, char separator,
+                      WriteTablesStep writeTables);
 
 }  // namespace vellmar

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "TestSupport.h"
 #include "kernels/Error.h"
+#include "report/ResultTables.h"
 
 namespace vellmar {
 namespace {
@@ -75,6 +77,41 @@ TEST_F(RunCommandTest, AFileThatCannotBeCreatedEndsTheRunWithItsMessage) {
     // No march, no second message from the tables writer, no completion dialog.
     EXPECT_EQ(ui_.calls, Calls{"message: File can not open!"});
     EXPECT_FALSE(std::filesystem::exists(texts[F::Edit18]));
+}
+
+//! The tables step of a run whose file another program removes while the march runs: the
+//! tables writer then finds no file to append to.
+bool RemoveTheFileThenWriteTables(const StationRecords& records, const std::string& fileName,
+                                  char separator) {
+    std::filesystem::remove(fileName);
+    return WriteResults(records, fileName, separator);
+}
+
+TEST_F(RunCommandTest, AFileThatCannotTakeTheTablesEndsTheRunWithoutCompletion) {
+    struct Case {
+        const char* name;
+        WriteTablesStep writeTables;
+        RunOutcome outcome;
+        Calls calls;
+        bool fileLeft;
+    };
+    const Case cases[] = {
+        {"tables written", &WriteResults, RunOutcome::Completed,
+         Calls{"finish form", "refresh file list"}, true},
+        {"file removed during the march", &RemoveTheFileThenWriteTables, RunOutcome::FileFailed,
+         Calls{"message: Can not write result to file"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InputTexts texts = DefaultInputTexts();
+        texts[F::Edit18] = dir_.File("result.txt");
+        texts[F::Edit5] = "2";
+        texts[F::Edit6] = "2";
+        RecordingUi ui;
+        EXPECT_EQ(RunCommand(texts, params_, ui, '.', c.writeTables), c.outcome);
+        EXPECT_EQ(ui.calls, c.calls);
+        EXPECT_EQ(std::filesystem::exists(texts[F::Edit18]), c.fileLeft);
+    }
 }
 
 TEST_F(RunCommandTest, AWriteErrorAfterTheOpenReachesTheCaller) {
