@@ -70,15 +70,6 @@ TEST_F(RunCommandTest, RejectedInputWritesNothingAndLeavesAnExistingFileAlone) {
     }
 }
 
-TEST_F(RunCommandTest, AFileThatCannotBeCreatedEndsTheRunWithItsMessage) {
-    InputTexts texts = DefaultInputTexts();
-    texts[F::Edit18] = dir_.File("no-such-directory/result.txt");
-    EXPECT_EQ(RunCommand(texts, params_, ui_), RunOutcome::FileFailed);
-    // No march, no second message from the tables writer, no completion dialog.
-    EXPECT_EQ(ui_.calls, Calls{"message: File can not open!"});
-    EXPECT_FALSE(std::filesystem::exists(texts[F::Edit18]));
-}
-
 //! The tables step of a run whose file another program removes while the march runs: the
 //! tables writer then finds no file to append to.
 bool RemoveTheFileThenWriteTables(const StationRecords& records, const std::string& fileName,
@@ -87,24 +78,30 @@ bool RemoveTheFileThenWriteTables(const StationRecords& records, const std::stri
     return WriteResults(records, fileName, separator);
 }
 
-TEST_F(RunCommandTest, AFileThatCannotTakeTheTablesEndsTheRunWithoutCompletion) {
+// A file that cannot be created ends the run after its message: no march, no second
+// message from the tables writer. A file that cannot take the tables ends it after the
+// march with the tables writer's message. Neither is followed by the completion dialog.
+TEST_F(RunCommandTest, EachFileFailureEndsTheRunWithItsOwnMessage) {
     struct Case {
         const char* name;
+        const char* file;
         WriteTablesStep writeTables;
         RunOutcome outcome;
         Calls calls;
         bool fileLeft;
     };
     const Case cases[] = {
-        {"tables written", &WriteResults, RunOutcome::Completed,
+        {"directory missing", "no-such-directory/result.txt", &WriteResults, RunOutcome::FileFailed,
+         Calls{"message: File can not open!"}, false},
+        {"file removed during the march", "result.txt", &RemoveTheFileThenWriteTables,
+         RunOutcome::FileFailed, Calls{"message: Can not write result to file"}, false},
+        {"nothing fails", "result.txt", &WriteResults, RunOutcome::Completed,
          Calls{"finish form", "refresh file list"}, true},
-        {"file removed during the march", &RemoveTheFileThenWriteTables, RunOutcome::FileFailed,
-         Calls{"message: Can not write result to file"}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         InputTexts texts = DefaultInputTexts();
-        texts[F::Edit18] = dir_.File("result.txt");
+        texts[F::Edit18] = dir_.File(c.file);
         texts[F::Edit5] = "2";
         texts[F::Edit6] = "2";
         RecordingUi ui;

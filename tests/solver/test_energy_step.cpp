@@ -50,28 +50,26 @@ Flow QuadraticProfile(int layers, const SolverOptions& options = {}) {
     return flow;
 }
 
-class QuadraticProfileStep : public ::testing::TestWithParam<int> {};
-
-TEST_P(QuadraticProfileStep, RaisesTheWholeProfileByHalfADegree) {
-    const int layers = GetParam();
-    for (const bool fullSweep : {false, true}) {
-        SCOPED_TRACE(fullSweep ? "full sweep" : "tridiagonal");
-        SolverOptions options;
-        options.fullSweepSolver = fullSweep;
-        Flow flow = QuadraticProfile(layers, options);
-        FlowState& s = *flow;
-        EnergyStep(s);
-        for (int i = 1; i <= layers + 1; ++i) {
-            const double r = 0.2 * (i - 1) / layers;
-            // The system's rounding, amplified by its conditioning (k/Δr² against c).
-            EXPECT_NEAR(s.NodeTemp[i], 280.5 + 1000.0 * r * r, 1e-9) << "node " << i;
+TEST(EnergyStep, RaisesAQuadraticProfileByHalfADegree) {
+    for (const int layers : {2, 3, 4, 10, 100}) {
+        for (const bool fullSweep : {false, true}) {
+            SCOPED_TRACE(::testing::Message()
+                         << layers << " layers, " << (fullSweep ? "full sweep" : "tridiagonal"));
+            SolverOptions options;
+            options.fullSweepSolver = fullSweep;
+            Flow flow = QuadraticProfile(layers, options);
+            FlowState& s = *flow;
+            EnergyStep(s);
+            for (int i = 1; i <= layers + 1; ++i) {
+                const double r = 0.2 * (i - 1) / layers;
+                // The system's rounding, amplified by its conditioning (k/Δr² against c).
+                EXPECT_NEAR(s.NodeTemp[i], 280.5 + 1000.0 * r * r, 1e-9) << "node " << i;
+            }
+            EXPECT_EQ(s.NodeTemp[layers + 1], 320.5);
+            EXPECT_EQ(s.EnergyMatrix(layers, layers + 1), 0.0);  // the wall is not an unknown
         }
-        EXPECT_EQ(s.NodeTemp[layers + 1], 320.5);
-        EXPECT_EQ(s.EnergyMatrix(layers, layers + 1), 0.0);  // the wall is not an unknown
     }
 }
-
-INSTANTIATE_TEST_SUITE_P(Layers, QuadraticProfileStep, ::testing::Values(2, 3, 4, 10, 100));
 
 // The assembled rows of the hand-built state, worked out on paper. With Δr = R/NR:
 // a = k/(2Δr²), b_i = (k/r̄_i)/(2Δr) with r̄_i = (i - ½)Δr, so b_i = a/(i - ½).
