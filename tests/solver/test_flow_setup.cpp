@@ -63,9 +63,10 @@ TEST(GridSetUp, WallNodeIsTheRadiusWhateverTheRounding) {
     EXPECT_GT(roundedAway, 0) << "no grid exercised the rounding of the wall radius";
 }
 
-// With the default inputs, by hand (40-digit arithmetic) with the solver's π = 3.1415926:
-// the Newtonian wall shear rate 4Q/(πR³), the law at 280 ℃ and that rate, the
-// Hagen-Poiseuille gradient 8ηQ/(πR⁴) and its centre velocity R²G/(4η) = 2Q/(πR²).
+// With the default inputs, in 40-digit decimal arithmetic (data/flow_setup_check.py) with
+// the solver's π = 3.1415926: the Newtonian wall shear rate 4Q/(πR³), the law at 280 ℃ and
+// that rate, the Hagen-Poiseuille gradient 8ηQ/(πR⁴) and its centre velocity
+// R²G/(4η) = 2Q/(πR²).
 TEST(FlowSetUp, DefaultInputs) {
     Flow flow(DefaultParameters());
     const RunParameters& p = flow.params();
