@@ -7,9 +7,11 @@ packages=(
     g++ make cmake pkg-config
     qt6-base-dev libgl-dev libqcustomplot-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    libsundials-dev
     clang libclang-rt-14-dev
     fonts-ipafont-gothic locales
     dpkg-dev desktop-file-utils file man-db
+    python3
 )
 
 missing=()

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "app/RunInputs.h"
+#include "app/RunSolution.h"
 #include "solver/RunParameters.h"
-#include "solver/StationRecords.h"
 
 namespace vellmar {
 
@@ -44,13 +44,9 @@ enum class RunOutcome {
 RunOutcome RunCommand(const InputTexts& texts, RunParameters& params, RunUi& ui,
                       char separator = '.');
 
-//! The step that appends the tables to the result file, as WriteResults does.
-using WriteTablesStep = bool (*)(const StationRecords& records, const std::string& fileName,
-                                 char separator);
-
-//! RunCommand with the tables written by `writeTables` instead of WriteResults: the seam
-//! through which a test makes the result file fail between the summary and the tables.
-RunOutcome RunCommand(const InputTexts& texts, RunParameters& params, RunUi& ui, char separator,
-                      WriteTablesStep writeTables);
+//! The same run with `solution` in place of the standard march. A text from its Prepare
+//! or Finish is shown and ends the run with FileFailed, without the completion dialog.
+RunOutcome RunCommand(const InputTexts& texts, RunParameters& params, RunUi& ui,
+                      RunSolution& solution, char separator = '.');
 
 }  // namespace vellmar

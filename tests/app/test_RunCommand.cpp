@@ -8,7 +8,6 @@
 
 #include "TestSupport.h"
 #include "kernels/Error.h"
-#include "report/ResultTables.h"
 
 namespace vellmar {
 namespace {
@@ -70,32 +69,42 @@ TEST_F(RunCommandTest, RejectedInputWritesNothingAndLeavesAnExistingFileAlone) {
     }
 }
 
-//! The tables step of a run whose file another program removes while the march runs: the
-//! tables writer then finds no file to append to.
-bool RemoveTheFileThenWriteTables(const StationRecords& records, const std::string& fileName,
-                                  char separator) {
-    std::filesystem::remove(fileName);
-    return WriteResults(records, fileName, separator);
-}
+//! The standard march, during which another program removes the result file: the tables
+//! writer then finds no file to append to.
+class FileRemovedDuringTheMarch final : public RunSolution {
+  public:
+    const StationRecords& Solve(const RunParameters& params) override {
+        std::filesystem::remove(params.SaveFileName);
+        return standard_.Solve(params);
+    }
+    JsonValue Summary(const RunParameters& params) const override {
+        return standard_.Summary(params);
+    }
+
+  private:
+    StandardSolution standard_;
+};
 
 // A file that cannot be created ends the run after its message: no march, no second
 // message from the tables writer. A file that cannot take the tables ends it after the
 // march with the tables writer's message. Neither is followed by the completion dialog.
 TEST_F(RunCommandTest, EachFileFailureEndsTheRunWithItsOwnMessage) {
+    StandardSolution standard;
+    FileRemovedDuringTheMarch removed;
     struct Case {
         const char* name;
         const char* file;
-        WriteTablesStep writeTables;
+        RunSolution* solution;
         RunOutcome outcome;
         Calls calls;
         bool fileLeft;
     };
     const Case cases[] = {
-        {"directory missing", "no-such-directory/result.txt", &WriteResults, RunOutcome::FileFailed,
+        {"directory missing", "no-such-directory/result.txt", &standard, RunOutcome::FileFailed,
          Calls{"message: File can not open!"}, false},
-        {"file removed during the march", "result.txt", &RemoveTheFileThenWriteTables,
-         RunOutcome::FileFailed, Calls{"message: Can not write result to file"}, false},
-        {"nothing fails", "result.txt", &WriteResults, RunOutcome::Completed,
+        {"file removed during the march", "result.txt", &removed, RunOutcome::FileFailed,
+         Calls{"message: Can not write result to file"}, false},
+        {"nothing fails", "result.txt", &standard, RunOutcome::Completed,
          Calls{"finish form", "refresh file list"}, true},
     };
     for (const Case& c : cases) {
@@ -105,7 +114,7 @@ TEST_F(RunCommandTest, EachFileFailureEndsTheRunWithItsOwnMessage) {
         texts[F::Edit5] = "2";
         texts[F::Edit6] = "2";
         RecordingUi ui;
-        EXPECT_EQ(RunCommand(texts, params_, ui, '.', c.writeTables), c.outcome);
+        EXPECT_EQ(RunCommand(texts, params_, ui, *c.solution), c.outcome);
         EXPECT_EQ(ui.calls, c.calls);
         EXPECT_EQ(std::filesystem::exists(texts[F::Edit18]), c.fileLeft);
     }
