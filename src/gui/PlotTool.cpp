@@ -4,15 +4,19 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <cerrno>
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/Locale.h"
+#include "gui/DisplayCheck.h"
 #include "gui/PlotWindow.h"
 #include "gui/ResultPlots.h"
 #include "report/ResultCsv.h"
@@ -36,7 +40,8 @@ table, the pressure drop along the tube, and the exit profiles of temperature an
 across the radius (against r/R, the radius over the tube radius).
 
   --png FILE       save the four plots as one PNG picture of 1600 x 1200 pixels
-  --pdf FILE       save the four plots as a one-page vector PDF
+  --pdf FILE       save the four plots as a one-page vector PDF, landscape on the
+                   paper of the locale (A4 unless LC_PAPER says otherwise)
   --csv FILE       save the station table as CSV ("-" for standard output)
   --exit-csv FILE  save the exit profile as CSV ("-" for standard output)
   --help           print this help and exit
@@ -197,12 +202,21 @@ int main(int argc, char** argv) {
     if (!platformChosen && (options.AnyOutput() || !display)) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    auto guard = std::make_unique<vellmar::QtStartGuard>(
+        "vellmar-plot",
+        "Name an output with --png, --pdf, --csv or --exit-csv to work without "
+        "a display.");
     QApplication application(argc, argv);
+    guard.reset();
     QApplication::setApplicationName(QStringLiteral("vellmar-plot"));
     const QString path = QFile::decodeName(options.resultFile.c_str());
+    // Pictures and the window write numbers with the locale's decimal separator; the CSV
+    // files always with a full stop.
+    std::setlocale(LC_NUMERIC, "");
+    const char separator = vellmar::LocaleDecimalSeparator();
 
     if (!options.AnyOutput()) {
-        vellmar::PlotWindow window;
+        vellmar::PlotWindow window(nullptr, separator);
         window.SetResult(result, QFileInfo(path).absoluteFilePath());
         window.show();
         return QApplication::exec();
@@ -217,6 +231,7 @@ int main(int argc, char** argv) {
     }
     if (options.png || options.pdf) {
         vellmar::ResultPlots plots;
+        plots.SetDecimalSeparator(separator);
         plots.SetResult(result, QFileInfo(path).fileName());
         if (options.png && !plots.SavePng(QFile::decodeName(options.png->c_str()))) {
             std::cerr << "vellmar-plot: cannot write " << *options.png << '\n';

@@ -8,22 +8,75 @@
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QSaveFile>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QToolBar>
 #include <exception>
 
+#include "gui/ExportNames.h"
 #include "gui/ResultPlots.h"
+#include "gui/ScreenPlacement.h"
 #include "gui/VclDialogs.h"
 #include "report/ResultCsv.h"
 
 namespace vellmar {
 
-PlotWindow::PlotWindow(QWidget* parent) : QMainWindow(parent, Qt::Window) {
+namespace {
+
+struct Choice {
+    const char* caption;
+    const char* suffix;  // of the suggested name
+    const char* extension;
+    const char* filter;
+};
+
+constexpr Choice kChoices[] = {
+    {"Save Plots as PNG", "-plots.png", "png", "PNG pictures (*.png)"},
+    {"Save Plots as PDF", "-plots.pdf", "pdf", "PDF documents (*.pdf)"},
+    {"Save Station Table as CSV", "-stations.csv", "csv", "CSV files (*.csv)"},
+    {"Save Exit Profile as CSV", "-exit.csv", "csv", "CSV files (*.csv)"},
+};
+
+const Choice& ChoiceFor(PlotWindow::Export what) {
+    return kChoices[static_cast<int>(what)];
+}
+
+}  // namespace
+
+QString TabSeparated(const std::string& csv, char separator) {
+    // The CSV's fields hold no commas of their own: its numbers have a full stop as the
+    // decimal separator and its header names none.
+    QString text = QString::fromStdString(csv);
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QStringList fields = lines[i].split(QLatin1Char(','));
+        if (i > 0 && separator != '.') {
+            for (QString& field : fields) {
+                field.replace(QLatin1Char('.'), QLatin1Char(separator));
+            }
+        }
+        lines[i] = fields.join(QLatin1Char('\t'));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+PlotWindow::PlotWindow(QWidget* parent, char separator)
+    : QMainWindow(parent, Qt::Window), separator_(separator) {
     setObjectName(QStringLiteral("PlotWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(1200, 860);
     plots_ = new ResultPlots(this);
-    setCentralWidget(plots_);
+    plots_->SetDecimalSeparator(separator_);
+    // The plots keep the size at which every title and legend entry reads; a window
+    // smaller than that scrolls them.
+    area_ = new QScrollArea(this);
+    area_->setObjectName(QStringLiteral("PlotArea"));
+    area_->setWidgetResizable(true);
+    area_->setFrameShape(QFrame::NoFrame);
+    area_->setWidget(plots_);
+    setCentralWidget(area_);
+    setMinimumSize(480, 360);
+    // As large as the screen allows, up to the preferred size, and centred.
+    new ScreenPlacement(this, true, PreferredSize());
     connect(plots_, &ResultPlots::PointShown, this, [this](const QString& text) {
         if (text.isEmpty()) {
             statusBar()->clearMessage();
@@ -62,7 +115,18 @@ PlotWindow::PlotWindow(QWidget* parent) : QMainWindow(parent, Qt::Window) {
                          [this] { CopyStationTable(); }));
     tools->addAction(add(edit, QStringLiteral("Copy E&xit Profile"), QKeySequence(),
                          [this] { CopyExitProfile(); }));
-    statusBar()->showMessage(QStringLiteral("Point at a curve to see its values."));
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    tools->addSeparator();
+    QAction* reset = add(view, QStringLiteral("&Reset Zoom"), QKeySequence(Qt::CTRL | Qt::Key_0),
+                         [this] { plots_->ResetView(); });
+    reset->setObjectName(QStringLiteral("ResetZoom"));
+    reset->setToolTip(
+        QStringLiteral("Show the whole of every curve again (or double-click a "
+                       "plot). Drag a plot to pan it, turn the wheel to zoom."));
+    tools->addAction(reset);
+    statusBar()->showMessage(QStringLiteral(
+        "Point at a curve to see its values; drag to pan, wheel to zoom, double-click to reset."));
 }
 
 void PlotWindow::SetResult(const ResultData& result, const QString& path) {
@@ -97,35 +161,66 @@ bool PlotWindow::SaveExitProfile(const QString& path) {
 }
 
 void PlotWindow::CopyStationTable() {
-    QApplication::clipboard()->setText(QString::fromStdString(StationTableCsv(plots_->Result())));
+    QApplication::clipboard()->setText(TabSeparated(StationTableCsv(plots_->Result()), separator_));
     statusBar()->showMessage(QStringLiteral("The station table is on the clipboard."));
 }
 
 void PlotWindow::CopyExitProfile() {
-    QApplication::clipboard()->setText(QString::fromStdString(ExitProfileCsv(plots_->Result())));
+    QApplication::clipboard()->setText(TabSeparated(ExitProfileCsv(plots_->Result()), separator_));
     statusBar()->showMessage(QStringLiteral("The exit profile is on the clipboard."));
 }
 
 void PlotWindow::ChooseAndSave(Export what) {
-    struct Choice {
-        const char* caption;
-        const char* suffix;
-        const char* filter;
-    };
-    static constexpr Choice choices[] = {
-        {"Save Plots as PNG", "-plots.png", "PNG pictures (*.png)"},
-        {"Save Plots as PDF", "-plots.pdf", "PDF documents (*.pdf)"},
-        {"Save Station Table as CSV", "-stations.csv", "CSV files (*.csv)"},
-        {"Save Exit Profile as CSV", "-exit.csv", "CSV files (*.csv)"},
-    };
-    const Choice& choice = choices[static_cast<int>(what)];
+    const Choice& choice = ChoiceFor(what);
     const QFileInfo result(path_);
-    const QString suggested =
-        result.dir().filePath(result.completeBaseName() + QLatin1String(choice.suffix));
-    const QString path = QFileDialog::getSaveFileName(this, QLatin1String(choice.caption),
-                                                      suggested, QLatin1String(choice.filter));
-    if (path.isEmpty()) {
+    QFileDialog dialog(
+        this, QLatin1String(choice.caption),
+        result.dir().filePath(result.completeBaseName() + QLatin1String(choice.suffix)),
+        QLatin1String(choice.filter));
+    dialog.setObjectName(QStringLiteral("ExportDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The dialog adds the extension to a name without one, and asks before replacing the
+    // file so named.
+    dialog.setDefaultSuffix(QLatin1String(choice.extension));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return;
+    }
+    SaveAs(what, dialog.selectedFiles().constFirst());
+}
+
+QString PlotWindow::SettleExportName(Export what, const QString& typed) {
+    const QString extension = QLatin1String(ChoiceFor(what).extension);
+    const ExportName name = CheckExportName(typed, extension);
+    const QString shown = QFileInfo(name.path).fileName();
+    switch (name.verdict) {
+        case ExportName::Verdict::AsTyped:
+            return name.path;
+        case ExportName::Verdict::OtherKind:
+            if (!MessageBox::Ask(this,
+                                 QStringLiteral("“%1” is the name of a %2, but "
+                                                "this saves a %3. Save it as “%4” "
+                                                "instead?")
+                                     .arg(QFileInfo(typed).fileName(), KindOfFile(name.typedSuffix),
+                                          KindOfFile(extension), shown))) {
+                return {};
+            }
+            break;
+        case ExportName::Verdict::SuffixAdded:
+            break;
+    }
+    // The dialog asked about the name as typed; the name now differs.
+    if (QFileInfo::exists(name.path) &&
+        !MessageBox::Ask(this, QStringLiteral("“%1” already exists. Replace it?").arg(shown))) {
+        return {};
+    }
+    return name.path;
+}
+
+bool PlotWindow::SaveAs(Export what, const QString& typed) {
+    const QString path = SettleExportName(what, typed);
+    if (path.isEmpty()) {
+        return false;
     }
     bool saved = false;
     switch (what) {
@@ -145,6 +240,7 @@ void PlotWindow::ChooseAndSave(Export what) {
     if (saved) {
         statusBar()->showMessage(QStringLiteral("Saved %1").arg(QDir::toNativeSeparators(path)));
     }
+    return saved;
 }
 
 bool PlotWindow::SaveText(const QString& path, const std::string& text) {
@@ -169,7 +265,7 @@ void PlotWindow::CannotWrite(const QString& path, const QString& reason) {
     MessageBox::ShowMessage(this, text);
 }
 
-PlotWindow* OpenResultPlots(QWidget* owner, const QString& path) {
+PlotWindow* OpenResultPlots(QWidget* owner, const QString& path, char separator) {
     ResultData result;
     try {
         result = ReadResultFile(QFile::encodeName(path).toStdString(),
@@ -190,7 +286,7 @@ PlotWindow* OpenResultPlots(QWidget* owner, const QString& path) {
         }
     }
     if (window == nullptr) {
-        window = new PlotWindow(owner);
+        window = new PlotWindow(owner, separator);
     }
     window->SetResult(result, absolute);
     window->show();

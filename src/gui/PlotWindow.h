@@ -4,9 +4,12 @@
 // one when a result file in its file list is double-clicked.
 
 #include <QMainWindow>
+#include <QSize>
 #include <QString>
 
 #include "report/ResultReader.h"
+
+class QScrollArea;
 
 namespace vellmar {
 
@@ -15,14 +18,21 @@ class ResultPlots;
 class PlotWindow : public QMainWindow {
     Q_OBJECT
   public:
-    //! A window of its own (with a parent, it closes and goes with the parent).
-    explicit PlotWindow(QWidget* parent = nullptr);
+    //! A window of its own (with a parent, it closes and goes with the parent). Numbers are
+    //! shown with `separator` as the decimal separator, the user's locale's.
+    explicit PlotWindow(QWidget* parent = nullptr, char separator = '.');
+
+    //! The window's size where the screen has room for it [px, client area].
+    static QSize PreferredSize() { return {1200, 860}; }
 
     //! Shows `result`, read from the file at `path`.
     void SetResult(const ResultData& result, const QString& path);
     //! The result file shown.
     QString Path() const { return path_; }
     ResultPlots* Plots() const { return plots_; }
+    //! The scrolled area that holds the plots: on a small screen the plots keep a readable
+    //! size and the area scrolls.
+    QScrollArea* PlotArea() const { return area_; }
 
     // The commands of the File and Edit menus once a name is chosen. A file that cannot be
     // written is reported in a message box, and the command gives false.
@@ -33,20 +43,34 @@ class PlotWindow : public QMainWindow {
     void CopyStationTable();
     void CopyExitProfile();
 
-  private:
     enum class Export { Png, Pdf, StationTable, ExitProfile };
+    //! The name typed into a save dialog settled: the export's extension added to a name
+    //! without one; a name with another kind's extension ("plots.jpg" for a PNG picture)
+    //! asks whether to save under the right extension instead; a name that the settling
+    //! changed asks before replacing an existing file. "" when the user declines.
+    QString SettleExportName(Export what, const QString& typed);
+    //! Settles `typed` and saves there; false when nothing was saved.
+    bool SaveAs(Export what, const QString& typed);
+
+  private:
     void ChooseAndSave(Export what);
     bool SaveText(const QString& path, const std::string& text);
     void CannotWrite(const QString& path, const QString& reason = QString());
 
     ResultPlots* plots_ = nullptr;
+    QScrollArea* area_ = nullptr;
     QString path_;
+    char separator_;
 };
+
+//! A table of the CSV export as a spreadsheet takes it from the clipboard: tabs between
+//! the columns, and the numbers with `separator` as the decimal separator.
+QString TabSeparated(const std::string& csv, char separator);
 
 //! Reads the result file at `path` and shows its plots in a window belonging to `owner`;
 //! a window already showing that file is brought up to date and to the front. A file that
 //! is no result file, or that cannot be read, is reported in a message box (the reader's
 //! message names the line at fault) and gives nullptr.
-PlotWindow* OpenResultPlots(QWidget* owner, const QString& path);
+PlotWindow* OpenResultPlots(QWidget* owner, const QString& path, char separator = '.');
 
 }  // namespace vellmar

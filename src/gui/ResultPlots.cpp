@@ -5,12 +5,17 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QMouseEvent>
+#include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
+#ifdef __GLIBC__
+#include <langinfo.h>
+#endif
 #include <cmath>
 #include <limits>
 
@@ -33,18 +38,35 @@ const QColor kPressureColour(0x55, 0x3c, 0x9a);
 constexpr int kMostMarkedPoints = 60;
 // How near the pointer must come to a data point to mark it [px].
 constexpr double kReach = 12.0;
-// The height of the headline above the plots in a saved picture [px].
+// The least height of the headline above the plots in a saved picture [px].
 constexpr int kHeadlineHeight = 36;
 
 const QString kCelsius = QStringLiteral("℃");
 
-QString Number(double value) {
-    return QString::fromStdString(CsvNumber(value));
+//! `text` with its full stops, which C-locale conversions give, as `separator`.
+QString WithSeparator(QString text, char separator) {
+    if (separator != '.') {
+        text.replace(QLatin1Char('.'), QLatin1Char(separator));
+    }
+    return text;
 }
 
 //! r/R of a node, short: 0, 0.25, 0.333.
-QString RadiusFraction(int node, int layers) {
-    return QString::number(layers > 0 ? static_cast<double>(node - 1) / layers : 0.0, 'g', 3);
+QString RadiusFraction(int node, int layers, char separator) {
+    return WithSeparator(
+        QString::number(layers > 0 ? static_cast<double>(node - 1) / layers : 0.0, 'g', 3),
+        separator);
+}
+
+//! The locale whose tick labels have `separator` as decimal separator: the user's when it
+//! agrees, else a locale with that separator; no digit grouping either way.
+QLocale TickLocale(char separator) {
+    QLocale locale = QLocale::system();
+    if (locale.decimalPoint() != QLatin1Char(separator)) {
+        locale = separator == ',' ? QLocale(QLocale::German, QLocale::Germany) : QLocale::c();
+    }
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale;
 }
 
 QFont PlotFont(int pixelSize, bool bold = false) {
@@ -77,9 +99,12 @@ QCPRange PaddedRange(const Values& values) {
 
 QCustomPlot* MakePlot(QWidget* parent, const QString& title) {
     auto* plot = new QCustomPlot(parent);
-    plot->setMinimumSize(360, 280);
+    // Room for the legend's three columns of positions and for the axis titles.
+    plot->setMinimumSize(470, 300);
     plot->setMouseTracking(true);
+    // Drag to pan, the wheel to zoom about the pointer, both axes at once.
     plot->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
+    plot->setLocale(TickLocale('.'));
 
     plot->plotLayout()->insertRow(0);
     plot->plotLayout()->addElement(0, 0, new QCPTextElement(plot, title, PlotFont(15, true)));
@@ -149,6 +174,7 @@ ResultPlots::ResultPlots(QWidget* parent) : QWidget(parent) {
                 [this, which](QMouseEvent* event) { ShowPointNear(which, event->position()); });
         connect(plot, &QCustomPlot::mousePress, this,
                 [this, which](QMouseEvent* event) { ShowPointNear(which, event->position()); });
+        connect(plot, &QCustomPlot::mouseDoubleClick, this, [this] { ResetView(); });
     }
     layout->addLayout(grid, 1);
 
@@ -166,6 +192,33 @@ ResultPlots::ResultPlots(QWidget* parent) : QWidget(parent) {
     exit->yAxis2->setVisible(true);
     exit->yAxis->setLabelColor(kTemperatureColour);
     exit->yAxis2->setLabelColor(kVelocityColour);
+    exit->axisRect()->setRangeDragAxes({exit->xAxis}, {exit->yAxis, exit->yAxis2});
+    exit->axisRect()->setRangeZoomAxes({exit->xAxis}, {exit->yAxis, exit->yAxis2});
+}
+
+void ResultPlots::SetDecimalSeparator(char separator) {
+    separator_ = separator;
+    for (QCustomPlot* plot : plots_) {
+        plot->setLocale(TickLocale(separator));
+    }
+    if (!name_.isEmpty()) {
+        SetResult(result_, name_);
+    }
+}
+
+QString ResultPlots::Number(double value) const {
+    return WithSeparator(QString::fromStdString(CsvNumber(value)), separator_);
+}
+
+void ResultPlots::ResetView() {
+    for (int p = 0; p < PlotCount; ++p) {
+        QCustomPlot* plot = plots_[p];
+        const std::array<QCPAxis*, 3> axes = {plot->xAxis, plot->yAxis, plot->yAxis2};
+        for (std::size_t a = 0; a < axes.size(); ++a) {
+            axes[a]->setRange(home_[p][a].first, home_[p][a].second);
+        }
+        plot->replot();
+    }
 }
 
 void ResultPlots::SetResult(const ResultData& result, const QString& name) {
@@ -174,7 +227,7 @@ void ResultPlots::SetResult(const ResultData& result, const QString& name) {
     const RunParameters& in = result_.Inputs;
     headline_ = QStringLiteral(
                     "%1 — tube %2 cm × %3 cm, flow rate %4 cm³/s, %5 layers, %6 divisions, "
-                    "wall %7 %10, inlet %8 %10; mean temperature at the exit %9 %10")
+                    "wall %7\u00a0%10, inlet %8\u00a0%10; mean temperature at the exit %9\u00a0%10")
                     .arg(name, Number(in.TubeDiameter), Number(in.TubeLength), Number(in.FlowRate),
                          QString::number(in.NumLayers), QString::number(in.NumLengthDivisions),
                          Number(in.WallTemperature), Number(in.InitialTemperature),
@@ -210,7 +263,12 @@ void ResultPlots::SetResult(const ResultData& result, const QString& name) {
     BuildAlongTube(VelocityPlot);
     BuildAlongTube(PressurePlot);
     BuildExitPlot();
-    for (QCustomPlot* plot : plots_) {
+    for (int p = 0; p < PlotCount; ++p) {
+        QCustomPlot* plot = plots_[p];
+        const std::array<QCPAxis*, 3> axes = {plot->xAxis, plot->yAxis, plot->yAxis2};
+        for (std::size_t a = 0; a < axes.size(); ++a) {
+            home_[p][a] = {axes[a]->range().lower, axes[a]->range().upper};
+        }
         plot->replot();
     }
 }
@@ -236,9 +294,10 @@ void ResultPlots::BuildAlongTube(Plot which) {
                 values.push_back(temperature ? row.Temp[k] : row.Velocity[k]);
             }
             // The axis already names the quantity; the legend tells the positions apart.
-            const QString name = QStringLiteral("r/R = %1 (node %2)")
-                                     .arg(RadiusFraction(nodes[k], result_.Inputs.NumLayers))
-                                     .arg(nodes[k]);
+            const QString name =
+                QStringLiteral("r/R = %1 (node %2)")
+                    .arg(RadiusFraction(nodes[k], result_.Inputs.NumLayers, separator_))
+                    .arg(nodes[k]);
             AddCurve(plot, plot->yAxis, name, kPositionColours[k], keys, values);
             all.insert(all.end(), values.begin(), values.end());
         }
@@ -273,10 +332,11 @@ void ResultPlots::BuildExitPlot() {
 QString ResultPlots::Describe(Plot which, int graph, int point) const {
     if (which == ExitPlot) {
         const ExitRow& row = result_.ExitProfile[static_cast<std::size_t>(point)];
-        const QString where = QStringLiteral("Exit, node %1 of %2 (r/R = %3): ")
-                                  .arg(row.Node)
-                                  .arg(result_.ExitProfile.size())
-                                  .arg(RadiusFraction(row.Node, result_.Inputs.NumLayers));
+        const QString where =
+            QStringLiteral("Exit, node %1 of %2 (r/R = %3): ")
+                .arg(row.Node)
+                .arg(result_.ExitProfile.size())
+                .arg(RadiusFraction(row.Node, result_.Inputs.NumLayers, separator_));
         return graph == 0 ? where + QStringLiteral("T = %1 %2").arg(Number(row.Temp), kCelsius)
                           : where + QStringLiteral("V = %1 cm/s").arg(Number(row.Velocity));
     }
@@ -285,7 +345,8 @@ QString ResultPlots::Describe(Plot which, int graph, int point) const {
         QStringLiteral("Station %1 of %2, z = %3 cm: ")
             .arg(point + 1)
             .arg(result_.Stations.size())
-            .arg(QString::number(positions_[static_cast<std::size_t>(point)], 'g', 6));
+            .arg(WithSeparator(QString::number(positions_[static_cast<std::size_t>(point)], 'g', 6),
+                               separator_));
     if (which == PressurePlot) {
         return where + QStringLiteral("pressure drop = %1 gf/cm²").arg(Number(row.PressureDrop));
     }
@@ -295,7 +356,7 @@ QString ResultPlots::Describe(Plot which, int graph, int point) const {
     const QString column = QString::fromLatin1(
         ReportedColumnNames[k].data(), static_cast<qsizetype>(ReportedColumnNames[k].size()));
     const QString position = QStringLiteral("(r/R = %1, node %2)")
-                                 .arg(RadiusFraction(node, result_.Inputs.NumLayers))
+                                 .arg(RadiusFraction(node, result_.Inputs.NumLayers, separator_))
                                  .arg(node);
     return which == TemperaturePlot
                ? where + QStringLiteral("T%1 = %2 %3 %4")
@@ -350,18 +411,22 @@ void ResultPlots::Paint(QCPPainter& painter, QSize size) {
     painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
     painter.setFont(PlotFont(15));
     painter.setPen(Qt::black);
-    painter.drawText(
-        QRect(12, 0, size.width() - 24, kHeadlineHeight),
-        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-        painter.fontMetrics().elidedText(headline_, Qt::ElideRight, size.width() - 24));
+    // The headline wraps rather than lose its end (the exit temperature); the plots share
+    // what is left.
+    const int textWidth = size.width() - 24;
+    const QRect needed = painter.fontMetrics().boundingRect(
+        QRect(0, 0, textWidth, size.height()), Qt::AlignLeft | Qt::TextWordWrap, headline_);
+    const int headlineHeight = std::max(kHeadlineHeight, needed.height() + 12);
+    painter.drawText(QRect(12, 0, textWidth, headlineHeight),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, headline_);
     const int cellWidth = size.width() / 2;
-    const int cellHeight = (size.height() - kHeadlineHeight) / 2;
+    const int cellHeight = (size.height() - headlineHeight) / 2;
     for (int p = 0; p < PlotCount; ++p) {
         // A saved picture shows no pointer, so no marked point either.
         const bool marked = tracers_[p]->visible();
         tracers_[p]->setVisible(false);
         painter.save();
-        painter.translate((p % 2) * cellWidth, kHeadlineHeight + (p / 2) * cellHeight);
+        painter.translate((p % 2) * cellWidth, headlineHeight + (p / 2) * cellHeight);
         plots_[p]->toPainter(&painter, cellWidth, cellHeight);
         painter.restore();
         tracers_[p]->setVisible(marked);
@@ -379,7 +444,15 @@ QImage ResultPlots::Render(QSize size) {
     QCPPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    Paint(painter, size);
+    // Laid out at the export width and enlarged: text, markers and lines grow with the
+    // picture instead of staying at their pixel sizes in an ever larger field.
+    const double scale = std::max(1.0, static_cast<double>(size.width()) / ExportLayoutWidth);
+    if (scale > 1.0) {
+        painter.setMode(QCPPainter::pmNonCosmetic);
+        painter.scale(scale, scale);
+    }
+    Paint(painter,
+          QSize(static_cast<int>(size.width() / scale), static_cast<int>(size.height() / scale)));
     painter.end();
     return image;
 }
@@ -388,13 +461,33 @@ bool ResultPlots::SavePng(const QString& path, QSize size) {
     return Render(size).save(path, "PNG");
 }
 
-bool ResultPlots::SavePdf(const QString& path, QSize size) {
+QPageSize ResultPlots::LocalePaperSize() {
+#ifdef __GLIBC__
+    // glibc tells the locale's paper in millimetres (LC_PAPER: A4 in most of the world,
+    // Letter in North America).
+    union {
+        char* string;
+        unsigned int word;
+    } width{}, height{};
+    width.string = nl_langinfo(_NL_PAPER_WIDTH);
+    height.string = nl_langinfo(_NL_PAPER_HEIGHT);
+    if (width.word > 0 && height.word > 0 && width.word < 10000 && height.word < 10000) {
+        const QSizeF millimetres(width.word, height.word);
+        const QPageSize::PageSizeId id =
+            QPageSize::id(millimetres, QPageSize::Millimeter, QPageSize::FuzzyMatch);
+        return id != QPageSize::Custom ? QPageSize(id)
+                                       : QPageSize(millimetres, QPageSize::Millimeter);
+    }
+#endif
+    return QPageSize(QPageSize::A4);
+}
+
+bool ResultPlots::SavePdf(const QString& path, const QPageSize& page) {
     QPdfWriter writer(path);
-    // 96 units to the inch: the page is laid out in the same pixels as the PNG.
+    // 96 units to the inch: the page is laid out in the same pixels as the window.
     writer.setResolution(96);
-    writer.setPageSize(
-        QPageSize(QSizeF(size) * 72.0 / 96.0, QPageSize::Point, QString(), QPageSize::ExactMatch));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setPageLayout(QPageLayout(page, QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
+                                     QPageLayout::Millimeter));
     writer.setTitle(headline_);
     writer.setCreator(QStringLiteral("Vellmar"));
     QCPPainter painter;
@@ -404,7 +497,7 @@ bool ResultPlots::SavePdf(const QString& path, QSize size) {
     painter.setMode(QCPPainter::pmVectorized);
     painter.setMode(QCPPainter::pmNoCaching);
     painter.setRenderHint(QPainter::Antialiasing);
-    Paint(painter, size);
+    Paint(painter, writer.pageLayout().paintRectPixels(writer.resolution()).size());
     return painter.end() && QFileInfo(path).size() > 0;
 }
 

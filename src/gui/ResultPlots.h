@@ -5,10 +5,12 @@
 // at a curve (or clicking it) marks the nearest data point and tells its values.
 
 #include <QImage>
+#include <QPageSize>
 #include <QSize>
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "report/ResultReader.h"
@@ -16,6 +18,7 @@
 class QCPItemTracer;
 class QCPPainter;
 class QCustomPlot;
+
 class QLabel;
 
 namespace vellmar {
@@ -31,26 +34,43 @@ class ResultPlots : public QWidget {
     };
     static constexpr int PlotCount = 4;
 
-    //! The size of the pictures that SavePng and SavePdf make, in pixels at 96 dpi.
+    //! The size of the pictures that SavePng makes [px].
     static QSize ExportSize() { return {1600, 1200}; }
+    //! The width at which the plots are laid out for a picture [px]: a wider picture is the
+    //! same layout enlarged, its text and lines with it, so that it reads at 100 %.
+    static constexpr int ExportLayoutWidth = 1000;
 
     explicit ResultPlots(QWidget* parent = nullptr);
 
     //! Draws the plots of `result`; `name` is the file's name for the headline.
     void SetResult(const ResultData& result, const QString& name);
+    //! The decimal separator of the numbers shown (headline, tick labels, legends and the
+    //! values of a point); the user's locale's, a full stop unless set.
+    void SetDecimalSeparator(char separator);
+    char DecimalSeparator() const { return separator_; }
+    //! `value` as the plots write it: the shortest text that reads back as the value, with
+    //! the decimal separator.
+    QString Number(double value) const;
+
+    //! Shows the whole of every curve again after zooming or panning (also a double-click
+    //! on a plot).
+    void ResetView();
     const ResultData& Result() const { return result_; }
 
     QCustomPlot* PlotWidget(Plot plot) const { return plots_[plot]; }
     //! The file's name, the main inputs and the exit mean temperature, in one line.
     QString Headline() const { return headline_; }
 
-    //! The headline above the four plots in a 2 × 2 grid, as one picture of `size` pixels.
+    //! The headline above the four plots in a 2 × 2 grid, as one picture of `size` pixels;
+    //! the layout is that of a picture ExportLayoutWidth pixels wide, enlarged to `size`.
     QImage Render(QSize size);
     //! Render as a PNG file. False when the file cannot be written.
     bool SavePng(const QString& path, QSize size = ExportSize());
-    //! The same layout as a one-page vector PDF whose page has `size` pixels at 96 dpi.
-    //! False when the file cannot be written.
-    bool SavePdf(const QString& path, QSize size = ExportSize());
+    //! The same layout as a one-page vector PDF, `page` in landscape with margins of 10 mm,
+    //! the plots scaled to fill it. False when the file cannot be written.
+    bool SavePdf(const QString& path, const QPageSize& page = LocalePaperSize());
+    //! The paper of the user's locale (LC_PAPER): A4 unless the locale says otherwise.
+    static QPageSize LocalePaperSize();
 
     //! Marks the data point of `plot` nearest to `position` (in the plot's pixels) when one
     //! lies within a few pixels, and returns what it shows ("" and no mark otherwise).
@@ -78,6 +98,9 @@ class ResultPlots : public QWidget {
     //! Axial position of each station [cm], station 1 first.
     std::vector<double> positions_;
     QString pointText_;
+    char separator_ = '.';
+    //! The ranges that show every curve, per plot: x, y and the right-hand y axis.
+    std::array<std::array<std::pair<double, double>, 3>, PlotCount> home_{};
 };
 
 }  // namespace vellmar

@@ -7,10 +7,15 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
+#include <QMenuBar>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <algorithm>
 #include <memory>
 
@@ -99,6 +104,36 @@ void Hover(QCustomPlot* plot, QPoint position) {
     QMouseEvent move(QEvent::MouseMove, position, plot->mapToGlobal(position), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(plot, &move);
+}
+
+//! A mouse event of `type` at `position` over `plot`.
+void Mouse(QCustomPlot* plot, QEvent::Type type, QPoint position, Qt::MouseButton button,
+           Qt::MouseButtons buttons) {
+    QMouseEvent event(type, position, plot->mapToGlobal(position), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(plot, &event);
+}
+
+//! The height of the dark ink in the band [top, bottom) of `image`, looked for at the left,
+//! where the headline starts and no plot title reaches.
+int InkRows(const QImage& image, int top, int bottom) {
+    int first = -1;
+    int last = -1;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = 0; x < image.width() * 3 / 20; ++x) {
+            if (qGray(image.pixel(x, y)) < 100) {
+                first = first < 0 ? y : first;
+                last = y;
+                break;
+            }
+        }
+    }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+//! The first bytes of the file at `path`.
+QByteArray Head(const QString& path, int bytes) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.read(bytes) : QByteArray();
 }
 
 }  // namespace
@@ -331,10 +366,13 @@ class TestPlotWindow : public QObject {
         QVERIFY(exit.open(QIODevice::ReadOnly));
         QCOMPARE(exit.readAll().toStdString(), ExitProfileCsv(data));
 
+        // The clipboard gets the tables with tabs between the columns, for a spreadsheet.
         window->CopyStationTable();
-        QCOMPARE(QApplication::clipboard()->text().toStdString(), StationTableCsv(data));
+        QString csv = QString::fromStdString(StationTableCsv(data));
+        QCOMPARE(QApplication::clipboard()->text(), csv.replace(',', '\t'));
         window->CopyExitProfile();
-        QCOMPARE(QApplication::clipboard()->text().toStdString(), ExitProfileCsv(data));
+        csv = QString::fromStdString(ExitProfileCsv(data));
+        QCOMPARE(QApplication::clipboard()->text(), csv.replace(',', '\t'));
         QVERIFY(messages_->boxes.isEmpty());
 
         // A place that cannot be written is reported, and nothing is left behind.
@@ -351,6 +389,262 @@ class TestPlotWindow : public QObject {
                      qPrintable(messages_->boxes.front().text));
         }
         QVERIFY(!QFile::exists(cwd_->FilePath("missing")));
+    }
+
+    // With a decimal comma in the locale, the headline, the legends, the tick labels and
+    // the values of a point are written with it; the tables on the clipboard too.
+    void numbersFollowTheLocaleSeparator() {
+        PlotWindow* window = OpenResultPlots(form_.get(), cwd_->FilePath("result.txt"), ',');
+        QVERIFY(window != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QApplication::processEvents();
+        ResultPlots* plots = window->Plots();
+        const ResultData& data = plots->Result();
+        QVERIFY2(plots->Headline().contains(QStringLiteral("tube 0,4 cm × 10 cm, flow rate 2,5 "
+                                                           "cm³/s")),
+                 qPrintable(plots->Headline()));
+        QVERIFY(!plots->Headline().section(QStringLiteral(" — "), 1).contains('.'));
+
+        QCustomPlot* temperature = plots->PlotWidget(ResultPlots::TemperaturePlot);
+        QCOMPARE(temperature->graph(2)->name(), QStringLiteral("r/R = 0,5 (node 6)"));
+        Hover(temperature, PointPosition(temperature, 4, 7));
+        const QString value =
+            QString::fromStdString(CsvNumber(data.Stations[7].Temp[4])).replace('.', ',');
+        QCOMPARE(plots->PointText(),
+                 QStringLiteral("Station 8 of 21, z = 3,5 cm: T100 = %1 ℃ (r/R = 1, node 11)")
+                     .arg(value));
+        QCOMPARE(window->statusBar()->currentMessage(), plots->PointText());
+
+        QCustomPlot* exit = plots->PlotWidget(ResultPlots::ExitPlot);
+        exit->replot();
+        const QVector<QString> ticks = exit->xAxis->tickVectorLabels();
+        QVERIFY2(ticks.contains(QStringLiteral("0,2")) || ticks.contains(QStringLiteral("0,4")) ||
+                     ticks.contains(QStringLiteral("0,5")),
+                 qPrintable(QStringList(ticks.begin(), ticks.end()).join(' ')));
+        for (const QString& tick : ticks) {
+            QVERIFY(!tick.contains('.'));
+        }
+
+        window->CopyExitProfile();
+        const QStringList lines = QApplication::clipboard()->text().split('\n');
+        QCOMPARE(lines[0], QStringLiteral("node\tr/R (-)\tT (degC)\tV (cm/s)"));
+        QCOMPARE(
+            lines[2],
+            QStringLiteral("2\t0,1\t%1\t%2")
+                .arg(QString::fromStdString(CsvNumber(data.ExitProfile[1].Temp)).replace('.', ','),
+                     QString::fromStdString(CsvNumber(data.ExitProfile[1].Velocity))
+                         .replace('.', ',')));
+    }
+
+    // The wheel zooms about the pointer, a drag pans, and a reset (the View menu or a
+    // double-click) shows every curve whole again.
+    void zoomPanAndReset() {
+        PlotWindow* window = OpenResultPlots(form_.get(), cwd_->FilePath("result.txt"));
+        QVERIFY(window != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QApplication::processEvents();
+        ResultPlots* plots = window->Plots();
+        QCustomPlot* temperature = plots->PlotWidget(ResultPlots::TemperaturePlot);
+        const QCPRange x = temperature->xAxis->range();
+        const QCPRange y = temperature->yAxis->range();
+        const QPoint centre = temperature->axisRect()->rect().center();
+
+        QWheelEvent wheel(centre, temperature->mapToGlobal(centre), QPoint(), QPoint(0, 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(temperature, &wheel);
+        QVERIFY2(temperature->xAxis->range().size() < 0.95 * x.size(), "no zoom in z");
+        QVERIFY2(temperature->yAxis->range().size() < 0.95 * y.size(), "no zoom in T");
+        // About the pointer: the middle stays where it was.
+        QVERIFY(std::abs(temperature->xAxis->range().center() - x.center()) < 0.05 * x.size());
+
+        const QCPRange zoomed = temperature->xAxis->range();
+        Mouse(temperature, QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton);
+        Mouse(temperature, QEvent::MouseMove, centre + QPoint(60, 0), Qt::NoButton, Qt::LeftButton);
+        Mouse(temperature, QEvent::MouseButtonRelease, centre + QPoint(60, 0), Qt::LeftButton,
+              Qt::NoButton);
+        QVERIFY2(temperature->xAxis->range().lower < zoomed.lower - 0.01 * zoomed.size(),
+                 "a drag to the right does not show more of the inlet");
+        QVERIFY(std::abs(temperature->xAxis->range().size() - zoomed.size()) < 1e-9 * x.size());
+
+        // The exit plot moves both of its value axes.
+        QCustomPlot* exit = plots->PlotWidget(ResultPlots::ExitPlot);
+        const QCPRange velocities = exit->yAxis2->range();
+        const QPoint middle = exit->axisRect()->rect().center();
+        QWheelEvent exitWheel(middle, exit->mapToGlobal(middle), QPoint(), QPoint(0, 240),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(exit, &exitWheel);
+        QVERIFY(exit->yAxis2->range().size() < 0.95 * velocities.size());
+
+        QAction* reset = window->findChild<QAction*>(QStringLiteral("ResetZoom"));
+        QVERIFY(reset != nullptr);
+        QCOMPARE(reset->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_0));
+        reset->trigger();
+        QCOMPARE(temperature->xAxis->range(), x);
+        QCOMPARE(temperature->yAxis->range(), y);
+        QCOMPARE(exit->yAxis2->range(), velocities);
+
+        QApplication::sendEvent(temperature, &wheel);
+        QVERIFY(temperature->xAxis->range() != x);
+        Mouse(temperature, QEvent::MouseButtonDblClick, centre, Qt::LeftButton, Qt::LeftButton);
+        QCOMPARE(temperature->xAxis->range(), x);
+    }
+
+    // A typed name gets the export's extension; another kind's extension is asked about,
+    // and so is replacing a file under a name the asking changed.
+    void exportNamesGetTheirExtension_data() {
+        QTest::addColumn<int>("what");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("reply");
+        QTest::addColumn<QString>("saved");     // "" when nothing may be saved
+        QTest::addColumn<QString>("question");  // the start of the question, "" for none
+        QTest::addColumn<QByteArray>("magic");  // the saved file's first bytes
+        const int png = static_cast<int>(PlotWindow::Export::Png);
+        const int pdf = static_cast<int>(PlotWindow::Export::Pdf);
+        const int csv = static_cast<int>(PlotWindow::Export::StationTable);
+        const QByteArray pngMagic("\x89PNG");
+        QTest::newRow("no extension") << png << "plots" << true << "plots.png"
+                                      << "" << pngMagic;
+        QTest::newRow("right one in capitals") << png << "plots.PNG" << true << "plots.PNG"
+                                               << "" << pngMagic;
+        QTest::newRow("dot at the end") << pdf << "plots." << true << "plots.pdf"
+                                        << "" << QByteArray("%PDF");
+        QTest::newRow("unknown extension") << pdf << "run.v2" << true << "run.v2.pdf"
+                                           << "" << QByteArray("%PDF");
+        QTest::newRow("JPEG name, yes")
+            << png << "plots.jpg" << true << "plots.png"
+            << "\u201cplots.jpg\u201d is the name of a JPEG picture, but this saves a PNG "
+               "picture. Save it as \u201cplots.png\u201d instead?"
+            << pngMagic;
+        QTest::newRow("JPEG name, no")
+            << png << "plots.jpg" << false << ""
+            << "\u201cplots.jpg\u201d is the name of a JPEG" << QByteArray();
+        QTest::newRow("spreadsheet name for a table")
+            << csv << "table.xlsx" << true << "table.csv"
+            << "\u201ctable.xlsx\u201d is the name of a Excel workbook" << QByteArray("z (cm)");
+        QTest::newRow("PDF name for a picture")
+            << png << "plots.pdf" << true << "plots.png"
+            << "\u201cplots.pdf\u201d is the name of a PDF" << pngMagic;
+    }
+    void exportNamesGetTheirExtension() {
+        QFETCH(int, what);
+        QFETCH(QString, typed);
+        QFETCH(bool, reply);
+        QFETCH(QString, saved);
+        QFETCH(QString, question);
+        QFETCH(QByteArray, magic);
+        PlotWindow* window = OpenResultPlots(form_.get(), cwd_->FilePath("result.txt"));
+        QVERIFY(window != nullptr);
+        messages_->reply = reply;
+        const bool done =
+            window->SaveAs(static_cast<PlotWindow::Export>(what), cwd_->FilePath(typed));
+        QCOMPARE(done, !saved.isEmpty());
+        if (question.isEmpty()) {
+            QVERIFY(messages_->boxes.isEmpty());
+        } else {
+            QCOMPARE(messages_->boxes.size(), 1);
+            QCOMPARE(messages_->boxes.front().kind, MessageBox::Kind::Question);
+            QVERIFY2(messages_->boxes.front().text.startsWith(question),
+                     qPrintable(messages_->boxes.front().text));
+        }
+        // Nothing lands under the typed name unless it was kept.
+        QCOMPARE(QFile::exists(cwd_->FilePath(typed)), saved == typed);
+        if (!saved.isEmpty()) {
+            QCOMPARE(Head(cwd_->FilePath(saved), magic.size()), magic);
+        }
+    }
+
+    void replacingUnderAChangedNameIsAsked() {
+        PlotWindow* window = OpenResultPlots(form_.get(), cwd_->FilePath("result.txt"));
+        QVERIFY(window != nullptr);
+        WriteBytes(cwd_->FilePath("plots.png"), "keep");
+        messages_->reply = false;
+        QVERIFY(!window->SaveAs(PlotWindow::Export::Png, cwd_->FilePath("plots")));
+        QCOMPARE(messages_->boxes.size(), 1);
+        QCOMPARE(messages_->boxes.front().text,
+                 QStringLiteral("\u201cplots.png\u201d already exists. Replace it?"));
+        QCOMPARE(Head(cwd_->FilePath("plots.png"), 10), QByteArray("keep"));
+        messages_->reply = true;
+        QVERIFY(window->SaveAs(PlotWindow::Export::Png, cwd_->FilePath("plots")));
+        QCOMPARE(Head(cwd_->FilePath("plots.png"), 4), QByteArray("\x89PNG"));
+    }
+
+    // The File menu's dialog: a name typed without an extension is saved with it.
+    void theSaveDialogAddsTheExtension() {
+        PlotWindow* window = OpenResultPlots(form_.get(), cwd_->FilePath("result.txt"));
+        QVERIFY(window != nullptr);
+        QAction* save = nullptr;
+        for (QAction* action : window->menuBar()->actions().front()->menu()->actions()) {
+            if (action->text() == QStringLiteral("Save Plots as P&DF...")) {
+                save = action;
+            }
+        }
+        QVERIFY(save != nullptr);
+        test::ModalWatcher watcher([this](QWidget* dialog) {
+            auto* files = qobject_cast<QFileDialog*>(dialog);
+            QVERIFY(files != nullptr);
+            QCOMPARE(files->defaultSuffix(), QStringLiteral("pdf"));
+            auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name != nullptr);
+            name->setText(cwd_->FilePath("report"));
+            static_cast<QDialog*>(files)->accept();
+        });
+        save->trigger();
+        QCOMPARE(watcher.stuck, 0);
+        QCOMPARE(Head(cwd_->FilePath("report.pdf"), 4), QByteArray("%PDF"));
+        QVERIFY(!QFile::exists(cwd_->FilePath("report")));
+    }
+
+    // The PDF is one landscape page of the locale's paper (A4 in the C locale) or of the
+    // paper asked for, with the plots drawn across it.
+    void thePdfPageIsLandscapePaper_data() {
+        QTest::addColumn<int>("paper");      // a QPageSize::PageSizeId, -1 for the locale's
+        QTest::addColumn<double>("width");   // [pt]
+        QTest::addColumn<double>("height");  // [pt]
+        QTest::newRow("locale: A4") << -1 << 841.89 << 595.28;
+        QTest::newRow("Letter") << static_cast<int>(QPageSize::Letter) << 792.0 << 612.0;
+    }
+    void thePdfPageIsLandscapePaper() {
+        QFETCH(int, paper);
+        QFETCH(double, width);
+        QFETCH(double, height);
+        ResultPlots plots;
+        plots.SetResult(ReadResultFile("result.txt"), QStringLiteral("result.txt"));
+        const QString path = cwd_->FilePath("plots.pdf");
+        QVERIFY(paper < 0
+                    ? plots.SavePdf(path)
+                    : plots.SavePdf(path, QPageSize(static_cast<QPageSize::PageSizeId>(paper))));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString pdf = QString::fromLatin1(file.readAll());
+        const QRegularExpressionMatch box =
+            QRegularExpression(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]"))
+                .match(pdf);
+        QVERIFY(box.hasMatch());
+        QVERIFY2(std::abs(box.captured(1).toDouble() - width) < 1.0, qPrintable(box.captured(0)));
+        QVERIFY2(std::abs(box.captured(2).toDouble() - height) < 1.0, qPrintable(box.captured(0)));
+        QCOMPARE(pdf.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))), 1);
+    }
+
+    // A large picture is the window's layout enlarged: its text grows with it.
+    void thePngTextGrowsWithThePicture() {
+        ResultPlots plots;
+        plots.SetResult(ReadResultFile("result.txt"), QStringLiteral("result.txt"));
+        const QImage small = plots.Render(QSize(1000, 750));
+        const QImage large = plots.Render(ResultPlots::ExportSize());
+        const int smallText = InkRows(small, 0, 36);
+        const int largeText = InkRows(large, 0, 36 * 16 / 10);
+        QVERIFY(smallText >= 8);
+        QVERIFY2(largeText >= smallText * 14 / 10,
+                 qPrintable(QStringLiteral("headline %1 px high at 1000 px, %2 px at 1600 px")
+                                .arg(smallText)
+                                .arg(largeText)));
+    }
+
+    void tabSeparatedTables() {
+        QCOMPARE(TabSeparated("z (cm),T0 (degC)\n0,280.5\n2.5,281\n", '.'),
+                 QStringLiteral("z (cm)\tT0 (degC)\n0\t280.5\n2.5\t281\n"));
+        QCOMPARE(TabSeparated("z (cm),T0 (degC)\n0,280.5\n2.5,281\n", ','),
+                 QStringLiteral("z (cm)\tT0 (degC)\n0\t280,5\n2,5\t281\n"));
     }
 
   private:
