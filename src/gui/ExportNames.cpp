@@ -61,4 +61,15 @@ QString KindOfFile(const QString& suffix) {
     return kind != nullptr ? QString::fromLatin1(kind->name) : suffix.toUpper() + " file";
 }
 
+QString PerResultFileName(const QString& path, const QString& resultName) {
+    if (path == QLatin1String("-")) {
+        return path;
+    }
+    const QString stem = QFileInfo(resultName).completeBaseName();
+    const QFileInfo info(path);
+    const QString suffix = info.suffix();
+    const QString base = suffix.isEmpty() ? path : path.left(path.size() - suffix.size() - 1);
+    return base + QLatin1Char('-') + stem + (suffix.isEmpty() ? QString() : '.' + suffix);
+}
+
 }  // namespace vellmar

@@ -28,4 +28,9 @@ ExportName CheckExportName(const QString& typed, const QString& suffix);
 //! document", "CSV table"; the extension in capitals for other known kinds.
 QString KindOfFile(const QString& suffix);
 
+//! The name of the table of result file `resultName` among several saved under `path`:
+//! the result file's name without its extension goes before `path`'s extension
+//! ("stations.csv" and "b.txt" give "stations-b.csv"; "-" for standard output stays).
+QString PerResultFileName(const QString& path, const QString& resultName);
+
 }  // namespace vellmar

@@ -96,6 +96,13 @@ PlotWindow::PlotWindow(QWidget* parent, char separator)
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
+    QAction* more = add(file, QStringLiteral("&Add Result Files..."), QKeySequence::Open,
+                        [this] { ChooseAndAdd(); });
+    more->setObjectName(QStringLiteral("AddResultFiles"));
+    more->setToolTip(QStringLiteral("Draw more result files over these, to compare runs"));
+    tools->addAction(more);
+    file->addSeparator();
+    tools->addSeparator();
     tools->addAction(add(file, QStringLiteral("Save Plots as &PNG..."), QKeySequence::Save,
                          [this] { ChooseAndSave(Export::Png); }));
     tools->addAction(add(file, QStringLiteral("Save Plots as P&DF..."), QKeySequence(),
@@ -130,10 +137,65 @@ PlotWindow::PlotWindow(QWidget* parent, char separator)
 }
 
 void PlotWindow::SetResult(const ResultData& result, const QString& path) {
-    path_ = path;
+    paths_.clear();
+    AddResult(result, path);
+}
+
+void PlotWindow::AddResult(const ResultData& result, const QString& path) {
     const QString name = QFileInfo(path).fileName();
-    setWindowTitle(QStringLiteral("%1 - Vellmar plots").arg(name));
-    plots_->SetResult(result, name);
+    const qsizetype shown = paths_.indexOf(path);
+    if (shown < 0) {
+        paths_.append(path);
+        if (paths_.size() == 1) {
+            plots_->SetResult(result, name);
+        } else {
+            plots_->AddResult(result, name);
+        }
+    } else {
+        // A file shown already is brought up to date where it stands in the overlay.
+        std::vector<ResultData> results;
+        for (int i = 0; i < plots_->ResultCount(); ++i) {
+            results.push_back(i == shown ? result : plots_->Result(i));
+        }
+        for (int i = 0; i < static_cast<int>(results.size()); ++i) {
+            const QString each = QFileInfo(paths_[i]).fileName();
+            if (i == 0) {
+                plots_->SetResult(results[0], each);
+            } else {
+                plots_->AddResult(results[static_cast<std::size_t>(i)], each);
+            }
+        }
+    }
+    QStringList names;
+    for (const QString& each : paths_) {
+        names << QFileInfo(each).fileName();
+    }
+    setWindowTitle(QStringLiteral("%1 - Vellmar plots").arg(names.join(QStringLiteral(" + "))));
+}
+
+int PlotWindow::AddResultFiles(const QStringList& paths) {
+    int added = 0;
+    for (const QString& path : paths) {
+        try {
+            const ResultData result = ReadResultFile(QFile::encodeName(path).toStdString(),
+                                                     QFileInfo(path).fileName().toStdString());
+            AddResult(result, QFileInfo(path).absoluteFilePath());
+            ++added;
+        } catch (const std::exception& error) {
+            // The reader's message names the file and the line at fault; the other files
+            // are shown all the same.
+            MessageBox::ShowMessage(this, QString::fromUtf8(error.what()));
+        }
+    }
+    return added;
+}
+
+void PlotWindow::ChooseAndAdd() {
+    const QString start = paths_.isEmpty() ? QDir::currentPath() : QFileInfo(paths_.back()).path();
+    const QStringList chosen =
+        QFileDialog::getOpenFileNames(this, QStringLiteral("Add Result Files"), start,
+                                      QStringLiteral("Result files (*.txt);;All files (*)"));
+    AddResultFiles(chosen);
 }
 
 bool PlotWindow::SavePng(const QString& path) {
@@ -153,26 +215,61 @@ bool PlotWindow::SavePdf(const QString& path) {
 }
 
 bool PlotWindow::SaveStationTable(const QString& path) {
-    return SaveText(path, StationTableCsv(plots_->Result()));
+    return SaveTables(path, StationTableCsv);
 }
 
 bool PlotWindow::SaveExitProfile(const QString& path) {
-    return SaveText(path, ExitProfileCsv(plots_->Result()));
+    return SaveTables(path, ExitProfileCsv);
+}
+
+bool PlotWindow::SaveTables(const QString& path, std::string (*table)(const ResultData&)) {
+    // One table per result file: with several, each goes into a file of its own named
+    // after the result file.
+    const int count = plots_->ResultCount();
+    QStringList targets;
+    for (int i = 0; i < count; ++i) {
+        QString target = count == 1 ? path : PerResultFileName(path, plots_->ResultName(i));
+        if (targets.contains(target)) {
+            // Two result files of the same name from different directories.
+            target = PerResultFileName(path,
+                                       QStringLiteral("%1-%2")
+                                           .arg(QFileInfo(plots_->ResultName(i)).completeBaseName())
+                                           .arg(i + 1));
+        }
+        targets << target;
+        if (!SaveText(target, table(plots_->Result(i)))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QString PlotWindow::TablesText(std::string (*table)(const ResultData&)) const {
+    if (plots_->ResultCount() == 1) {
+        return TabSeparated(table(plots_->Result()), separator_);
+    }
+    // Several tables one below the other, each under its file's name.
+    QStringList parts;
+    for (int i = 0; i < plots_->ResultCount(); ++i) {
+        parts << plots_->ResultName(i) + QLatin1Char('\n') +
+                     TabSeparated(table(plots_->Result(i)), separator_);
+    }
+    return parts.join(QLatin1Char('\n'));
 }
 
 void PlotWindow::CopyStationTable() {
-    QApplication::clipboard()->setText(TabSeparated(StationTableCsv(plots_->Result()), separator_));
+    QApplication::clipboard()->setText(TablesText(StationTableCsv));
     statusBar()->showMessage(QStringLiteral("The station table is on the clipboard."));
 }
 
 void PlotWindow::CopyExitProfile() {
-    QApplication::clipboard()->setText(TabSeparated(ExitProfileCsv(plots_->Result()), separator_));
+    QApplication::clipboard()->setText(TablesText(ExitProfileCsv));
     statusBar()->showMessage(QStringLiteral("The exit profile is on the clipboard."));
 }
 
 void PlotWindow::ChooseAndSave(Export what) {
     const Choice& choice = ChoiceFor(what);
-    const QFileInfo result(path_);
+    const QFileInfo result(Path());
     QFileDialog dialog(
         this, QLatin1String(choice.caption),
         result.dir().filePath(result.completeBaseName() + QLatin1String(choice.suffix)),
@@ -280,7 +377,7 @@ PlotWindow* OpenResultPlots(QWidget* owner, const QString& path, char separator)
     PlotWindow* window = nullptr;
     if (owner != nullptr) {
         for (PlotWindow* open : owner->findChildren<PlotWindow*>(Qt::FindDirectChildrenOnly)) {
-            if (open->Path() == absolute) {
+            if (open->Paths() == QStringList{absolute}) {
                 window = open;
             }
         }

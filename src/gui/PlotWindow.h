@@ -1,11 +1,14 @@
 #pragma once
-// The window that shows the plots of one result file, with the commands that save them as
-// pictures and the tables as CSV or copy the tables to the clipboard. The main window opens
-// one when a result file in its file list is double-clicked.
+// The window that shows the plots of one result file, or of several overlaid, with the
+// commands that save them as pictures and the tables as CSV or copy the tables to the
+// clipboard. The main window opens one when a result file in its file list is
+// double-clicked; more files can be added to compare runs.
 
 #include <QMainWindow>
 #include <QSize>
 #include <QString>
+#include <QStringList>
+#include <string>
 
 #include "report/ResultReader.h"
 
@@ -25,10 +28,18 @@ class PlotWindow : public QMainWindow {
     //! The window's size where the screen has room for it [px, client area].
     static QSize PreferredSize() { return {1200, 860}; }
 
-    //! Shows `result`, read from the file at `path`.
+    //! Shows `result`, read from the file at `path`, alone.
     void SetResult(const ResultData& result, const QString& path);
-    //! The result file shown.
-    QString Path() const { return path_; }
+    //! Shows `result`, read from the file at `path`, over the results shown; a file shown
+    //! already is brought up to date in its place.
+    void AddResult(const ResultData& result, const QString& path);
+    //! Reads the result files at `paths` and adds each; a file that is no result file is
+    //! reported in a message box naming its line at fault. Returns the number added.
+    int AddResultFiles(const QStringList& paths);
+    //! The result files shown, in the order added.
+    QStringList Paths() const { return paths_; }
+    //! The first result file shown.
+    QString Path() const { return paths_.value(0); }
     ResultPlots* Plots() const { return plots_; }
     //! The scrolled area that holds the plots: on a small screen the plots keep a readable
     //! size and the area scrolls.
@@ -38,8 +49,11 @@ class PlotWindow : public QMainWindow {
     // written is reported in a message box, and the command gives false.
     bool SavePng(const QString& path);
     bool SavePdf(const QString& path);
+    //! With several results, one table per result file: "stations.csv" becomes
+    //! "stations-a.csv" and "stations-b.csv" for "a.txt" and "b.txt".
     bool SaveStationTable(const QString& path);
     bool SaveExitProfile(const QString& path);
+    //! With several results, the tables one below the other, each under its file's name.
     void CopyStationTable();
     void CopyExitProfile();
 
@@ -54,12 +68,15 @@ class PlotWindow : public QMainWindow {
 
   private:
     void ChooseAndSave(Export what);
+    void ChooseAndAdd();
+    bool SaveTables(const QString& path, std::string (*table)(const ResultData&));
+    QString TablesText(std::string (*table)(const ResultData&)) const;
     bool SaveText(const QString& path, const std::string& text);
     void CannotWrite(const QString& path, const QString& reason = QString());
 
     ResultPlots* plots_ = nullptr;
     QScrollArea* area_ = nullptr;
-    QString path_;
+    QStringList paths_;
     char separator_;
 };
 

@@ -15,6 +15,8 @@
 
 #include "report/ResultReader.h"
 
+class QCPAxis;
+class QCPGraph;
 class QCPItemTracer;
 class QCPPainter;
 class QCustomPlot;
@@ -42,8 +44,15 @@ class ResultPlots : public QWidget {
 
     explicit ResultPlots(QWidget* parent = nullptr);
 
-    //! Draws the plots of `result`; `name` is the file's name for the headline.
+    //! Draws the plots of `result` alone; `name` is the file's name for the headline.
     void SetResult(const ResultData& result, const QString& name);
+    //! Draws `result` over the results shown already, so that runs can be compared: the
+    //! colours keep their meaning, each file has its own line style and marker, and the
+    //! legend names each file once.
+    void AddResult(const ResultData& result, const QString& name);
+    int ResultCount() const { return static_cast<int>(results_.size()); }
+    //! Whether more than one result is shown.
+    bool Overlaid() const;
     //! The decimal separator of the numbers shown (headline, tick labels, legends and the
     //! values of a point); the user's locale's, a full stop unless set.
     void SetDecimalSeparator(char separator);
@@ -55,10 +64,13 @@ class ResultPlots : public QWidget {
     //! Shows the whole of every curve again after zooming or panning (also a double-click
     //! on a plot).
     void ResetView();
-    const ResultData& Result() const { return result_; }
+    //! The result shown `index`-th (an empty one where there is none).
+    const ResultData& Result(int index = 0) const;
+    QString ResultName(int index = 0) const;
 
     QCustomPlot* PlotWidget(Plot plot) const { return plots_[plot]; }
-    //! The file's name, the main inputs and the exit mean temperature, in one line.
+    //! Per result, the file's name, the main inputs and the exit mean temperature, one line
+    //! each.
     QString Headline() const { return headline_; }
 
     //! The headline above the four plots in a 2 × 2 grid, as one picture of `size` pixels;
@@ -83,8 +95,27 @@ class ResultPlots : public QWidget {
     void PointShown(const QString& text);
 
   private:
-    void BuildAlongTube(Plot plot);
-    void BuildExitPlot();
+    struct PlottedResult {
+        ResultData Data;
+        QString Name;
+        //! Axial position of each station [cm], station 1 first; empty when the tables do
+        //! not agree with the summary's counts and are not drawn.
+        std::vector<double> Positions;
+    };
+    //! What a graph of a plot draws: column `column` of result `result` (-1 for a legend
+    //! key without points).
+    struct Curve {
+        int result;
+        int column;
+    };
+
+    void Rebuild();
+    void BuildAlongTube(Plot plot, int result, std::vector<double>& values);
+    void BuildExitPlot(int result, std::vector<double>& temps, std::vector<double>& velocities);
+    QCPGraph* AddResultCurve(Plot plot, QCPAxis* valueAxis, int result, int column,
+                             const QString& name, const QColor& colour, const QVector<double>& keys,
+                             const QVector<double>& values);
+    void AddLegendKeys();
     QString Describe(Plot plot, int graph, int point) const;
     //! Draws the headline and the four plots into `painter`'s device of `size` pixels.
     void Paint(QCPPainter& painter, QSize size);
@@ -92,11 +123,9 @@ class ResultPlots : public QWidget {
     std::array<QCustomPlot*, PlotCount> plots_{};
     std::array<QCPItemTracer*, PlotCount> tracers_{};
     QLabel* headlineLabel_ = nullptr;
-    ResultData result_;
-    QString name_;
+    std::vector<PlottedResult> results_;
+    std::array<std::vector<Curve>, PlotCount> curves_;
     QString headline_;
-    //! Axial position of each station [cm], station 1 first.
-    std::vector<double> positions_;
     QString pointText_;
     char separator_ = '.';
     //! The ranges that show every curve, per plot: x, y and the right-hand y axis.

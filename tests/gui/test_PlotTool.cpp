@@ -150,6 +150,27 @@ class TestPlotTool : public QObject {
         QCOMPARE(csv.out.count('\n'), 9);
     }
 
+    // Two runs compared: one picture with both, and one table per file.
+    void severalFilesAreOverlaid() {
+        QVERIFY(QFile::copy(QStringLiteral("result.txt"), QStringLiteral("b.txt")));
+        const Outcome outcome = RunPlot({"result.txt", "b.txt", "--png", "both.png", "--csv",
+                                         "stations.csv", "--exit-csv", "-"});
+        QCOMPARE(outcome.status, 0);
+        QCOMPARE(QImage(QStringLiteral("both.png")).size(), QSize(1600, 1200));
+        QVERIFY(!QFile::exists(QStringLiteral("stations.csv")));
+        const QByteArray a = ReadAll(QStringLiteral("stations-result.csv"));
+        QVERIFY(a.startsWith("z (cm),T0 (degC),"));
+        QCOMPARE(a.count('\n'), 1 + 8);
+        QCOMPARE(ReadAll(QStringLiteral("stations-b.csv")), a);
+        // On standard output, each table under its file's name.
+        const QStringList out = outcome.out.split('\n');
+        QCOMPARE(out[0], QStringLiteral("result.txt"));
+        QCOMPARE(out[1], QStringLiteral("node,r/R (-),T (degC),V (cm/s)"));
+        QCOMPARE(out.indexOf(QStringLiteral("b.txt")), 1 + 1 + 4 + 1);
+        QCOMPARE(out[7], QStringLiteral("b.txt"));
+        QCOMPARE(out.mid(8, 5), out.mid(1, 5));
+    }
+
     void aBrokenFileIsReportedWithItsLine() {
         // Cut after the fourth station row.
         const QList<QByteArray> lines = result_.split('\n');
@@ -184,8 +205,9 @@ class TestPlotTool : public QObject {
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");  // the start of standard error
         QTest::newRow("nothing") << QStringList{} << 64 << "vellmar-plot: no result file named\n";
-        QTest::newRow("two files") << QStringList{"result.txt", "other.txt", "--csv", "a.csv"} << 64
-                                   << "vellmar-plot: more than one result file named\n";
+        QTest::newRow("second file missing")
+            << QStringList{"result.txt", "other.txt", "--csv", "a.csv"} << 1
+            << "vellmar-plot: other.txt: cannot be read";
         QTest::newRow("unknown option") << QStringList{"result.txt", "--svg", "a.svg"} << 64
                                         << "vellmar-plot: unknown option --svg\n";
         QTest::newRow("missing file name") << QStringList{"result.txt", "--png"} << 64
@@ -202,8 +224,10 @@ class TestPlotTool : public QObject {
         const Outcome outcome = RunPlot(args);  // offscreen, as every window test
         QCOMPARE(outcome.status, status);
         QVERIFY2(outcome.err.startsWith(message), qPrintable(outcome.err));
-        QVERIFY(
-            outcome.err.contains(QStringLiteral("usage: vellmar-plot RESULT_FILE [--png FILE]")));
+        // A usage error shows the usage; a file that cannot be read only says so.
+        QCOMPARE(
+            outcome.err.contains(QStringLiteral("usage: vellmar-plot RESULT_FILE... [--png FILE]")),
+            status == 64);
         QVERIFY(outcome.out.isEmpty());
     }
 

@@ -640,6 +640,110 @@ class TestPlotWindow : public QObject {
                                 .arg(largeText)));
     }
 
+    // Two runs of the same case on different grids, overlaid: every curve of both, the
+    // legend naming each file once, the axes showing both, the point values naming their
+    // file, and one table per file.
+    void severalFilesAreOverlaid() {
+        WriteResultFile(QStringLiteral("fine.txt"), 20, 40);
+        PlotWindow* window = OpenResultPlots(form_.get(), cwd_->FilePath("result.txt"));
+        QVERIFY(window != nullptr);
+        QCOMPARE(window->AddResultFiles({cwd_->FilePath("fine.txt")}), 1);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QApplication::processEvents();
+        QCOMPARE(window->Paths(),
+                 (QStringList{cwd_->FilePath("result.txt"), cwd_->FilePath("fine.txt")}));
+        QCOMPARE(window->windowTitle(), QStringLiteral("result.txt + fine.txt - Vellmar plots"));
+        ResultPlots* plots = window->Plots();
+        QVERIFY(plots->Overlaid());
+        QCOMPARE(plots->Headline().count('\n'), 1);
+        QVERIFY(plots->Headline().section('\n', 1).startsWith(QStringLiteral("fine.txt — ")));
+        const ResultData coarse = ReadResultFile("result.txt");
+        const ResultData fine = ReadResultFile("fine.txt");
+
+        struct Expect {
+            ResultPlots::Plot plot;
+            int curvesPerFile;
+            int colourKeys;
+        };
+        for (const Expect& expect :
+             {Expect{ResultPlots::TemperaturePlot, 5, 5}, Expect{ResultPlots::VelocityPlot, 5, 5},
+              Expect{ResultPlots::PressurePlot, 1, 0}, Expect{ResultPlots::ExitPlot, 2, 2}}) {
+            QCustomPlot* plot = plots->PlotWidget(expect.plot);
+            int withPoints = 0;
+            for (int g = 0; g < plot->graphCount(); ++g) {
+                withPoints += plot->graph(g)->dataCount() > 0 ? 1 : 0;
+            }
+            QCOMPARE(withPoints, 2 * expect.curvesPerFile);
+            QStringList entries;
+            for (int g = 0; g < plot->graphCount(); ++g) {
+                if (plot->legend->hasItemWithPlottable(plot->graph(g))) {
+                    entries << plot->graph(g)->name();
+                }
+            }
+            // The legend's grid may hold empty cells; its entries are those that are there.
+            int shown = 0;
+            for (int i = 0; i < plot->legend->itemCount(); ++i) {
+                shown += plot->legend->item(i) != nullptr ? 1 : 0;
+            }
+            QCOMPARE(shown, entries.size());
+            QCOMPARE(entries.count(QStringLiteral("result.txt")), 1);
+            QCOMPARE(entries.count(QStringLiteral("fine.txt")), 1);
+            QCOMPARE(entries.size(), 2 + expect.colourKeys);
+            // The two files' curves are told apart by their lines.
+            QVERIFY(plot->graph(0)->pen().style() !=
+                    plot->graph(expect.curvesPerFile)->pen().style());
+            QCOMPARE(plot->graph(0)->pen().color(),
+                     plot->graph(expect.curvesPerFile)->pen().color());
+        }
+
+        // The second file's curves hold its numbers; the axes reach both files' extremes.
+        QCustomPlot* temperature = plots->PlotWidget(ResultPlots::TemperaturePlot);
+        std::vector<double> fineWall;
+        std::vector<double> all;
+        for (const StationRow& row : fine.Stations) {
+            fineWall.push_back(row.Temp[3]);
+        }
+        QCOMPARE(Values(temperature, 5 + 3), fineWall);
+        QCOMPARE(temperature->graph(5)->dataCount(), 41);
+        for (const ResultData* data : {&coarse, &fine}) {
+            for (const StationRow& row : data->Stations) {
+                all.insert(all.end(), row.Temp.begin(), row.Temp.end());
+            }
+        }
+        CheckFits(temperature->yAxis, all);
+
+        Hover(temperature, PointPosition(temperature, 5 + 3, 10));
+        QVERIFY2(plots->PointText().startsWith(QStringLiteral("fine.txt: Station 11 of 41, "
+                                                              "z = 2.5 cm: T75 = ")),
+                 qPrintable(plots->PointText()));
+
+        // One table per file.
+        QVERIFY(window->SaveStationTable(cwd_->FilePath("stations.csv")));
+        QVERIFY(!QFile::exists(cwd_->FilePath("stations.csv")));
+        QCOMPARE(Head(cwd_->FilePath("stations-result.csv"), 1 << 20).toStdString(),
+                 StationTableCsv(coarse));
+        QCOMPARE(Head(cwd_->FilePath("stations-fine.csv"), 1 << 20).toStdString(),
+                 StationTableCsv(fine));
+        window->CopyExitProfile();
+        QCOMPARE(QApplication::clipboard()->text(),
+                 QStringLiteral("result.txt\n") + TabSeparated(ExitProfileCsv(coarse), '.') +
+                     QStringLiteral("\nfine.txt\n") + TabSeparated(ExitProfileCsv(fine), '.'));
+
+        // A file that is no result file is reported, and the others stay.
+        WriteBytes(cwd_->FilePath(QStringLiteral("notes.txt")), "Shopping list\r\n");
+        QCOMPARE(window->AddResultFiles({cwd_->FilePath("notes.txt")}), 0);
+        QCOMPARE(messages_->boxes.size(), 1);
+        QVERIFY(messages_->boxes.front().text.startsWith(QStringLiteral("notes.txt line 1:")));
+        QCOMPARE(plots->ResultCount(), 2);
+
+        // Adding a file shown already brings it up to date in its place.
+        QCOMPARE(window->AddResultFiles({cwd_->FilePath("result.txt")}), 1);
+        QCOMPARE(plots->ResultCount(), 2);
+        QCOMPARE(plots->ResultName(0), QStringLiteral("result.txt"));
+        // The picture has both.
+        QVERIFY(window->SavePng(cwd_->FilePath("both.png")));
+    }
+
     void tabSeparatedTables() {
         QCOMPARE(TabSeparated("z (cm),T0 (degC)\n0,280.5\n2.5,281\n", '.'),
                  QStringLiteral("z (cm)\tT0 (degC)\n0\t280.5\n2.5\t281\n"));
