@@ -20,6 +20,7 @@
 #include "gui/ExportNames.h"
 #include "gui/PlotWindow.h"
 #include "gui/ResultPlots.h"
+#include "gui/RunSummary.h"
 #include "report/ResultCsv.h"
 #include "report/ResultReader.h"
 
@@ -196,10 +197,24 @@ int main(int argc, char** argv) {
     }
 
     // The files first: a file that is no result file is reported without starting Qt.
+    // A run summary (.json) goes with the result file before it.
     std::vector<vellmar::ResultData> results;
+    std::vector<std::string> resultFiles;
+    std::vector<std::string> summaryFiles;
     try {
         for (const std::string& file : options.resultFiles) {
+            if (vellmar::IsSummaryPath(QFile::decodeName(file.c_str()))) {
+                if (results.empty()) {
+                    std::cerr << "vellmar-plot: " << file
+                              << ": a summary goes with the result file named before it\n";
+                    return ExitStatus::Usage;
+                }
+                summaryFiles.back() = file;
+                continue;
+            }
             results.push_back(vellmar::ReadResultFile(file));
+            resultFiles.push_back(file);
+            summaryFiles.emplace_back();
         }
     } catch (const vellmar::VellmarError& error) {
         std::cerr << "vellmar-plot: " << error.what() << '\n';
@@ -219,9 +234,26 @@ int main(int argc, char** argv) {
     guard.reset();
     QApplication::setApplicationName(QStringLiteral("vellmar-plot"));
     QStringList paths;
-    for (const std::string& file : options.resultFiles) {
+    for (const std::string& file : resultFiles) {
         paths << QFile::decodeName(file.c_str());
     }
+    // Summaries named on the command line must be read; one lying beside a result file
+    // that cannot be read is only reported.
+    const auto loadSummaries = [&](vellmar::ResultPlots& plots) {
+        bool loaded = true;
+        for (std::size_t i = 0; i < summaryFiles.size(); ++i) {
+            const int index = static_cast<int>(i);
+            const QString error =
+                summaryFiles[i].empty()
+                    ? plots.LoadSummaryBeside(index, paths[index])
+                    : plots.LoadSummary(index, QFile::decodeName(summaryFiles[i].c_str()));
+            if (!error.isEmpty()) {
+                std::cerr << "vellmar-plot: " << error.toLocal8Bit().constData() << '\n';
+                loaded = loaded && summaryFiles[i].empty();
+            }
+        }
+        return loaded;
+    };
     // Pictures and the window write numbers with the locale's decimal separator; the CSV
     // files always with a full stop.
     std::setlocale(LC_NUMERIC, "");
@@ -232,6 +264,16 @@ int main(int argc, char** argv) {
         for (std::size_t i = 0; i < results.size(); ++i) {
             window.AddResult(results[i],
                              QFileInfo(paths[static_cast<qsizetype>(i)]).absoluteFilePath());
+        }
+        for (std::size_t i = 0; i < summaryFiles.size(); ++i) {
+            if (!summaryFiles[i].empty()) {
+                const QString error = window.Plots()->LoadSummary(
+                    static_cast<int>(i), QFile::decodeName(summaryFiles[i].c_str()));
+                if (!error.isEmpty()) {
+                    std::cerr << "vellmar-plot: " << error.toLocal8Bit().constData() << '\n';
+                    return ExitStatus::Failed;
+                }
+            }
         }
         window.show();
         return QApplication::exec();
@@ -274,6 +316,7 @@ int main(int argc, char** argv) {
         for (std::size_t i = 0; i < results.size(); ++i) {
             plots.AddResult(results[i], QFileInfo(paths[static_cast<qsizetype>(i)]).fileName());
         }
+        ok = loadSummaries(plots) && ok;
         if (options.png && !plots.SavePng(QFile::decodeName(options.png->c_str()))) {
             std::cerr << "vellmar-plot: cannot write " << *options.png << '\n';
             ok = false;

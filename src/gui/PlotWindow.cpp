@@ -15,6 +15,7 @@
 
 #include "gui/ExportNames.h"
 #include "gui/ResultPlots.h"
+#include "gui/RunSummary.h"
 #include "gui/ScreenPlacement.h"
 #include "gui/VclDialogs.h"
 #include "report/ResultCsv.h"
@@ -151,6 +152,7 @@ void PlotWindow::AddResult(const ResultData& result, const QString& path) {
         } else {
             plots_->AddResult(result, name);
         }
+        ReportSummaryError(plots_->LoadSummaryBeside(plots_->ResultCount() - 1, path));
     } else {
         // A file shown already is brought up to date where it stands in the overlay.
         std::vector<ResultData> results;
@@ -164,6 +166,7 @@ void PlotWindow::AddResult(const ResultData& result, const QString& path) {
             } else {
                 plots_->AddResult(results[static_cast<std::size_t>(i)], each);
             }
+            ReportSummaryError(plots_->LoadSummaryBeside(i, paths_[i]));
         }
     }
     QStringList names;
@@ -173,9 +176,28 @@ void PlotWindow::AddResult(const ResultData& result, const QString& path) {
     setWindowTitle(QStringLiteral("%1 - Vellmar plots").arg(names.join(QStringLiteral(" + "))));
 }
 
+void PlotWindow::ReportSummaryError(const QString& error) {
+    // The plots of the result file show all the same.
+    if (!error.isEmpty()) {
+        MessageBox::ShowMessage(this, error);
+    }
+}
+
 int PlotWindow::AddResultFiles(const QStringList& paths) {
     int added = 0;
     for (const QString& path : paths) {
+        if (IsSummaryPath(path)) {
+            // A summary goes with the result file opened last.
+            if (plots_->ResultCount() == 0) {
+                MessageBox::ShowMessage(
+                    this, QStringLiteral("%1: a summary is shown with its result file; open the "
+                                         "result file first")
+                              .arg(QFileInfo(path).fileName()));
+            } else {
+                ReportSummaryError(plots_->LoadSummary(plots_->ResultCount() - 1, path));
+            }
+            continue;
+        }
         try {
             const ResultData result = ReadResultFile(QFile::encodeName(path).toStdString(),
                                                      QFileInfo(path).fileName().toStdString());
@@ -192,9 +214,9 @@ int PlotWindow::AddResultFiles(const QStringList& paths) {
 
 void PlotWindow::ChooseAndAdd() {
     const QString start = paths_.isEmpty() ? QDir::currentPath() : QFileInfo(paths_.back()).path();
-    const QStringList chosen =
-        QFileDialog::getOpenFileNames(this, QStringLiteral("Add Result Files"), start,
-                                      QStringLiteral("Result files (*.txt);;All files (*)"));
+    const QStringList chosen = QFileDialog::getOpenFileNames(
+        this, QStringLiteral("Add Result Files"), start,
+        QStringLiteral("Result files and run summaries (*.txt *.json);;All files (*)"));
     AddResultFiles(chosen);
 }
 

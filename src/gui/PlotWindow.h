@@ -34,7 +34,9 @@ class PlotWindow : public QMainWindow {
     //! already is brought up to date in its place.
     void AddResult(const ResultData& result, const QString& path);
     //! Reads the result files at `paths` and adds each; a file that is no result file is
-    //! reported in a message box naming its line at fault. Returns the number added.
+    //! reported in a message box naming its line at fault. A run summary (.json) among
+    //! them goes with the result file before it; a summary beside a result file (same
+    //! name, extension .json) is read with it. Returns the number of result files added.
     int AddResultFiles(const QStringList& paths);
     //! The result files shown, in the order added.
     QStringList Paths() const { return paths_; }
@@ -69,6 +71,7 @@ class PlotWindow : public QMainWindow {
   private:
     void ChooseAndSave(Export what);
     void ChooseAndAdd();
+    void ReportSummaryError(const QString& error);
     bool SaveTables(const QString& path, std::string (*table)(const ResultData&));
     QString TablesText(std::string (*table)(const ResultData&)) const;
     bool SaveText(const QString& path, const std::string& text);

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <limits>
 
+#include "gui/DesignPlots.h"
 #include "gui/VclForms.h"
 #include "report/ResultCsv.h"
 
@@ -190,6 +191,7 @@ ResultPlots::ResultPlots(QWidget* parent) : QWidget(parent) {
         connect(plot, &QCustomPlot::mouseDoubleClick, this, [this] { ResetView(); });
     }
     layout->addLayout(grid, 1);
+    layout_ = layout;
 
     const QString zLabel = QStringLiteral("z, distance from the inlet (cm)");
     StyleAxis(plots_[TemperaturePlot]->xAxis, zLabel);
@@ -262,6 +264,32 @@ void ResultPlots::AddResult(const ResultData& result, const QString& name) {
     Rebuild();
 }
 
+void ResultPlots::SetSummary(int index, const RunSummary& summary) {
+    if (index >= 0 && index < ResultCount()) {
+        results_[static_cast<std::size_t>(index)].Summary = summary;
+        Rebuild();
+    }
+}
+
+QString ResultPlots::LoadSummary(int index, const QString& path) {
+    QString error;
+    const std::optional<RunSummary> summary = ReadRunSummary(path, &error);
+    if (summary) {
+        SetSummary(index, *summary);
+    }
+    return error;
+}
+
+QString ResultPlots::LoadSummaryBeside(int index, const QString& resultPath) {
+    const QString path = SummaryPathFor(resultPath);
+    return QFileInfo::exists(path) && !IsSummaryPath(resultPath) ? LoadSummary(index, path)
+                                                                 : QString();
+}
+
+bool ResultPlots::HasDesign() const {
+    return design_ != nullptr && !design_->Empty();
+}
+
 const ResultData& ResultPlots::Result(int index) const {
     static const ResultData none;
     return index >= 0 && index < ResultCount() ? results_[static_cast<std::size_t>(index)].Data
@@ -293,6 +321,21 @@ void ResultPlots::Rebuild() {
     }
     headline_ = lines.join(QLatin1Char('\n'));
     headlineLabel_->setText(headline_);
+    std::vector<DesignPlots::Shown> summaries;
+    for (const PlottedResult& shown : results_) {
+        if (shown.Summary) {
+            summaries.push_back({shown.Name, *shown.Summary});
+        }
+    }
+    // The design numbers and plots of the runs whose summaries are at hand, made when the
+    // first summary comes: without any, the window is as it always was.
+    if (!summaries.empty() && design_ == nullptr) {
+        design_ = new DesignPlots(this);
+        layout_->addWidget(design_, 1);
+    }
+    if (design_ != nullptr) {
+        design_->SetSummaries(summaries, separator_);
+    }
 
     for (int p = 0; p < PlotCount; ++p) {
         plots_[p]->clearGraphs();
@@ -576,14 +619,28 @@ QImage ResultPlots::Render(QSize size) {
         painter.setMode(QCPPainter::pmNonCosmetic);
         painter.scale(scale, scale);
     }
-    Paint(painter,
-          QSize(static_cast<int>(size.width() / scale), static_cast<int>(size.height() / scale)));
+    const QSize layout(static_cast<int>(size.width() / scale),
+                       static_cast<int>(size.height() / scale));
+    if (!HasDesign()) {
+        Paint(painter, layout);
+    } else {
+        // The result plots above, the design plots below, each on half the picture.
+        const QSize half(layout.width(), layout.height() / 2);
+        Paint(painter, half);
+        painter.translate(0, half.height());
+        design_->Paint(painter, half);
+    }
     painter.end();
     return image;
 }
 
+QSize ResultPlots::PictureSize() const {
+    const QSize page = ExportSize();
+    return HasDesign() ? QSize(page.width(), 2 * page.height()) : page;
+}
+
 bool ResultPlots::SavePng(const QString& path, QSize size) {
-    return Render(size).save(path, "PNG");
+    return Render(size.isValid() ? size : PictureSize()).save(path, "PNG");
 }
 
 QPageSize ResultPlots::LocalePaperSize() {
@@ -622,7 +679,15 @@ bool ResultPlots::SavePdf(const QString& path, const QPageSize& page) {
     painter.setMode(QCPPainter::pmVectorized);
     painter.setMode(QCPPainter::pmNoCaching);
     painter.setRenderHint(QPainter::Antialiasing);
-    Paint(painter, writer.pageLayout().paintRectPixels(writer.resolution()).size());
+    const QSize area = writer.pageLayout().paintRectPixels(writer.resolution()).size();
+    Paint(painter, area);
+    // The design plots on a page of their own.
+    if (HasDesign()) {
+        if (!writer.newPage()) {
+            return false;
+        }
+        design_->Paint(painter, area);
+    }
     return painter.end() && QFileInfo(path).size() > 0;
 }
 

@@ -10,9 +10,11 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <optional>
 #include <utility>
 #include <vector>
 
+#include "gui/RunSummary.h"
 #include "report/ResultReader.h"
 
 class QCPAxis;
@@ -22,8 +24,11 @@ class QCPPainter;
 class QCustomPlot;
 
 class QLabel;
+class QVBoxLayout;
 
 namespace vellmar {
+
+class DesignPlots;
 
 class ResultPlots : public QWidget {
     Q_OBJECT
@@ -53,6 +58,19 @@ class ResultPlots : public QWidget {
     int ResultCount() const { return static_cast<int>(results_.size()); }
     //! Whether more than one result is shown.
     bool Overlaid() const;
+
+    //! Shows the design numbers and plots of result `index` from its run's summary.
+    void SetSummary(int index, const RunSummary& summary);
+    //! Reads the summary at `path` for result `index`; the error of a summary that cannot
+    //! be read, naming the file, or "".
+    QString LoadSummary(int index, const QString& path);
+    //! The same for the summary lying beside the result file at `resultPath` (same name,
+    //! extension .json), when there is one.
+    QString LoadSummaryBeside(int index, const QString& resultPath);
+    //! The design panel and plots: nullptr until a summary has been shown.
+    DesignPlots* Design() const { return design_; }
+    //! Whether design plots are shown.
+    bool HasDesign() const;
     //! The decimal separator of the numbers shown (headline, tick labels, legends and the
     //! values of a point); the user's locale's, a full stop unless set.
     void SetDecimalSeparator(char separator);
@@ -76,10 +94,15 @@ class ResultPlots : public QWidget {
     //! The headline above the four plots in a 2 × 2 grid, as one picture of `size` pixels;
     //! the layout is that of a picture ExportLayoutWidth pixels wide, enlarged to `size`.
     QImage Render(QSize size);
-    //! Render as a PNG file. False when the file cannot be written.
-    bool SavePng(const QString& path, QSize size = ExportSize());
-    //! The same layout as a one-page vector PDF, `page` in landscape with margins of 10 mm,
-    //! the plots scaled to fill it. False when the file cannot be written.
+    //! The size of a saved picture: ExportSize, twice as high when design plots are shown
+    //! (they go below the result plots).
+    QSize PictureSize() const;
+    //! Render as a PNG file of `size` (PictureSize when not valid). False when the file
+    //! cannot be written.
+    bool SavePng(const QString& path, QSize size = QSize());
+    //! The same layout as a vector PDF, `page` in landscape with margins of 10 mm, the
+    //! plots scaled to fill it; the design plots, when shown, on a second page. False when
+    //! the file cannot be written.
     bool SavePdf(const QString& path, const QPageSize& page = LocalePaperSize());
     //! The paper of the user's locale (LC_PAPER): A4 unless the locale says otherwise.
     static QPageSize LocalePaperSize();
@@ -101,6 +124,7 @@ class ResultPlots : public QWidget {
         //! Axial position of each station [cm], station 1 first; empty when the tables do
         //! not agree with the summary's counts and are not drawn.
         std::vector<double> Positions;
+        std::optional<RunSummary> Summary;
     };
     //! What a graph of a plot draws: column `column` of result `result` (-1 for a legend
     //! key without points).
@@ -123,6 +147,8 @@ class ResultPlots : public QWidget {
     std::array<QCustomPlot*, PlotCount> plots_{};
     std::array<QCPItemTracer*, PlotCount> tracers_{};
     QLabel* headlineLabel_ = nullptr;
+    DesignPlots* design_ = nullptr;
+    QVBoxLayout* layout_ = nullptr;
     std::vector<PlottedResult> results_;
     std::array<std::vector<Curve>, PlotCount> curves_;
     QString headline_;

@@ -171,6 +171,32 @@ class TestPlotTool : public QObject {
         QCOMPARE(out.mid(8, 5), out.mid(1, 5));
     }
 
+    // A summary named after its result file brings the design plots into the pictures; one
+    // that is no summary fails the run.
+    void aSummaryGoesIntoThePictures() {
+        QFile json(QStringLiteral("run.json"));
+        QVERIFY(json.open(QIODevice::WriteOnly));
+        json.write(R"({"solution": "standard", "exit": {}, "stations": [
+            {"z": 0, "wall_shear_stress": 2, "max_temperature": 280, "wall_heat_flux": 0.1},
+            {"z": 1, "wall_shear_stress": 3, "max_temperature": 281, "wall_heat_flux": 0.2}],
+            "design": {"residence_time_distribution": [{"t": 1, "F": 0}, {"t": 2, "F": 1}]}})");
+        json.close();
+        const Outcome outcome = RunPlot({"result.txt", "run.json", "--png", "p.png"});
+        QCOMPARE(outcome.status, 0);
+        QCOMPARE(QImage(QStringLiteral("p.png")).size(), QSize(1600, 2400));
+
+        QFile broken(QStringLiteral("broken.json"));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("[]");
+        broken.close();
+        const Outcome bad = RunPlot({"result.txt", "broken.json", "--png", "q.png"});
+        QCOMPARE(bad.status, 1);
+        QVERIFY2(bad.err.contains(QStringLiteral("vellmar-plot: broken.json: not a run summary")),
+                 qPrintable(bad.err));
+        const Outcome alone = RunPlot({"run.json", "--png", "q.png"});
+        QCOMPARE(alone.status, 64);
+    }
+
     void aBrokenFileIsReportedWithItsLine() {
         // Cut after the fourth station row.
         const QList<QByteArray> lines = result_.split('\n');

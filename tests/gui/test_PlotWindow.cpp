@@ -21,6 +21,7 @@
 
 #include "GuiTestSupport.h"
 #include "app/RunCommand.h"
+#include "gui/DesignPlots.h"
 #include "gui/MainForm.h"
 #include "gui/PlotWindow.h"
 #include "gui/ResultPlots.h"
@@ -134,6 +135,43 @@ int InkRows(const QImage& image, int top, int bottom) {
 QByteArray Head(const QString& path, int bytes) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.read(bytes) : QByteArray();
+}
+
+//! A run summary written by hand: three stations, the second without its wall heat flux,
+//! and a Brinkman number that does not exist for the run.
+const char* const kSummary = R"({
+  "solution": "accurate",
+  "units": {"length": "cm", "time": "s", "force": "gf", "heat": "cal", "temperature": "degC"},
+  "inputs": {"tube_diameter": 0.4},
+  "exit": {"pressure_drop": 34000.5, "bulk_temperature": 283.7, "profile": []},
+  "stations": [
+    {"z": 0, "pressure_drop": 0, "bulk_temperature": 280, "wall_shear_stress": 120.5,
+     "wall_shear_rate": 300, "max_temperature": 280, "max_temperature_r": 0.2,
+     "wall_heat_flux": 0.05, "wall_heat": 0, "dissipation": 0},
+    {"z": 5, "pressure_drop": 17000, "bulk_temperature": 282, "wall_shear_stress": 110.25,
+     "wall_shear_rate": 280, "max_temperature": 300.5, "max_temperature_r": 0.19,
+     "wall_heat_flux": null, "wall_heat": 0.1, "dissipation": 0.2},
+    {"z": 10, "pressure_drop": 34000.5, "bulk_temperature": 283.7, "wall_shear_stress": 100,
+     "wall_shear_rate": 260, "max_temperature": 300.25, "max_temperature_r": 0.18,
+     "wall_heat_flux": 0.01, "wall_heat": 0.15, "dissipation": 0.4}
+  ],
+  "design": {"max_temperature": 300.5, "max_temperature_z": 5, "max_temperature_r": 0.19,
+             "energy_balance_error": 0.0012, "min_residence_time": 0.3,
+             "mean_residence_time": 0.6,
+             "residence_time_distribution": [{"t": 0.3, "F": 0}, {"t": 0.6, "F": 0.75},
+                                             {"t": 1.2, "F": 0.9375}],
+             "reynolds": 0.00125, "peclet": 1234.5, "graetz": 49.38, "brinkman": null,
+             "nahme": 2.5}
+})";
+
+//! The keys and the values of graph `g` of `plot`.
+QList<QPointF> Points(QCustomPlot* plot, int g) {
+    QList<QPointF> points;
+    for (auto it = plot->graph(g)->data()->constBegin(); it != plot->graph(g)->data()->constEnd();
+         ++it) {
+        points << QPointF(it->key, it->value);
+    }
+    return points;
 }
 
 }  // namespace
@@ -742,6 +780,110 @@ class TestPlotWindow : public QObject {
         QCOMPARE(plots->ResultName(0), QStringLiteral("result.txt"));
         // The picture has both.
         QVERIFY(window->SavePng(cwd_->FilePath("both.png")));
+    }
+
+    // A run's summary beside its result file (same name, .json) brings the design panel and
+    // plots, and the pictures carry them.
+    void aSummaryBesideTheResultFileIsShown() {
+        WriteBytes(cwd_->FilePath("result.json"), kSummary);
+        PlotWindow* window = OpenResultPlots(form_.get(), cwd_->FilePath("result.txt"));
+        QVERIFY(window != nullptr);
+        QVERIFY(messages_->boxes.isEmpty());
+        DesignPlots* design = window->Plots()->Design();
+        QVERIFY(design != nullptr && !design->Empty());
+        QVERIFY(design->isVisibleTo(window));
+        const QString nb(QChar(0x00a0));
+        const QString panel = design->PanelText();
+        for (const QString& line :
+             {QStringLiteral("result.txt (accurate solution)"),
+              "Largest temperature 300.5" + nb + "℃ at z = 5" + nb + "cm, r = 0.19" + nb +
+                  "cm; energy balance error 0.0012",
+              "Residence time: shortest 0.3" + nb + "s, flow-weighted mean 0.6" + nb + "s",
+              QStringLiteral("Reynolds 0.00125 · Péclet 1234.5 · Graetz 49.38 · Brinkman absent "
+                             "· Nahme–Griffith 2.5")}) {
+            QVERIFY2(panel.contains(line), qPrintable(panel));
+        }
+        QCOMPARE(Points(design->PlotWidget(DesignPlots::WallShearPlot), 0),
+                 (QList<QPointF>{{0, 120.5}, {5, 110.25}, {10, 100}}));
+        QCOMPARE(Points(design->PlotWidget(DesignPlots::MaxTemperaturePlot), 0),
+                 (QList<QPointF>{{0, 280}, {5, 300.5}, {10, 300.25}}));
+        // The station without a heat flux is left out, not drawn as zero.
+        QCOMPARE(Points(design->PlotWidget(DesignPlots::WallHeatFluxPlot), 0),
+                 (QList<QPointF>{{0, 0.05}, {10, 0.01}}));
+        QCOMPARE(Points(design->PlotWidget(DesignPlots::ResidencePlot), 0),
+                 (QList<QPointF>{{0.3, 0}, {0.6, 0.75}, {1.2, 0.9375}}));
+        for (int p = 0; p < DesignPlots::PlotCount; ++p) {
+            QCustomPlot* plot = design->PlotWidget(static_cast<DesignPlots::Plot>(p));
+            QCOMPARE(plot->graph(0)->name(), QStringLiteral("result.txt"));
+            for (const QPointF& point : Points(plot, 0)) {
+                QVERIFY(plot->xAxis->range().contains(point.x()));
+                QVERIFY(plot->yAxis->range().contains(point.y()));
+            }
+        }
+        // The result plots are those of the file, as without a summary.
+        QCOMPARE(window->Plots()->PlotWidget(ResultPlots::TemperaturePlot)->graphCount(), 5);
+
+        QCOMPARE(window->Plots()->PictureSize(), QSize(1600, 2400));
+        QVERIFY(window->SavePng(cwd_->FilePath("plots.png")));
+        QCOMPARE(QImage(cwd_->FilePath("plots.png")).size(), QSize(1600, 2400));
+        QVERIFY(window->SavePdf(cwd_->FilePath("plots.pdf")));
+        QFile pdf(cwd_->FilePath("plots.pdf"));
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromLatin1(pdf.readAll())
+                     .count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))),
+                 2);
+    }
+
+    void withoutASummaryTheWindowIsAsBefore() {
+        PlotWindow* window = OpenResultPlots(form_.get(), cwd_->FilePath("result.txt"));
+        QVERIFY(window != nullptr);
+        QCOMPARE(window->Plots()->Design(), nullptr);
+        QCOMPARE(window->findChildren<QCustomPlot*>().size(), 4);
+        QCOMPARE(window->Plots()->PictureSize(), ResultPlots::ExportSize());
+    }
+
+    // A summary that is no summary is reported by name; the plots still show.
+    void aBrokenSummaryIsReported_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not JSON") << QByteArray("{\"solution\": ") << "result.json: not JSON: ";
+        QTest::newRow("an array") << QByteArray("[1, 2]")
+                                  << "result.json: not a run summary: the top level is no object";
+        QTest::newRow("another JSON file")
+            << QByteArray("{\"name\": \"vellmar\"}")
+            << "result.json: not a run summary: no \"solution\" or \"exit\"";
+    }
+    void aBrokenSummaryIsReported() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        WriteBytes(cwd_->FilePath("result.json"), bytes);
+        PlotWindow* window = OpenResultPlots(form_.get(), cwd_->FilePath("result.txt"));
+        QVERIFY(window != nullptr);
+        QCOMPARE(messages_->boxes.size(), 1);
+        QVERIFY2(messages_->boxes.front().text.startsWith(message),
+                 qPrintable(messages_->boxes.front().text));
+        QCOMPARE(window->Plots()->Design(), nullptr);
+        QCOMPARE(window->Plots()->PlotWidget(ResultPlots::TemperaturePlot)->graphCount(), 5);
+    }
+
+    // A summary opened directly goes with the result file shown last; numbers take the
+    // locale's separator.
+    void aSummaryOpenedDirectly() {
+        WriteBytes(cwd_->FilePath("run-summary.json"), kSummary);
+        auto* window = new PlotWindow(form_.get(), ',');
+        QCOMPARE(window->AddResultFiles({cwd_->FilePath("run-summary.json")}), 0);
+        QCOMPARE(messages_->boxes.size(), 1);
+        QVERIFY(messages_->boxes.front().text.startsWith(
+            QStringLiteral("run-summary.json: a summary is shown with its result file")));
+        QCOMPARE(window->AddResultFiles(
+                     {cwd_->FilePath("result.txt"), cwd_->FilePath("run-summary.json")}),
+                 1);
+        QCOMPARE(messages_->boxes.size(), 1);
+        QVERIFY(window->Plots()->HasDesign());
+        QVERIFY2(
+            window->Plots()->Design()->PanelText().contains(QStringLiteral("Reynolds 0,00125")),
+            qPrintable(window->Plots()->Design()->PanelText()));
+        window->close();
     }
 
     void tabSeparatedTables() {
