@@ -6,10 +6,13 @@ set -euo pipefail
 packages=(
     g++ make cmake pkg-config
     qt6-base-dev libgl-dev libqcustomplot-dev
+    libtomlplusplus-dev libgsl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    libsundials-dev
     clang libclang-rt-14-dev
     fonts-ipafont-gothic locales
     dpkg-dev desktop-file-utils file man-db
+    python3
 )
 
 missing=()

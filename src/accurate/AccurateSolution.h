@@ -26,17 +26,29 @@ struct AccurateOptions {
     //! Requested relative accuracy of every reported number [-]. Values below what double
     //! precision can deliver are refused (see MinimumAccurateTolerance).
     double tolerance = 1e-5;
+    //! Intervals of the finer of the two radial grids; 0 (the default) chooses them from
+    //! the tolerance and refines until the estimates meet it. Set, it is used as given
+    //! (rounded up to an even number), for convergence studies.
+    int radialIntervals = 0;
 };
 
 //! The smallest tolerance SolveAccurate accepts [-].
 inline constexpr double MinimumAccurateTolerance = 1e-9;
+//! The largest tolerance SolveAccurate accepts [-]; rougher answers are the standard
+//! solution's business.
+inline constexpr double MaximumAccurateTolerance = 1e-2;
 
 //! What the integration did, for benchmarks and the note on where the time goes.
 struct AccurateCounts {
-    long long steps = 0;              //!< accepted axial steps, all resolutions
-    long long rhsEvaluations = 0;     //!< right-hand sides of the energy equation
-    long long flowSolutions = 0;      //!< G(z) solutions of the flow-rate condition
-    int radialNodes = 0;              //!< nodes of the finest radial grid
+    long long steps = 0;               //!< accepted axial steps, all resolutions
+    long long rhsEvaluations = 0;      //!< right-hand sides of the energy equation
+    long long flowSolutions = 0;       //!< G(z) solutions of the flow-rate condition
+    int radialNodes = 0;               //!< nodes of the finest radial grid
+    long long lawEvaluations = 0;      //!< viscosity-law calls polishing the inversions
+    double integratorTolerance = 0.0;  //!< CVODE's relative tolerance on the last runs [-]
+    //! The largest outlet error estimate over its allowance (tolerance × scale) [-]; at most
+    //! 1 unless the refinements ran out.
+    double worstShare = 0.0;
 };
 
 struct AccurateResult {
@@ -45,7 +57,9 @@ struct AccurateResult {
     StationRecords records;
 
     //! Error estimates [same units as the value], never smaller than the true distance
-    //! from the exact solution of the continuous model:
+    //! from the exact solution of the continuous model. The tolerance bounds them at the
+    //! outlet relative to: the outlet pressure drop; for temperatures, the largest of
+    //! |Tw|, |Tin|, |Tw - Tin| in ℃; for velocities, the profile's largest velocity.
     std::vector<double> pressureDropError;  //!< per station, index j-1 [gf/cm²]
     std::vector<double> bulkTempError;      //!< per station, index j-1 [℃]
     std::vector<double> exitTempError;      //!< per output node at the outlet, index i-1 [℃]

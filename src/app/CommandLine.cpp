@@ -5,8 +5,13 @@
 #include <exception>
 #include <ostream>
 
+#include "accurate/AccurateSolution.h"
+#include "app/AccurateRun.h"
+#include "app/Convert.h"
 #include "app/RunCommand.h"
+#include "app/SummaryFile.h"
 #include "kernels/Error.h"
+#include "report/JsonWriter.h"
 #include "solver/RunParameters.h"
 
 #ifndef VELLMAR_VERSION
@@ -96,18 +101,44 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args, char separa
             }
             continue;
         }
+        if (name == "accurate") {
+            if (equals != std::string_view::npos) {
+                return UsageError("option '--accurate' takes no value");
+            }
+            result.accurate = true;
+            continue;
+        }
         const CommandLineOption* option = FindOption(name);
-        if (option == nullptr) {
+        std::optional<std::string>* runOption = name == "tolerance" ? &result.tolerance
+                                                : name == "summary" ? &result.summary
+                                                                    : nullptr;
+        if (option == nullptr && runOption == nullptr) {
             return UsageError("unknown option '--" + std::string(name) + "'");
         }
+        std::string value;
         if (equals != std::string_view::npos) {
-            result.texts[option->field] = std::string(arg.substr(equals + 1));
+            value = std::string(arg.substr(equals + 1));
         } else if (i + 1 < args.size()) {
             // The next argument is the value whatever it looks like, so that negative
             // numbers such as "-24.86" can be given.
-            result.texts[option->field] = std::string(args[++i]);
+            value = std::string(args[++i]);
         } else {
             return UsageError("option '--" + std::string(name) + "' needs a value");
+        }
+        if (option != nullptr) {
+            result.texts[option->field] = std::move(value);
+        } else {
+            *runOption = std::move(value);
+        }
+    }
+    if (result.action == CommandLineAction::Run) {
+        // A tolerance that the standard march would silently ignore is a mistake worth
+        // saying: the standard solution's accuracy is set by its grid alone.
+        if (result.tolerance && !result.accurate) {
+            return UsageError("option '--tolerance' needs '--accurate'");
+        }
+        if (result.summary && result.summary->empty()) {
+            return UsageError("option '--summary' needs a file name");
         }
     }
     return result;
@@ -120,6 +151,14 @@ std::string UsageText() {
     std::size_t lineStart = 0;
     for (const CommandLineOption& option : Options) {
         const std::string item = " [--" + std::string(option.name) + " T]";
+        if (text.size() - lineStart + item.size() > 79) {
+            text += '\n';
+            lineStart = text.size();
+            text.append(head.size(), ' ');
+        }
+        text += item;
+    }
+    for (const std::string_view item : {" [--accurate [--tolerance REL]]", " [--summary FILE]"}) {
         if (text.size() - lineStart + item.size() > 79) {
             text += '\n';
             lineStart = text.size();
@@ -156,12 +195,25 @@ std::string HelpText(char separator) {
         text += '\n';
     }
     text +=
+        "  --accurate                solve the same model to a requested relative tolerance,\n"
+        "                            with an error estimate for every number of the summary;\n"
+        "                            the result file has the same format, on the same grid\n"
+        "  --tolerance REL           relative tolerance of --accurate [-], default ";
+    text += JsonNumber(AccurateOptions{}.tolerance);
+    text += ",\n                            from ";
+    text += JsonNumber(MinimumAccurateTolerance);
+    text += " to ";
+    text += JsonNumber(MaximumAccurateTolerance);
+    text +=
+        "\n"
+        "  --summary FILE            also write a JSON summary of the run (inputs, outlet\n"
+        "                            pressure drop, bulk temperature and profiles) to FILE\n"
         "  --help                    print this help and exit\n"
         "  --version                 print the version and exit\n"
         "\n"
-        "Exit status: 0 finished, 1 input not accepted (nothing written), 2 result file not\n"
-        "written, 3 computation failed (the file holds the input summary only), 64 usage\n"
-        "error.\n";
+        "Exit status: 0 finished, 1 input or tolerance not accepted (nothing written),\n"
+        "2 result or summary file not written, 3 computation failed (the file holds the\n"
+        "input summary only, the summary file is empty), 64 usage error.\n";
     return text;
 }
 
@@ -171,6 +223,33 @@ std::string VersionText() {
     text += VELLMAR_VERSION;
     text += '\n';
     return text;
+}
+
+ToleranceReading ReadTolerance(std::string_view text, char separator) {
+    std::string quoted = "\"";
+    quoted += text;
+    quoted += '"';
+    const std::optional<double> value = TextToDouble(text, separator);
+    if (!value) {
+        return {std::nullopt, "Tolerance " + quoted + " is not a number"};
+    }
+    if (!(*value > 0.0)) {
+        return {std::nullopt, "Tolerance " + quoted +
+                                  " is out of range: a relative tolerance lies between " +
+                                  JsonNumber(MinimumAccurateTolerance) + " and " +
+                                  JsonNumber(MaximumAccurateTolerance)};
+    }
+    if (*value < MinimumAccurateTolerance) {
+        return {std::nullopt, "Tolerance " + quoted + " is below " +
+                                  JsonNumber(MinimumAccurateTolerance) +
+                                  ", the smallest that double precision can deliver"};
+    }
+    if (*value > MaximumAccurateTolerance) {
+        return {std::nullopt, "Tolerance " + quoted + " is above " +
+                                  JsonNumber(MaximumAccurateTolerance) +
+                                  ": for rougher answers leave out --accurate"};
+    }
+    return {*value, {}};
 }
 
 int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
@@ -191,10 +270,30 @@ int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, st
             break;
     }
 
+    AccurateOptions accurateOptions;
+    if (command.tolerance) {
+        const ToleranceReading reading = ReadTolerance(*command.tolerance, separator);
+        if (!reading.value) {
+            err << reading.message << '\n';
+            return ExitStatus::InputRejected;
+        }
+        accurateOptions.tolerance = *reading.value;
+    }
+
     StreamRunUi ui(out, err);
     RunParameters params;
     try {
-        switch (RunCommand(command.texts, params, ui, separator)) {
+        StandardSolution standard;
+        std::optional<AccurateRun> accurate;
+        RunSolution* solution = &standard;
+        if (command.accurate) {
+            solution = &accurate.emplace(accurateOptions);
+        }
+        std::optional<SummaryFileSolution> summary;
+        if (command.summary) {
+            solution = &summary.emplace(*solution, *command.summary);
+        }
+        switch (RunCommand(command.texts, params, ui, *solution, separator)) {
             case RunOutcome::Completed:
                 return ExitStatus::Completed;
             case RunOutcome::InputRejected:

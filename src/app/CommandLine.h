@@ -4,6 +4,7 @@
 // the window's, and the messages the window would show go to standard error.
 
 #include <iosfwd>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,12 +28,16 @@ enum class CommandLineAction { Run, Help, Version, UsageError };
 
 struct CommandLine {
     CommandLineAction action = CommandLineAction::Run;
-    InputTexts texts;   //!< every field: its option's value or its default text
-    std::string error;  //!< with UsageError: what is wrong with the arguments
+    InputTexts texts;                      //!< every field: its option's value or its default text
+    bool accurate = false;                 //!< --accurate: the accurate solution
+    std::optional<std::string> tolerance;  //!< --tolerance: its text, read when the run starts
+    std::optional<std::string> summary;    //!< --summary: the JSON summary's file name
+    std::string error;                     //!< with UsageError: what is wrong with the arguments
 };
 
 //! Parses the arguments after the program name. A value may begin with "-"; an option
-//! given twice keeps its last value. Defaults are written with `separator`.
+//! given twice keeps its last value. Defaults are written with `separator`. --tolerance
+//! without --accurate and an empty --summary name are usage errors.
 CommandLine ParseCommandLine(std::span<const std::string_view> args, char separator = '.');
 
 //! Exit statuses of vellmar-run.
@@ -49,8 +54,18 @@ std::string UsageText();
 std::string HelpText(char separator = '.');
 std::string VersionText();
 
+//! The relative tolerance of the accurate solution from the text of --tolerance, read
+//! like a field's number with `separator`: the value, or the message refusing it (not a
+//! number, not above 0, below MinimumAccurateTolerance or above MaximumAccurateTolerance).
+struct ToleranceReading {
+    std::optional<double> value;  //!< [-]
+    std::string message;          //!< when there is no value
+};
+ToleranceReading ReadTolerance(std::string_view text, char separator = '.');
+
 //! Parses the arguments, runs one calculation in the current directory and returns the
-//! exit status. Normal output goes to `out`, messages to `err`.
+//! exit status. Normal output goes to `out`, messages to `err`. A refused tolerance is
+//! reported before the fields are read, and nothing is written.
 int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
                    char separator = '.');
 

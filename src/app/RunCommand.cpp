@@ -1,15 +1,17 @@
 #include "app/RunCommand.h"
 
-#include <memory>
-
 #include "report/InputSummary.h"
 #include "report/ResultTables.h"
-#include "solver/SimulateFlow.h"
-#include "solver/StationRecords.h"
 
 namespace vellmar {
 
 RunOutcome RunCommand(const InputTexts& texts, RunParameters& params, RunUi& ui, char separator) {
+    StandardSolution standard;
+    return RunCommand(texts, params, ui, standard, separator);
+}
+
+RunOutcome RunCommand(const InputTexts& texts, RunParameters& params, RunUi& ui,
+                      RunSolution& solution, char separator) {
     // Every conversion comes before any check, so a text that does not convert is reported
     // as such even when an earlier field would fail its check.
     if (!ReadRunParameters(texts, params, separator)) {
@@ -28,13 +30,19 @@ RunOutcome RunCommand(const InputTexts& texts, RunParameters& params, RunUi& ui,
         return RunOutcome::FileFailed;
     }
 
-    // The records of the largest grid take about 1.6 MB: too much for the stack.
-    const auto records = std::make_unique_for_overwrite<StationRecords>();
-    SimulateFlow(params, *records);
+    if (const std::optional<std::string> message = solution.Prepare(params)) {
+        ui.ShowMessage(*message);
+        return RunOutcome::FileFailed;
+    }
+    const StationRecords& records = solution.Solve(params);
 
     // A run whose tables never reached the file is not reported as finished.
-    if (!WriteResults(*records, params.SaveFileName, separator)) {
+    if (!WriteResults(records, params.SaveFileName, separator)) {
         ui.ShowMessage(std::string(CanNotWriteResultMessage));
+        return RunOutcome::FileFailed;
+    }
+    if (const std::optional<std::string> message = solution.Finish(params)) {
+        ui.ShowMessage(*message);
         return RunOutcome::FileFailed;
     }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/RunInputs.h"
+#include "app/RunSolution.h"
 #include "solver/RunParameters.h"
 
 namespace vellmar {
@@ -42,5 +43,10 @@ enum class RunOutcome {
 //! opened) propagate to the caller, which reports them; the file is closed by then.
 RunOutcome RunCommand(const InputTexts& texts, RunParameters& params, RunUi& ui,
                       char separator = '.');
+
+//! The same run with `solution` in place of the standard march. A text from its Prepare
+//! or Finish is shown and ends the run with FileFailed, without the completion dialog.
+RunOutcome RunCommand(const InputTexts& texts, RunParameters& params, RunUi& ui,
+                      RunSolution& solution, char separator = '.');
 
 }  // namespace vellmar

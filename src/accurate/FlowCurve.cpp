@@ -1,0 +1,117 @@
+#include "accurate/FlowCurve.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "kernels/Error.h"
+
+namespace vellmar::accurate {
+
+namespace {
+
+constexpr double kTableSpacing = 1.0 / 32.0;  // in ln τ: Hermite error about 1e-9
+
+std::string NonMonotonic(double g, double s) {
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "The viscosity law's flow curve is not monotonic at the reduced shear rate "
+                  "%.6g 1/s (d ln eta / d ln gamma = %.6g, not above -1): the shear rate "
+                  "cannot be found from the shear stress",
+                  g, s);
+    return text;
+}
+
+}  // namespace
+
+FlowCurveInverse::FlowCurveInverse(const ViscosityLaw& law, double tauLow, double tauHigh)
+    : law_(&law) {
+    const double xLow = std::log(tauLow);
+    const double xHigh = std::log(tauHigh);
+    const int entries =
+        std::max(2, static_cast<int>(std::ceil((xHigh - xLow) / kTableSpacing)) + 1);
+    step_ = kTableSpacing;
+    inverseStep_ = 1.0 / step_;
+    x0_ = xLow;
+    y_.resize(entries);
+    q_.resize(entries);
+    // First entry from the Newtonian plateau (or any first guess), then each entry from the
+    // straight continuation of the one before: Newton converges in two or three steps.
+    double y = xLow;
+    double q = 1.0;
+    for (int k = 0; k < entries; ++k) {
+        const double x = x0_ + k * step_;
+        if (k > 0)
+            y = y_[k - 1] + q_[k - 1] * step_;
+        q = InverseSlope(y);
+        y = Solve(x, y, q);
+        y_[k] = y;
+        q_[k] = InverseSlope(y);
+        if (k > 0 && !(y_[k] > y_[k - 1])) {
+            throw ComputationError(
+                NonMonotonic(std::exp(y), law.ReferenceViscositySlope(std::exp(y))));
+        }
+    }
+}
+
+void FlowCurveInverse::Guess(double x, double& y, double& q) const {
+    const double u = (x - x0_) * inverseStep_;
+    const int last = static_cast<int>(y_.size()) - 1;
+    if (u < 0.0) {
+        y = y_[0] + q_[0] * (x - x0_);
+        q = q_[0];
+        return;
+    }
+    if (u >= last) {
+        y = y_[last] + q_[last] * (x - (x0_ + last * step_));
+        q = q_[last];
+        return;
+    }
+    const int k = static_cast<int>(u);
+    const double t = u - k;
+    const double y0 = y_[k], y1 = y_[k + 1];
+    const double m0 = q_[k] * step_, m1 = q_[k + 1] * step_;
+    // Cubic Hermite on [k, k+1] in the local variable t.
+    const double d = y1 - y0;
+    const double a = m0;
+    const double b = 3.0 * d - 2.0 * m0 - m1;
+    const double c = m0 + m1 - 2.0 * d;
+    y = y0 + t * (a + t * (b + t * c));
+    q = (a + t * (2.0 * b + t * 3.0 * c)) * inverseStep_;
+}
+
+double FlowCurveInverse::Residual(double x, double y) const {
+    ++evaluations_;
+    return y + std::log(law_->ReferenceViscosity(std::exp(y))) - x;
+}
+
+double FlowCurveInverse::InverseSlope(double y) const {
+    const double g = std::exp(y);
+    const double s = law_->ReferenceViscositySlope(g);
+    if (!(s > -1.0))
+        throw ComputationError(NonMonotonic(g, s));
+    return 1.0 / (1.0 + s);
+}
+
+double FlowCurveInverse::Solve(double x, double y, double& q) const {
+    // Newton on y + ln ηref(e^y) = x. A step below 1e-8 leaves an error of its square
+    // times the curvature, below round-off, so the iteration stops after it.
+    for (int it = 0; it < 100; ++it) {
+        const double r = Residual(x, y);
+        double step = -r * q;
+        if (std::fabs(step) > 2.0)
+            step = std::copysign(2.0, step);
+        y += step;
+        if (std::fabs(step) <= 1e-8 * std::max(1.0, std::fabs(y)))
+            return y;
+        q = InverseSlope(y);
+    }
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "The shear rate at the shear stress %.6g gf/cm2 could not be found from the "
+                  "viscosity law",
+                  std::exp(x));
+    throw ComputationError(text);
+}
+
+}  // namespace vellmar::accurate

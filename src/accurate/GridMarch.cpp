@@ -1,0 +1,156 @@
+#include "accurate/GridMarch.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "kernels/Error.h"
+#include "kernels/FloatFault.h"
+
+namespace vellmar::accurate {
+
+namespace {
+
+std::string AtZ(double z);
+
+// Ends the march with a ComputationError naming z if a floating-point fault is flagged;
+// the message is only formatted then.
+void CheckFaultsAt(double z) {
+    if (FloatFaultRaised())
+        CheckFaultsAt(z);
+}
+
+std::string AtZ(double z) {
+    char text[64];
+    std::snprintf(text, sizeof text, "at z = %.6g cm", z);
+    return text;
+}
+
+// Everything recorded of the state y at z, with the flow solved afresh for it.
+struct Recorder {
+    const EnergyModel& model;
+    EnergySystem& system;
+    FlowProfile flow;
+    std::vector<double> temp;
+
+    void Solve(std::span<const double> y, double z) {
+        const int n = model.Unknowns();
+        temp.resize(static_cast<std::size_t>(n) + 1);
+        // At the inlet itself the wall still holds the inlet temperature.
+        const double wall = z > 0.0 ? model.wallTemp : model.inletTemp;
+        flow.G = system.LastFlow().G;
+        system.Flow(y, wall, z, flow);
+        NodeTemperatures(model, y, temp);
+        temp[n] = wall;
+    }
+};
+
+}  // namespace
+
+GridMarch MarchGrid(const EnergyModel& model, std::span<const double> stations,
+                    const MarchSettings& settings) {
+    FloatFaultScope faultScope;  // no stale flags in, none of ours out
+    const int n = model.Unknowns();
+    const auto nodes = static_cast<std::size_t>(n) + 1;
+    const double length = stations.back();
+    GridMarch out;
+    out.intervals = n;
+    out.pressureDrop.reserve(stations.size());
+    out.temp.reserve(stations.size() * nodes);
+    out.velocity.reserve(stations.size() * nodes);
+    const long long lawBefore = model.curve->LawEvaluations();
+
+    // The inlet: uniform temperature, isothermal flow; its G starts every later solution.
+    std::vector<double> y(nodes, 0.0);
+    double inletGradient = 0.0;
+    {
+        std::vector<double> temp(nodes, model.inletTemp), logShift(nodes);
+        if (!LogShiftFactors(model.curve->Law(), temp, logShift))
+            CheckFloatFaults(AtZ(0.0));
+        FlowProfile flow;
+        const double r = model.grid.radius;
+        // Hagen-Poiseuille with the zero-shear viscosity as the first guess.
+        flow.G = 8.0 * model.flowRate * std::exp(logShift[0]) *
+                 model.curve->Law().ReferenceViscosity(0.0) / (3.141592653589793 * r * r * r * r);
+        if (!std::isfinite(flow.G) || flow.G <= 0.0) {
+            ClearFloatFaults();
+            flow.G = 1.0;
+        }
+        SolveFlowProfile(model.grid, *model.curve, logShift, model.flowRate, flow);
+        CheckFloatFaults(AtZ(0.0));
+        inletGradient = flow.G;
+    }
+    EnergySystem system(model, inletGradient);
+    Recorder recorder{model, system, {}, {}};
+
+    auto record = [&](std::span<const double> state, double z, bool station) {
+        recorder.Solve(state, z);
+        const auto& f = recorder.flow;
+        const double bulk = BulkTemperature(model.grid, f.velocity, recorder.temp);
+        if (station) {
+            out.pressureDrop.push_back(state[n]);
+            out.gradient.push_back(f.G);
+            out.bulkTemp.push_back(bulk);
+            out.wallShearRate.push_back(f.shearRate[n]);
+            out.temp.insert(out.temp.end(), recorder.temp.begin(), recorder.temp.end());
+            out.velocity.insert(out.velocity.end(), f.velocity.begin(), f.velocity.end());
+        }
+        if (settings.keepEveryStep && !station) {
+            FlowSolution& s = out.full;
+            s.Z.push_back(z);
+            s.PressureGradient.push_back(f.G);
+            s.PressureDrop.push_back(state[n]);
+            s.BulkTemp.push_back(bulk);
+            s.WallShearRate.push_back(f.shearRate[n]);
+            s.Temp.insert(s.Temp.end(), recorder.temp.begin(), recorder.temp.end());
+            s.Velocity.insert(s.Velocity.end(), f.velocity.begin(), f.velocity.end());
+        }
+        CheckFaultsAt(z);
+    };
+    if (settings.keepEveryStep)
+        out.full.Radius = model.grid.r;
+    record(y, 0.0, true);
+    if (settings.keepEveryStep)
+        record(y, 0.0, false);
+
+    std::vector<double> atol(nodes);
+    for (int i = 0; i < n; ++i)
+        atol[i] = settings.relativeTolerance * settings.temperatureScale;
+    atol[n] = settings.relativeTolerance * settings.pressureScale;
+    Cvode cvode(system, y, 0.0, model.conduction.lowerBand, model.conduction.upperBand,
+                settings.relativeTolerance, atol);
+    cvode.SetStopTime(length);
+    cvode.SetMaxSteps(200000);
+
+    std::vector<double> state(nodes);
+    std::size_t next = 1;
+    double z = 0.0;
+    while (next < stations.size()) {
+        z = cvode.Step(length);
+        CheckFaultsAt(z);
+        while (next < stations.size() && stations[next] <= z) {
+            if (stations[next] == z || next + 1 == stations.size()) {
+                const auto s = cvode.State();
+                state.assign(s.begin(), s.end());
+            } else {
+                cvode.Interpolate(stations[next], state);
+            }
+            record(state, stations[next], true);
+            ++next;
+        }
+        // A step is kept once z has grown by 10 % or by 1/200 of the tube since the last
+        // one kept: where the steps crowd at the inlet corner, about twenty per decade of z.
+        if (settings.keepEveryStep && (z >= 1.1 * out.full.Z.back() ||
+                                       z - out.full.Z.back() >= length / 200.0 || z == length)) {
+            const auto s = cvode.State();
+            state.assign(s.begin(), s.end());
+            record(state, z, false);
+        }
+    }
+    out.statistics = cvode.Statistics();
+    out.flowSolutions = system.LastFlow().solutions + recorder.flow.solutions + 1;
+    out.lawEvaluations = model.curve->LawEvaluations() - lawBefore;
+    return out;
+}
+
+}  // namespace vellmar::accurate

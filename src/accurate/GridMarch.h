@@ -1,0 +1,55 @@
+#pragma once
+// One march of the energy equation from the inlet to the outlet on one radial grid, with
+// CVODE's variable-order BDF formulas and error control in z.
+//
+// The inlet corner (T = Tin at z = 0, T = Tw on the wall for z > 0) makes the right-hand
+// side of the nodes next to the wall large at first; the integrator's own error control
+// starts with steps small enough to follow it, so nothing is smoothed. The user's stations
+// are read from the integrator's interpolating polynomial, which has the order and the
+// error control of the steps.
+
+#include <span>
+#include <vector>
+
+#include "accurate/Cvode.h"
+#include "accurate/EnergyEquation.h"
+#include "solver/FlowSolution.h"
+
+namespace vellmar::accurate {
+
+//! The solution on one grid at the requested stations (and, if asked, at every step).
+struct GridMarch {
+    int intervals = 0;
+    std::vector<double> pressureDrop;   //!< per station [gf/cm²]
+    std::vector<double> gradient;       //!< G per station [gf/cm³]
+    std::vector<double> bulkTemp;       //!< per station [℃]
+    std::vector<double> wallShearRate;  //!< per station [1/s]
+    std::vector<double> temp;           //!< station-major, nodes 0..N [℃]
+    std::vector<double> velocity;       //!< station-major, nodes 0..N [cm/s]
+    FlowSolution full;                  //!< every accepted step, if asked for
+    CvodeStatistics statistics;
+    long long flowSolutions = 0;
+    long long lawEvaluations = 0;
+
+    double T(std::size_t station, std::size_t node) const {
+        return temp[station * (intervals + 1) + node];
+    }
+    double U(std::size_t station, std::size_t node) const {
+        return velocity[station * (intervals + 1) + node];
+    }
+};
+
+struct MarchSettings {
+    double relativeTolerance = 1e-7;  //!< CVODE's rtol [-]
+    double temperatureScale = 1.0;    //!< absolute tolerance of T is rtol × this [℃]
+    double pressureScale = 1.0;       //!< absolute tolerance of P is rtol × this [gf/cm²]
+    bool keepEveryStep = false;       //!< fill GridMarch::full
+};
+
+//! Marches `model` through `stations` (ascending, the first 0, the last the tube length
+//! [cm]). Throws ComputationError naming the axial position on a floating-point fault or
+//! a failed step.
+GridMarch MarchGrid(const EnergyModel& model, std::span<const double> stations,
+                    const MarchSettings& settings);
+
+}  // namespace vellmar::accurate

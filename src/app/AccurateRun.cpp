@@ -1,0 +1,39 @@
+#include "app/AccurateRun.h"
+
+#include "kernels/Error.h"
+#include "laws/SutterbyLaw.h"
+#include "report/RunSummary.h"
+
+namespace vellmar {
+
+const StationRecords& AccurateRun::Solve(const RunParameters& params) {
+    if (!result_) {
+        result_ = std::make_unique_for_overwrite<AccurateResult>();
+    }
+    const SutterbyLaw law(params.Eta0, params.SutterbyA, params.SutterbyB, params.ShiftAA,
+                          params.ShiftBB);
+    SolveAccurate(params, law, options_, *result_);
+    return result_->records;
+}
+
+JsonValue AccurateRun::Summary(const RunParameters& params) const {
+    const AccurateResult& result = Result();
+    if (result.pressureDropError.empty() || result.bulkTempError.empty()) {
+        throw VellmarError("Summary of an accurate run without error estimates");
+    }
+    ExitErrorEstimates errors;
+    errors.pressureDrop = result.pressureDropError.back();
+    errors.bulkTemperature = result.bulkTempError.back();
+    errors.temperature = result.exitTempError;
+    errors.velocity = result.exitVelocityError;
+    return AccurateRunSummary(params, result.records, options_.tolerance, errors);
+}
+
+const AccurateResult& AccurateRun::Result() const {
+    if (!result_) {
+        throw VellmarError("Result of an accurate run that has not been solved");
+    }
+    return *result_;
+}
+
+}  // namespace vellmar

@@ -1,0 +1,45 @@
+#pragma once
+// The computing part of a run: what the run command calls between writing the result
+// file's input block and appending its tables. The window's run is the standard march;
+// the command line may choose the accurate solution and write a summary beside the file.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "report/JsonWriter.h"
+#include "solver/RunParameters.h"
+#include "solver/StationRecords.h"
+
+namespace vellmar {
+
+class RunSolution {
+  public:
+    virtual ~RunSolution() = default;
+
+    //! Called once the result file holds its input block, before Solve. A text ends the
+    //! run as a file failure with that message: for a file of the solution's own that
+    //! cannot be created.
+    virtual std::optional<std::string> Prepare(const RunParameters& params);
+    //! Computes the station records of the checked inputs on their grid. The records stay
+    //! valid until the next Solve or the end of the object. Throws ComputationError.
+    virtual const StationRecords& Solve(const RunParameters& params) = 0;
+    //! Called once the tables are in the result file, before the completion is shown. A
+    //! text ends the run as a file failure with that message. Throws FileError when a
+    //! write fails after its file was opened.
+    virtual std::optional<std::string> Finish(const RunParameters& params);
+    //! The JSON summary of the last Solve (see report/RunSummary.h).
+    virtual JsonValue Summary(const RunParameters& params) const = 0;
+};
+
+//! The standard march, SimulateFlow: the window's solution and the command line's default.
+class StandardSolution final : public RunSolution {
+  public:
+    const StationRecords& Solve(const RunParameters& params) override;
+    JsonValue Summary(const RunParameters& params) const override;
+
+  private:
+    std::unique_ptr<StationRecords> records_;  // about 1.6 MB: on the heap
+};
+
+}  // namespace vellmar

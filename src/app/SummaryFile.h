@@ -1,0 +1,38 @@
+#pragma once
+// Writing a run's JSON summary beside its result file (vellmar-run --summary FILE).
+
+#include <string>
+
+#include "app/RunSolution.h"
+#include "report/TextFile.h"
+
+namespace vellmar {
+
+//! `inner` with its summary written to the file `path` (relative names resolve against the
+//! current directory). The file is created, or emptied, before the march: a name that
+//! cannot be written fails before the time is spent, and the summary of an earlier run
+//! never stands beside a new result file; a run that fails leaves it empty. The summary is
+//! written once the tables are in the result file.
+class SummaryFileSolution final : public RunSolution {
+  public:
+    SummaryFileSolution(RunSolution& inner, std::string path)
+        : inner_(inner), path_(std::move(path)) {}
+
+    //! Refuses a path that names the result file, or one that cannot be created, with a
+    //! message naming the path.
+    std::optional<std::string> Prepare(const RunParameters& params) override;
+    const StationRecords& Solve(const RunParameters& params) override {
+        return inner_.Solve(params);
+    }
+    //! Writes and closes the summary; a failed write throws FileError naming the path, a
+    //! number that is not finite ComputationError.
+    std::optional<std::string> Finish(const RunParameters& params) override;
+    JsonValue Summary(const RunParameters& params) const override { return inner_.Summary(params); }
+
+  private:
+    RunSolution& inner_;
+    std::string path_;
+    TextFile file_;
+};
+
+}  // namespace vellmar

@@ -1,0 +1,306 @@
+// The run command with a solution other than the window's: where the solution's steps fall
+// in the run sequence, and the summary file written beside the result file.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "app/AccurateRun.h"
+#include "app/RunCommand.h"
+#include "app/SummaryFile.h"
+#include "common/DefaultParameters.h"
+#include "kernels/Error.h"
+#include "report/ResultReader.h"
+#include "report/RunSummary.h"
+
+namespace vellmar {
+namespace {
+
+using F = InputField;
+using Log = std::vector<std::string>;
+
+//! Half a unit of the last digit the result file prints for `value` with `decimals`
+//! decimals: it keeps at most five significant digits, so 34226.2 is printed as 34226.
+double PrintedHalfUnit(double value, int decimals) {
+    const double magnitude = std::fabs(value);
+    const int integerDigits =
+        magnitude < 1.0 ? 1 : static_cast<int>(std::floor(std::log10(magnitude))) + 1;
+    return 0.5 * std::pow(10.0, std::max(-decimals, integerDigits - 5));
+}
+
+std::size_t LineCount(const std::string& path) {
+    return std::filesystem::exists(path) ? test::SplitCrLf(test::ReadBytes(path)).size() : 0;
+}
+
+class LoggingUi final : public RunUi {
+  public:
+    explicit LoggingUi(Log& log) : log_(log) {}
+    void ShowMessage(const std::string& text) override { log_.push_back("message: " + text); }
+    void ShowFinishForm() override { log_.push_back("finish form"); }
+    void RefreshFileList() override { log_.push_back("refresh file list"); }
+
+  private:
+    Log& log_;
+};
+
+//! A solution that logs each step with what the files hold at that moment, and fills
+//! records of the right grid with plain numbers.
+class LoggingSolution final : public RunSolution {
+  public:
+    LoggingSolution(Log& log, std::string resultFile, std::string summaryFile = {})
+        : log_(log), result_(std::move(resultFile)), summary_(std::move(summaryFile)) {}
+
+    std::optional<std::string> prepareMessage;
+    std::optional<std::string> finishMessage;
+    bool failSolve = false;
+
+    std::optional<std::string> Prepare(const RunParameters&) override {
+        log_.push_back("prepare: " + std::to_string(LineCount(result_)) + " lines");
+        return prepareMessage;
+    }
+    const StationRecords& Solve(const RunParameters& params) override {
+        std::string entry = "solve";
+        if (!summary_.empty()) {
+            entry +=
+                std::filesystem::exists(summary_)
+                    ? ", summary " + std::to_string(std::filesystem::file_size(summary_)) + " bytes"
+                    : ", no summary";
+        }
+        log_.push_back(entry);
+        if (failSolve) {
+            throw ComputationError("no convergence at z = 5 cm");
+        }
+        records_ = std::make_unique<StationRecords>();
+        records_->NodeCount = params.NumLayers + 1;
+        records_->StationCount = params.NumLengthDivisions + 1;
+        for (int j = 1; j <= records_->StationCount; ++j) {
+            records_->StationZ[j] = j - 1.0;
+            for (int i = 1; i <= records_->NodeCount; ++i) {
+                records_->StationTemp[j][i] = 280.0;
+                records_->StationVelocity[j][i] = 1.0;
+            }
+        }
+        return *records_;
+    }
+    std::optional<std::string> Finish(const RunParameters&) override {
+        log_.push_back("finish: " + std::to_string(LineCount(result_)) + " lines");
+        return finishMessage;
+    }
+    JsonValue Summary(const RunParameters&) const override {
+        JsonValue summary = JsonValue::Object();
+        summary.Set("solution", "logging");
+        return summary;
+    }
+
+  private:
+    Log& log_;
+    std::string result_;
+    std::string summary_;
+    std::unique_ptr<StationRecords> records_;
+};
+
+class RunSolutionTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.Ok());
+        texts_ = DefaultInputTexts();
+        texts_[F::Edit5] = "2";
+        texts_[F::Edit6] = "2";
+        texts_[F::Edit18] = result_;
+    }
+    RunOutcome Run(RunSolution& solution) { return RunCommand(texts_, params_, ui_, solution); }
+
+    test::ScratchDir dir_;
+    const std::string result_ = dir_.File("result.txt");
+    const std::string summary_ = dir_.File("summary.json");
+    // 19 summary lines; 3 stations, 2 empty, 3 headings, 3 nodes, 2 empty, 1 average.
+    static constexpr std::size_t kInputBlock = 19, kWholeFile = 19 + 3 + 2 + 3 + 3 + 2 + 1;
+    Log log_;
+    LoggingUi ui_{log_};
+    InputTexts texts_;
+    RunParameters params_;
+};
+
+TEST_F(RunSolutionTest, StepsFallBetweenTheInputBlockAndTheTablesAndBeforeTheCompletion) {
+    LoggingSolution solution(log_, result_);
+    EXPECT_EQ(Run(solution), RunOutcome::Completed);
+    EXPECT_EQ(log_, (Log{"prepare: 19 lines", "solve", "finish: 33 lines", "finish form",
+                         "refresh file list"}));
+    static_assert(kWholeFile == 33 && kInputBlock == 19);
+}
+
+TEST_F(RunSolutionTest, MessagesOfPrepareAndFinishEndTheRunAsAFileFailure) {
+    LoggingSolution early(log_, result_);
+    early.prepareMessage = "cannot prepare";
+    EXPECT_EQ(Run(early), RunOutcome::FileFailed);
+    EXPECT_EQ(log_, (Log{"prepare: 19 lines", "message: cannot prepare"}));
+    EXPECT_EQ(LineCount(result_), kInputBlock);
+
+    log_.clear();
+    LoggingSolution late(log_, result_);
+    late.finishMessage = "cannot finish";
+    EXPECT_EQ(Run(late), RunOutcome::FileFailed);
+    EXPECT_EQ(log_,
+              (Log{"prepare: 19 lines", "solve", "finish: 33 lines", "message: cannot finish"}));
+
+    log_.clear();
+    texts_[F::Edit2] = "0";
+    LoggingSolution rejected(log_, result_);
+    EXPECT_EQ(Run(rejected), RunOutcome::InputRejected);
+    EXPECT_EQ(log_, Log{"message: Value of Tube Diameter is not correct"});
+}
+
+TEST_F(RunSolutionTest, TheSummaryIsEmptiedBeforeTheMarchAndWrittenAfterTheTables) {
+    test::WriteBytes(summary_, "the summary of an earlier run");
+    LoggingSolution inner(log_, result_, summary_);
+    SummaryFileSolution solution(inner, summary_);
+    EXPECT_EQ(Run(solution), RunOutcome::Completed);
+    EXPECT_EQ(log_, (Log{"prepare: 19 lines", "solve, summary 0 bytes", "finish: 33 lines",
+                         "finish form", "refresh file list"}));
+    EXPECT_EQ(test::ReadBytes(summary_), "{\"solution\": \"logging\"}\n");
+}
+
+TEST_F(RunSolutionTest, AFailedMarchLeavesTheSummaryEmpty) {
+    test::WriteBytes(summary_, "the summary of an earlier run");
+    LoggingSolution inner(log_, result_, summary_);
+    inner.failSolve = true;
+    SummaryFileSolution solution(inner, summary_);
+    EXPECT_THROW(Run(solution), ComputationError);
+    EXPECT_EQ(test::ReadBytes(summary_), "");
+    EXPECT_EQ(LineCount(result_), kInputBlock);
+}
+
+TEST_F(RunSolutionTest, ASummaryThatCannotBeWrittenIsNamedInItsMessage) {
+    const std::string missing = dir_.File("no-such-directory/summary.json");
+    const struct {
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {missing, "Cannot create summary file \"" + missing + "\": " + std::strerror(ENOENT)},
+        {dir_.Path().string(),
+         "Cannot create summary file \"" + dir_.Path().string() + "\": " + std::strerror(EISDIR)},
+        // The result file under another spelling: opening it would truncate the result.
+        {dir_.Path().string() + "/./result.txt", "Cannot write summary file \"" +
+                                                     dir_.Path().string() +
+                                                     "/./result.txt\": it is the result file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        log_.clear();
+        LoggingSolution inner(log_, result_);
+        SummaryFileSolution solution(inner, c.path);
+        EXPECT_EQ(Run(solution), RunOutcome::FileFailed);
+        EXPECT_EQ(log_, (Log{"prepare: 19 lines", "message: " + c.message}));
+        EXPECT_EQ(LineCount(result_), kInputBlock);
+        EXPECT_FALSE(std::filesystem::exists(missing));
+    }
+}
+
+TEST_F(RunSolutionTest, AFailedSummaryWriteThrowsAFileErrorNamingThePath) {
+    if (!std::filesystem::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full here";
+    }
+    LoggingSolution inner(log_, result_);
+    SummaryFileSolution solution(inner, "/dev/full");
+    try {
+        Run(solution);
+        ADD_FAILURE() << "no FileError";
+    } catch (const FileError& e) {
+        EXPECT_NE(
+            std::string(e.what()).find("\"/dev/full\": " + std::string(std::strerror(ENOSPC))),
+            std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(log_, (Log{"prepare: 19 lines", "solve", "finish: 33 lines"}));
+}
+
+TEST_F(RunSolutionTest, TheStandardSummaryHoldsTheNumbersOfTheResultFile) {
+    texts_[F::Edit5] = "10";  // reported nodes 1, 3, 6, 8, 11
+    texts_[F::Edit6] = "20";
+    StandardSolution standard;
+    SummaryFileSolution solution(standard, summary_);
+    ASSERT_EQ(Run(solution), RunOutcome::Completed);
+    const JsonValue summary = standard.Summary(params_);
+    EXPECT_EQ(test::ReadBytes(summary_), JsonText(summary));
+
+    const ResultData file = ReadResultFile(result_);
+    EXPECT_EQ(summary.At("solution").AsString(), "standard");
+    const JsonValue& exit = summary.At("exit");
+    // The file prints one decimal for temperatures and pressures, two for velocities.
+    const double drop = file.Stations.back().PressureDrop;
+    ASSERT_GT(drop, 10000.0);  // a pressure drop printed to five digits, whole units
+    EXPECT_NEAR(exit.At("pressure_drop").AsNumber(), drop, PrintedHalfUnit(drop, 1));
+    EXPECT_NEAR(exit.At("bulk_temperature").AsNumber(), file.ExitMeanTemp, 0.05);
+    const JsonValue& profile = exit.At("profile");
+    ASSERT_EQ(profile.Size(), 11u);
+    ASSERT_EQ(file.ExitProfile.size(), 11u);
+    for (std::size_t i = 0; i < profile.Size(); ++i) {
+        SCOPED_TRACE(i);
+        const JsonValue& node = profile.Elements()[i];
+        EXPECT_EQ(node.Keys(), (std::vector<std::string>{"r", "temperature", "velocity"}));
+        EXPECT_DOUBLE_EQ(node.At("r").AsNumber(), 0.02 * static_cast<double>(i));  // R = 0.2 cm
+        EXPECT_NEAR(node.At("temperature").AsNumber(), file.ExitProfile[i].Temp, 0.05);
+        EXPECT_NEAR(node.At("velocity").AsNumber(), file.ExitProfile[i].Velocity, 0.005);
+    }
+    // The axis and wall ends of the profile are the outlet row of the station table.
+    EXPECT_NEAR(profile.Elements()[0].At("temperature").AsNumber(), file.Stations.back().Temp[0],
+                0.05);
+    EXPECT_EQ(profile.Elements()[10].At("velocity").AsNumber(), 0.0);
+    EXPECT_EQ(profile.Elements()[10].At("temperature").AsNumber(), 300.0);
+    // Every input as the run read it.
+    const JsonValue& inputs = summary.At("inputs");
+    EXPECT_EQ(inputs.At("layers").AsInteger(), 10);
+    EXPECT_EQ(inputs.At("length_divisions").AsInteger(), 20);
+    EXPECT_EQ(inputs.At("thermal_conductivity").AsNumber(), 0.00052);
+    EXPECT_EQ(inputs.At("output").AsString(), result_);
+}
+
+}  // namespace
+}  // namespace vellmar
+
+namespace vellmar {
+namespace {
+
+TEST(AccurateRun, TheSummaryTakesTheOutletsEstimates) {
+    RunParameters params = testing::DefaultParameters();
+    params.NumLayers = 4;
+    params.NumLengthDivisions = 5;
+    AccurateOptions options;
+    options.tolerance = 1e-3;
+    AccurateRun run(options);
+    EXPECT_THROW(run.Summary(params), VellmarError);  // nothing solved yet
+
+    const StationRecords& records = run.Solve(params);
+    const AccurateResult& result = run.Result();
+    EXPECT_EQ(&records, &result.records);
+    const JsonValue summary = run.Summary(params);
+    EXPECT_EQ(summary.At("solution").AsString(), "accurate");
+    EXPECT_EQ(summary.At("inputs").At("tolerance").AsNumber(), 1e-3);
+    const JsonValue& exit = summary.At("exit");
+    // The outlet's estimates, not the inlet's (which are zero).
+    ASSERT_GT(result.pressureDropError[5], 0.0);
+    EXPECT_EQ(exit.At("pressure_drop").AsNumber(), records.StationPressureDrop[6]);
+    EXPECT_EQ(exit.At("pressure_drop_error").AsNumber(), result.pressureDropError[5]);
+    EXPECT_EQ(exit.At("bulk_temperature").AsNumber(), records.StationBulkTemp[6]);
+    EXPECT_EQ(exit.At("bulk_temperature_error").AsNumber(), result.bulkTempError[5]);
+    const JsonValue& profile = exit.At("profile");
+    ASSERT_EQ(profile.Size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i) {
+        const JsonValue& node = profile.Elements()[i];
+        EXPECT_EQ(node.At("temperature").AsNumber(), records.StationTemp[6][i + 1]);
+        EXPECT_EQ(node.At("temperature_error").AsNumber(), result.exitTempError[i]);
+        EXPECT_EQ(node.At("velocity").AsNumber(), records.StationVelocity[6][i + 1]);
+        EXPECT_EQ(node.At("velocity_error").AsNumber(), result.exitVelocityError[i]);
+    }
+}
+
+}  // namespace
+}  // namespace vellmar

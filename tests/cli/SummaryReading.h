@@ -1,0 +1,158 @@
+#pragma once
+// Reading a JSON summary back with Python's own json module (summary_check.py), and what
+// every summary must hold.
+
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "report/ResultReader.h"
+
+namespace vellmar::test {
+
+//! A JSON file as summary_check.py prints it: every scalar as `path=value`, in order.
+struct Flattened {
+    int status = -1;  //!< the checker's exit status: 0 when the file is valid JSON
+    std::string text;
+    std::vector<std::string> paths;
+    std::vector<std::string> values;
+
+    //! The value at `path` as written by Python (strings with their quotes).
+    std::string operator[](const std::string& path) const {
+        const auto at = std::find(paths.begin(), paths.end(), path);
+        return at == paths.end() ? "(absent)"
+                                 : values[static_cast<std::size_t>(at - paths.begin())];
+    }
+    double Number(const std::string& path) const {
+        const std::string text = (*this)[path];
+        char* end = nullptr;
+        const double value = std::strtod(text.c_str(), &end);
+        EXPECT_TRUE(!text.empty() && *end == '\0') << path << " = " << text;
+        return value;
+    }
+};
+
+inline Flattened ReadSummary(const std::string& path) {
+    const std::string command =
+        std::string("'") + VELLMAR_PYTHON + "' '" + VELLMAR_SUMMARY_CHECK + "' '" + path + "' 2>&1";
+    Flattened flat;
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        ADD_FAILURE() << "cannot run " << command;
+        return flat;
+    }
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        flat.text.append(buffer, n);
+    }
+    const int wstatus = pclose(pipe);
+    flat.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    for (std::size_t start = 0, end; (end = flat.text.find('\n', start)) != std::string::npos;
+         start = end + 1) {
+        const std::string line = flat.text.substr(start, end - start);
+        const std::size_t equals = line.find('=');
+        flat.paths.push_back(line.substr(0, equals));
+        flat.values.push_back(equals == std::string::npos ? "" : line.substr(equals + 1));
+    }
+    return flat;
+}
+
+//! Half a unit of the last digit the result file prints for `value` with `decimals`
+//! decimals; it keeps at most five significant digits (34226.2 is printed as 34226).
+inline double PrintedHalfUnit(double value, int decimals) {
+    const double magnitude = std::fabs(value);
+    const int integerDigits =
+        magnitude < 1.0 ? 1 : static_cast<int>(std::floor(std::log10(magnitude))) + 1;
+    return 0.5 * std::pow(10.0, std::max(-decimals, integerDigits - 5));
+}
+
+inline const std::vector<std::string> kInputKeys = {"tube_diameter",
+                                                    "tube_length",
+                                                    "flow_rate",
+                                                    "layers",
+                                                    "length_divisions",
+                                                    "eta0",
+                                                    "sutterby_a",
+                                                    "sutterby_b",
+                                                    "shift_aa",
+                                                    "shift_bb",
+                                                    "density",
+                                                    "specific_heat",
+                                                    "thermal_conductivity",
+                                                    "wall_temperature",
+                                                    "initial_temperature",
+                                                    "output"};
+
+//! The paths a summary of `nodes` profile nodes holds, in order; `errors` for the
+//! accurate solution's estimates.
+inline std::vector<std::string> SummaryPaths(int nodes, bool errors) {
+    std::vector<std::string> paths = {"solution"};
+    for (const std::string& key : kInputKeys) {
+        if (key != "layers" && key != "length_divisions" && key != "output") {
+            paths.push_back("units." + key);
+        }
+    }
+    if (errors) {
+        paths.push_back("units.tolerance");
+    }
+    for (const char* key : {"r", "pressure_drop", "bulk_temperature", "temperature", "velocity"}) {
+        paths.push_back(std::string("units.") + key);
+    }
+    for (const std::string& key : kInputKeys) {
+        paths.push_back("inputs." + key);
+    }
+    if (errors) {
+        paths.push_back("inputs.tolerance");
+    }
+    paths.push_back("exit.pressure_drop");
+    if (errors) {
+        paths.push_back("exit.pressure_drop_error");
+    }
+    paths.push_back("exit.bulk_temperature");
+    if (errors) {
+        paths.push_back("exit.bulk_temperature_error");
+    }
+    for (int i = 0; i < nodes; ++i) {
+        const std::string node = "exit.profile[" + std::to_string(i) + "].";
+        paths.push_back(node + "r");
+        paths.push_back(node + "temperature");
+        if (errors) {
+            paths.push_back(node + "temperature_error");
+        }
+        paths.push_back(node + "velocity");
+        if (errors) {
+            paths.push_back(node + "velocity_error");
+        }
+    }
+    return paths;
+}
+
+//! The summary's outlet numbers against the result file's, to the file's printed
+//! precision (one decimal for temperatures and pressures, two for velocities), for a
+//! tube of 0.4 cm diameter in 4 layers.
+inline void ExpectSummaryMatchesFile(const Flattened& summary, const ResultData& file) {
+    ASSERT_EQ(file.Inputs.TubeDiameter, 0.4);
+    ASSERT_EQ(file.Inputs.NumLayers, 4);
+    ASSERT_EQ(file.ExitProfile.size(), 5u);
+    const double drop = file.Stations.back().PressureDrop;
+    EXPECT_NEAR(summary.Number("exit.pressure_drop"), drop, PrintedHalfUnit(drop, 1));
+    EXPECT_NEAR(summary.Number("exit.bulk_temperature"), file.ExitMeanTemp,
+                PrintedHalfUnit(file.ExitMeanTemp, 1));
+    for (const ExitRow& row : file.ExitProfile) {
+        SCOPED_TRACE(row.Node);
+        const std::string node = "exit.profile[" + std::to_string(row.Node - 1) + "].";
+        EXPECT_NEAR(summary.Number(node + "r"), 0.05 * (row.Node - 1), 1e-15);
+        EXPECT_NEAR(summary.Number(node + "temperature"), row.Temp, PrintedHalfUnit(row.Temp, 1));
+        EXPECT_NEAR(summary.Number(node + "velocity"), row.Velocity,
+                    PrintedHalfUnit(row.Velocity, 2));
+    }
+}
+
+}  // namespace vellmar::test

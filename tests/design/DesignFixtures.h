@@ -1,0 +1,144 @@
+#pragma once
+// Solutions to compute design quantities from, and small hand-built full solutions.
+//
+// The physical checks run on every solution method through SolutionSource: a name, the
+// function that solves a run, and the accuracy that the method promises for the checks.
+// A second method plugs in with one INSTANTIATE_TEST_SUITE_P line per suite, for example
+//
+//     INSTANTIATE_TEST_SUITE_P(Accurate, DesignPhysics, ::testing::Values(AccurateSource()),
+//                              SourceName);
+//
+// with AccurateSource() returning {"Accurate", <solve and return AccurateResult::full>,
+// <its accuracy>}. Its `energy` bounds the closure of the model's own energy equation: the
+// mixing-cup balance also misses the enthalpy that the reshaping velocity profile carries
+// (DesignQuantities::profileReshapingHeat), of the order of 0.5 % at the default inputs,
+// which no accuracy of the solution removes.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "common/DefaultParameters.h"
+#include "laws/SutterbyLaw.h"
+#include "solver/FlowSolution.h"
+#include "solver/RunParameters.h"
+#include "solver/SimulateFlow.h"
+#include "solver/StationRecords.h"
+
+namespace vellmar::testing {
+
+//! What a solution method promises, as bounds for the physical checks [-], for the inputs at
+//! hand (the standard march's errors depend on its grid).
+struct SolutionAccuracy {
+    //! Relative error of the flow the profile carries and of the pressure gradient.
+    double flow = 0.0;
+    //! Error of the velocity profile's shape (u / u_axis) for a Newtonian fluid [-].
+    double shape = 0.0;
+    //! Closure of the model's energy equation, |modelEnergyBalanceError|.
+    double energy = 0.0;
+    //! Relative error of the heat through the wall in the Graetz problem, and of the heat
+    //! that enters between two stations downstream of the inlet.
+    double graetzHeat = 0.0;
+    //! |dissipation − Q·P/42723| / (Q·P/42723) at every station past the first.
+    double dissipation = 0.0;
+};
+
+struct SolutionSource {
+    std::string name;
+    std::function<FlowSolution(const RunParameters&)> solve;
+    std::function<SolutionAccuracy(const RunParameters&)> accuracy;
+};
+
+inline void PrintTo(const SolutionSource& source, std::ostream* os) {
+    *os << source.name;
+}
+
+inline std::string SourceName(const ::testing::TestParamInfo<SolutionSource>& info) {
+    return info.param.name;
+}
+
+inline SutterbyLaw LawOf(const RunParameters& p) {
+    return SutterbyLaw(p.Eta0, p.SutterbyA, p.SutterbyB, p.ShiftAA, p.ShiftBB);
+}
+
+//! The standard march's full solution.
+inline FlowSolution StandardSolution(const RunParameters& p) {
+    auto records = std::make_unique<StationRecords>();
+    SimulateFlow(p, *records);
+    return FullSolution(*records, p);
+}
+
+//! The standard march's accuracy, from its truncation terms (see the tests that use them):
+//! - flow: the pressure-gradient iteration stops within 0.3 % of Q; the linear velocity
+//!   between nodes that the march integrates misses 1/(3 NR²) of the flow that a
+//!   higher-order quadrature of the same nodes sees; the march's π has seven decimals.
+//! - energy, Graetz heat: first order in Δr/R (the convection weight and the curvature term
+//!   of each node are those of the layer on its wall side), with the constants observed on
+//!   20 to 80 layers (closure up to 3.9 Δr/R at the default inputs, Graetz heat up to
+//!   0.9 Δr/R with Δz = R/20) and a margin of about 1.3. Near the inlet the march's wall
+//!   flux also swings from station to station (Crank-Nicolson after the step in wall
+//!   temperature), which costs the first station's heat a term that shrinks with Δz only;
+//!   the Graetz check therefore uses short steps.
+//! - shape: the march integrates the Newtonian parabola exactly at its nodes, to rounding.
+//! - dissipation: the flow tolerance, plus the march's pressure drop charging each segment
+//!   with its upstream gradient where the trapezoid takes the mean, (G_1 − G_j) Δz / 2 over
+//!   P_j, below 2 Δz/L for the gradient changes of these runs.
+inline SolutionAccuracy StandardAccuracy(const RunParameters& p) {
+    const double nr = p.NumLayers;
+    SolutionAccuracy a;
+    a.flow = 0.003 + 1.0 / (3.0 * nr * nr) + 1e-7;
+    a.shape = 1e-12;
+    a.energy = 5.0 / nr;
+    a.graetzHeat = 1.2 / nr;
+    a.dissipation = a.flow + 2.0 / p.NumLengthDivisions;
+    return a;
+}
+
+inline SolutionSource StandardSource() {
+    return {"Standard", StandardSolution, StandardAccuracy};
+}
+
+//! The default inputs with a Newtonian, temperature-independent fluid (A = 0, AA = BB = 0).
+inline RunParameters NewtonianDefaults() {
+    RunParameters p = DefaultParameters();
+    p.SutterbyA = 0.0;
+    p.ShiftAA = 0.0;
+    p.ShiftBB = 0.0;
+    return p;
+}
+
+//! A full solution built from formulas, on the given grids: T(r, z), u(r, z), G(z), P(z) and
+//! the wall shear rate γw(z).
+template <class TempF, class VelocityF, class GradientF, class DropF, class ShearF>
+FlowSolution Fixture(const std::vector<double>& radius, const std::vector<double>& z, TempF temp,
+                     VelocityF velocity, GradientF gradient, DropF drop, ShearF wallShear) {
+    FlowSolution s;
+    s.Radius = radius;
+    s.Z = z;
+    for (const double zj : z) {
+        for (const double ri : radius) {
+            s.Temp.push_back(temp(ri, zj));
+            s.Velocity.push_back(velocity(ri, zj));
+        }
+        s.PressureGradient.push_back(gradient(zj));
+        s.PressureDrop.push_back(drop(zj));
+        s.WallShearRate.push_back(wallShear(zj));
+        s.BulkTemp.push_back(0.0);  // not read by the design quantities
+    }
+    return s;
+}
+
+//! Inputs matching a fixture's geometry: radius R, length L, flow Q.
+inline RunParameters FixtureParameters(double radius, double length, double flow) {
+    RunParameters p = DefaultParameters();
+    p.TubeDiameter = 2.0 * radius;
+    p.TubeLength = length;
+    p.FlowRate = flow;
+    return p;
+}
+
+}  // namespace vellmar::testing

@@ -1,0 +1,158 @@
+// Cross-section integrals and wall slopes on grids of any spacing, against exact integrals
+// and derivatives of chosen functions.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <vector>
+
+#include "design/RadialQuadrature.h"
+
+namespace vellmar {
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+
+std::vector<double> Sample(const std::vector<double>& r, const std::function<double(double)>& f) {
+    std::vector<double> v;
+    for (const double x : r) {
+        v.push_back(f(x));
+    }
+    return v;
+}
+
+// m + 1 nodes crowding towards the wall R, like a grid made for a thin thermal layer:
+// r = R sin(π s / 2) on equal steps of s.
+std::vector<double> WallClustered(double radius, int m) {
+    std::vector<double> r;
+    for (int k = 0; k <= m; ++k) {
+        r.push_back(k == m ? radius : radius * std::sin(0.5 * Pi * k / m));
+    }
+    return r;
+}
+
+// Grids of every kind the solutions hand over: the smallest (three nodes), equal layers,
+// uneven layers, wall-clustered.
+std::vector<std::vector<double>> Grids() {
+    return {{0.0, 0.1, 0.3},
+            {0.0, 0.05, 0.1, 0.15, 0.2},
+            {0.0, 0.04, 0.09, 0.13, 0.18, 0.22, 0.25, 0.27, 0.285, 0.3},
+            WallClustered(0.2, 12)};
+}
+
+// ∫0^R (a + b r²) 2πr dr = π a R² + π b R⁴ / 2. A smooth axisymmetric field is even in r,
+// so near the axis the mirror nodes keep the cubic exact for these.
+TEST(RadialQuadrature, EvenQuadraticsIntegrateExactly) {
+    struct Case {
+        double a, b;
+    };
+    for (const std::vector<double>& r : Grids()) {
+        const RadialQuadrature q(r);
+        const double R = r.back();
+        for (const Case c : {Case{1.0, 0.0}, Case{0.0, 1.0}, Case{2.5, -60.0}}) {
+            const auto f = Sample(r, [c](double x) { return c.a + c.b * x * x; });
+            const double exact = Pi * c.a * R * R + Pi * c.b * R * R * R * R / 2.0;
+            EXPECT_NEAR(q.Integral(f), exact, 1e-14 * (std::fabs(exact) + 1.0))
+                << r.size() << " nodes, a = " << c.a << ", b = " << c.b;
+            double layers = 0.0;
+            for (std::size_t l = 0; l < q.LayerCount(); ++l) {
+                layers += q.LayerIntegral(l, f);
+            }
+            EXPECT_NEAR(layers, exact, 1e-14 * (std::fabs(exact) + 1.0));
+        }
+    }
+}
+
+// Away from the axis every cubic is reproduced: layer integrals, values and partial
+// integrals of f = 1 + r − 2r² + 3r³, ∫ r f 2π dr = 2π [r²/2 + r³/3 − r⁴/2 + 3r⁵/5].
+TEST(RadialQuadrature, CubicsAreExactAwayFromTheAxis) {
+    const auto f = [](double x) { return 1.0 + x - 2.0 * x * x + 3.0 * x * x * x; };
+    const auto antiderivative = [](double x) {
+        return 2.0 * Pi *
+               (x * x / 2.0 + x * x * x / 3.0 - x * x * x * x / 2.0 + 3.0 * std::pow(x, 5) / 5.0);
+    };
+    for (const std::vector<double>& r : Grids()) {
+        if (r.size() < 4) {
+            continue;  // three nodes reach no cubic without the mirror
+        }
+        const RadialQuadrature q(r);
+        const auto v = Sample(r, f);
+        for (std::size_t l = 1; l < q.LayerCount(); ++l) {
+            const double a = r[l];
+            const double b = r[l + 1];
+            EXPECT_NEAR(q.LayerIntegral(l, v), antiderivative(b) - antiderivative(a), 1e-14)
+                << "layer " << l;
+            const double x = a + 0.3 * (b - a);
+            EXPECT_NEAR(q.Value(l, v, x), f(x), 1e-14) << "layer " << l;
+            EXPECT_NEAR(q.PartialIntegral(l, v, x, b), antiderivative(b) - antiderivative(x), 1e-14)
+                << "layer " << l;
+        }
+    }
+}
+
+// For a field that no cubic reproduces, f = exp(−c r²) with ∫ f 2πr dr = (π/c)(1 − e^(−cR²)),
+// the error falls as the fourth power of the spacing on the wall-clustered grids: halving
+// the steps divides it by about 16 (a trapezoid would give 4).
+TEST(RadialQuadrature, FourthOrderOnSmoothFields) {
+    const double R = 0.2;
+    const double c = 60.0;
+    const double exact = Pi / c * (1.0 - std::exp(-c * R * R));
+    std::vector<double> errors;
+    for (const int m : {12, 24, 48, 96}) {
+        const std::vector<double> r = WallClustered(R, m);
+        const RadialQuadrature q(r);
+        errors.push_back(q.Integral(Sample(r, [c](double x) { return std::exp(-c * x * x); })) -
+                         exact);
+    }
+    for (std::size_t k = 0; k + 1 < errors.size(); ++k) {
+        EXPECT_GT(std::fabs(errors[k] / errors[k + 1]), 13.0) << k;
+    }
+    EXPECT_LT(std::fabs(errors.back()), 3e-8 * exact);
+}
+
+// The wall slope is that of the parabola through the last three nodes on their actual
+// spacing: exact for any quadratic however uneven the nodes, second order otherwise.
+TEST(RadialQuadrature, WallSlopeIsExactForQuadraticsOnUnevenNodes) {
+    for (const std::vector<double>& r : Grids()) {
+        const RadialQuadrature q(r);
+        const double R = r.back();
+        const auto f = Sample(r, [](double x) { return 3.0 - 2.0 * x + 5.0 * x * x; });
+        EXPECT_NEAR(q.WallSlope(f), -2.0 + 10.0 * R, 1e-11) << r.size() << " nodes";
+    }
+}
+
+TEST(RadialQuadrature, WallSlopeIsSecondOrder) {
+    // f = exp(4r) on the wall-clustered grids, f'(R) = 4 exp(4R).
+    const double R = 0.2;
+    std::vector<double> errors;
+    for (const int m : {6, 12, 24}) {
+        const std::vector<double> r = WallClustered(R, m);
+        const RadialQuadrature q(r);
+        errors.push_back(q.WallSlope(Sample(r, [](double x) { return std::exp(4.0 * x); })) -
+                         4.0 * std::exp(4.0 * R));
+    }
+    // The last steps shrink by four at each halving near the wall of these grids (the sine's
+    // slope vanishes there): second order in the step gives a factor 16 per halving.
+    for (std::size_t k = 0; k + 1 < errors.size(); ++k) {
+        EXPECT_NEAR(errors[k] / errors[k + 1], 16.0, 1.5) << k;
+    }
+}
+
+// Hagen-Poiseuille, u = C (R² − r²): ∫ (r/2)|du/dr| 2πr dr = 2πC ∫ r³ dr = πCR⁴/2, which is
+// also the flow ∫ u 2πr dr, as it must be for the dissipation G·Q.
+TEST(RadialQuadrature, StressWeightedShearOfTheParabolaIsTheFlow) {
+    for (const std::vector<double>& r : Grids()) {
+        const RadialQuadrature q(r);
+        const double R = r.back();
+        const double C = 37.0;
+        const auto u = Sample(r, [&](double x) { return C * (R * R - x * x); });
+        const double flow = Pi * C * R * R * R * R / 2.0;
+        EXPECT_NEAR(q.StressWeightedShear(u) / flow, 1.0, 1e-13) << r.size() << " nodes";
+        EXPECT_NEAR(q.Integral(u) / flow, 1.0, 1e-13) << r.size() << " nodes";
+    }
+}
+
+}  // namespace
+}  // namespace vellmar
