@@ -103,7 +103,7 @@ QString DesignPlots::Number(double value) const {
     return text;
 }
 
-QString DesignPlots::Number(const RunSummary::Number& value, const QString& unit) const {
+QString DesignPlots::Number(const DesignSummary::Number& value, const QString& unit) const {
     if (!value) {
         return QStringLiteral("absent");
     }
@@ -115,7 +115,7 @@ void DesignPlots::SetSummaries(const std::vector<Shown>& shown, char separator) 
     separator_ = separator;
     QStringList blocks;
     for (const Shown& run : shown_) {
-        const RunSummary::Design& d = run.Summary.Run;
+        const DesignSummary::Design& d = run.Summary.Run;
         blocks << QStringLiteral(
                       "%1 (%2 solution)\n"
                       "Largest temperature %3 at z = %4, r = %5; energy balance error "
@@ -143,7 +143,7 @@ void DesignPlots::SetSummaries(const std::vector<Shown>& shown, char separator) 
         plot->setLocale(locale);
     }
     for (std::size_t r = 0; r < shown_.size(); ++r) {
-        const RunSummary& summary = shown_[r].Summary;
+        const DesignSummary& summary = shown_[r].Summary;
         const RunLook& look = kRunLooks[r % kRunLooks.size()];
         const auto add = [&](Plot which, const QVector<double>& keys,
                              const QVector<double>& values) {
@@ -156,10 +156,10 @@ void DesignPlots::SetSummaries(const std::vector<Shown>& shown, char separator) 
             graph->setData(keys, values);
         };
         // A station lacking a number is left out of that plot only.
-        const auto along = [&](Plot which, RunSummary::Number RunSummary::Station::*field) {
+        const auto along = [&](Plot which, DesignSummary::Number DesignSummary::Station::*field) {
             QVector<double> keys;
             QVector<double> values;
-            for (const RunSummary::Station& station : summary.Stations) {
+            for (const DesignSummary::Station& station : summary.Stations) {
                 if (station.Z && station.*field) {
                     keys.push_back(*station.Z);
                     values.push_back(*(station.*field));
@@ -167,9 +167,9 @@ void DesignPlots::SetSummaries(const std::vector<Shown>& shown, char separator) 
             }
             add(which, keys, values);
         };
-        along(WallShearPlot, &RunSummary::Station::WallShearStress);
-        along(MaxTemperaturePlot, &RunSummary::Station::MaxTemperature);
-        along(WallHeatFluxPlot, &RunSummary::Station::WallHeatFlux);
+        along(WallShearPlot, &DesignSummary::Station::WallShearStress);
+        along(MaxTemperaturePlot, &DesignSummary::Station::MaxTemperature);
+        along(WallHeatFluxPlot, &DesignSummary::Station::WallHeatFlux);
         QVector<double> t;
         QVector<double> f;
         for (const auto& [time, fraction] : summary.Run.ResidenceTimeDistribution) {

@@ -11,7 +11,7 @@
 #include <array>
 #include <vector>
 
-#include "gui/RunSummary.h"
+#include "gui/DesignSummary.h"
 
 class QCPPainter;
 class QCustomPlot;
@@ -32,7 +32,7 @@ class DesignPlots : public QWidget {
 
     struct Shown {
         QString Name;  //!< the result file's name
-        RunSummary Summary;
+        DesignSummary Summary;
     };
 
     explicit DesignPlots(QWidget* parent = nullptr);
@@ -50,7 +50,7 @@ class DesignPlots : public QWidget {
 
   private:
     QString Number(double value) const;
-    QString Number(const RunSummary::Number& value, const QString& unit = QString()) const;
+    QString Number(const DesignSummary::Number& value, const QString& unit = QString()) const;
 
     std::array<QCustomPlot*, PlotCount> plots_{};
     QLabel* panel_ = nullptr;

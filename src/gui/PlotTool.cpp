@@ -20,7 +20,7 @@
 #include "gui/ExportNames.h"
 #include "gui/PlotWindow.h"
 #include "gui/ResultPlots.h"
-#include "gui/RunSummary.h"
+#include "gui/DesignSummary.h"
 #include "report/ResultCsv.h"
 #include "report/ResultReader.h"
 

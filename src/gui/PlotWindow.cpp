@@ -15,7 +15,7 @@
 
 #include "gui/ExportNames.h"
 #include "gui/ResultPlots.h"
-#include "gui/RunSummary.h"
+#include "gui/DesignSummary.h"
 #include "gui/ScreenPlacement.h"
 #include "gui/VclDialogs.h"
 #include "report/ResultCsv.h"

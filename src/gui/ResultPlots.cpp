@@ -264,7 +264,7 @@ void ResultPlots::AddResult(const ResultData& result, const QString& name) {
     Rebuild();
 }
 
-void ResultPlots::SetSummary(int index, const RunSummary& summary) {
+void ResultPlots::SetSummary(int index, const DesignSummary& summary) {
     if (index >= 0 && index < ResultCount()) {
         results_[static_cast<std::size_t>(index)].Summary = summary;
         Rebuild();
@@ -273,7 +273,7 @@ void ResultPlots::SetSummary(int index, const RunSummary& summary) {
 
 QString ResultPlots::LoadSummary(int index, const QString& path) {
     QString error;
-    const std::optional<RunSummary> summary = ReadRunSummary(path, &error);
+    const std::optional<DesignSummary> summary = ReadRunSummary(path, &error);
     if (summary) {
         SetSummary(index, *summary);
     }
@@ -323,7 +323,7 @@ void ResultPlots::Rebuild() {
     headlineLabel_->setText(headline_);
     std::vector<DesignPlots::Shown> summaries;
     for (const PlottedResult& shown : results_) {
-        if (shown.Summary) {
+        if (shown.Summary && shown.Summary->HasDesign) {
             summaries.push_back({shown.Name, *shown.Summary});
         }
     }

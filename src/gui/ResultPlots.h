@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "gui/RunSummary.h"
+#include "gui/DesignSummary.h"
 #include "report/ResultReader.h"
 
 class QCPAxis;
@@ -60,7 +60,7 @@ class ResultPlots : public QWidget {
     bool Overlaid() const;
 
     //! Shows the design numbers and plots of result `index` from its run's summary.
-    void SetSummary(int index, const RunSummary& summary);
+    void SetSummary(int index, const DesignSummary& summary);
     //! Reads the summary at `path` for result `index`; the error of a summary that cannot
     //! be read, naming the file, or "".
     QString LoadSummary(int index, const QString& path);
@@ -124,7 +124,7 @@ class ResultPlots : public QWidget {
         //! Axial position of each station [cm], station 1 first; empty when the tables do
         //! not agree with the summary's counts and are not drawn.
         std::vector<double> Positions;
-        std::optional<RunSummary> Summary;
+        std::optional<DesignSummary> Summary;
     };
     //! What a graph of a plot draws: column `column` of result `result` (-1 for a legend
     //! key without points).

@@ -834,8 +834,21 @@ class TestPlotWindow : public QObject {
                  2);
     }
 
+    // No summary, or one with no stations and no design numbers (inputs and exit only):
+    // the window is as it always was.
+    void withoutASummaryTheWindowIsAsBefore_data() {
+        QTest::addColumn<QByteArray>("summary");  // beside the result file; none when empty
+        QTest::newRow("no summary") << QByteArray();
+        QTest::newRow("exit only") << QByteArray(
+            R"({"solution": "standard", "units": {}, "inputs": {}, "exit": {"pressure_drop": 1}})");
+    }
     void withoutASummaryTheWindowIsAsBefore() {
+        QFETCH(QByteArray, summary);
+        if (!summary.isEmpty()) {
+            WriteBytes(cwd_->FilePath("result.json"), summary);
+        }
         PlotWindow* window = OpenResultPlots(form_.get(), cwd_->FilePath("result.txt"));
+        QVERIFY(messages_->boxes.isEmpty());
         QVERIFY(window != nullptr);
         QCOMPARE(window->Plots()->Design(), nullptr);
         QCOMPARE(window->findChildren<QCustomPlot*>().size(), 4);

@@ -12,7 +12,7 @@
 
 namespace vellmar {
 
-struct RunSummary {
+struct DesignSummary {
     using Number = std::optional<double>;
 
     struct Station {
@@ -46,16 +46,19 @@ struct RunSummary {
     };
 
     QString Solution;  //!< "standard" or "accurate"
+    //! Whether the summary holds stations or design numbers at all: a summary written
+    //! before they were computed has only its inputs and exit.
+    bool HasDesign = false;
     std::vector<Station> Stations;
     Design Run;
 };
 
 //! Reads the summary at `path`. A file that cannot be read or is no JSON summary gives
 //! nothing and `error` says why, naming the file ("run.json: not JSON: ... at offset 12").
-std::optional<RunSummary> ReadRunSummary(const QString& path, QString* error);
+std::optional<DesignSummary> ReadRunSummary(const QString& path, QString* error);
 
 //! Parses a summary's bytes; `name` names the file in the error.
-std::optional<RunSummary> ParseRunSummary(const QByteArray& bytes, const QString& name,
+std::optional<DesignSummary> ParseRunSummary(const QByteArray& bytes, const QString& name,
                                           QString* error);
 
 //! Where the summary of the result file at `resultPath` lies if it is at hand: beside it,

@@ -1,4 +1,4 @@
-#include "gui/RunSummary.h"
+#include "gui/DesignSummary.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,7 +13,7 @@ namespace vellmar {
 namespace {
 
 //! A number of the summary: absent, null or anything but a finite number is absent.
-RunSummary::Number NumberAt(const QJsonObject& object, const char* key) {
+DesignSummary::Number NumberAt(const QJsonObject& object, const char* key) {
     const QJsonValue value = object.value(QLatin1String(key));
     if (!value.isDouble() || !std::isfinite(value.toDouble())) {
         return std::nullopt;
@@ -23,11 +23,11 @@ RunSummary::Number NumberAt(const QJsonObject& object, const char* key) {
 
 }  // namespace
 
-std::optional<RunSummary> ParseRunSummary(const QByteArray& bytes, const QString& name,
+std::optional<DesignSummary> ParseRunSummary(const QByteArray& bytes, const QString& name,
                                           QString* error) {
     QJsonParseError parse;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parse);
-    const auto fail = [&](const QString& why) -> std::optional<RunSummary> {
+    const auto fail = [&](const QString& why) -> std::optional<DesignSummary> {
         if (error != nullptr) {
             *error = name + QStringLiteral(": ") + why;
         }
@@ -44,8 +44,10 @@ std::optional<RunSummary> ParseRunSummary(const QByteArray& bytes, const QString
     if (!top.contains(QLatin1String("solution")) || !top.contains(QLatin1String("exit"))) {
         return fail(QStringLiteral("not a run summary: no \"solution\" or \"exit\""));
     }
-    RunSummary summary;
+    DesignSummary summary;
     summary.Solution = top.value(QLatin1String("solution")).toString();
+    summary.HasDesign =
+        top.contains(QLatin1String("stations")) || top.contains(QLatin1String("design"));
     for (const QJsonValue& entry : top.value(QLatin1String("stations")).toArray()) {
         const QJsonObject s = entry.toObject();
         summary.Stations.push_back(
@@ -55,7 +57,7 @@ std::optional<RunSummary> ParseRunSummary(const QByteArray& bytes, const QString
              NumberAt(s, "wall_heat_flux"), NumberAt(s, "wall_heat"), NumberAt(s, "dissipation")});
     }
     const QJsonObject design = top.value(QLatin1String("design")).toObject();
-    RunSummary::Design& run = summary.Run;
+    DesignSummary::Design& run = summary.Run;
     run.MaxTemperature = NumberAt(design, "max_temperature");
     run.MaxTemperatureZ = NumberAt(design, "max_temperature_z");
     run.MaxTemperatureR = NumberAt(design, "max_temperature_r");
@@ -65,8 +67,8 @@ std::optional<RunSummary> ParseRunSummary(const QByteArray& bytes, const QString
     for (const QJsonValue& entry :
          design.value(QLatin1String("residence_time_distribution")).toArray()) {
         const QJsonObject point = entry.toObject();
-        const RunSummary::Number t = NumberAt(point, "t");
-        const RunSummary::Number f = NumberAt(point, "F");
+        const DesignSummary::Number t = NumberAt(point, "t");
+        const DesignSummary::Number f = NumberAt(point, "F");
         // A point without both coordinates cannot be drawn.
         if (t && f) {
             run.ResidenceTimeDistribution.emplace_back(*t, *f);
@@ -80,7 +82,7 @@ std::optional<RunSummary> ParseRunSummary(const QByteArray& bytes, const QString
     return summary;
 }
 
-std::optional<RunSummary> ReadRunSummary(const QString& path, QString* error) {
+std::optional<DesignSummary> ReadRunSummary(const QString& path, QString* error) {
     QFile file(path);
     const QString name = QFileInfo(path).fileName();
     if (!file.open(QIODevice::ReadOnly)) {
