@@ -13,11 +13,12 @@ QPoint CentredFramePosition(const QRect& area, QSize frameSize) {
             area.top() + (area.height() - frameSize.height()) / 2};
 }
 
-void PlaceOnScreen(QWidget& window, bool resizable, QSize preferred, bool overParent) {
+bool PlaceOnScreen(QWidget& window, bool resizable, QSize preferred, bool overParent) {
     const QScreen* screen = window.screen();
     if (screen == nullptr) {
-        return;
+        return false;
     }
+    bool changed = false;
     const QWidget* parent =
         window.parentWidget() != nullptr ? window.parentWidget()->window() : nullptr;
     const QRect area = overParent && parent != nullptr && parent->isVisible()
@@ -32,12 +33,15 @@ void PlaceOnScreen(QWidget& window, bool resizable, QSize preferred, bool overPa
         const QSize client = preferred.boundedTo(room).expandedTo(window.minimumSize());
         if (client != window.size()) {
             window.resize(client);
+            changed = true;
         }
     }
     const QPoint target = CentredFramePosition(area, window.size() + border);
     if (window.frameGeometry().topLeft() != target) {
         window.move(target);
+        changed = true;
     }
+    return changed;
 }
 
 ScreenPlacement::ScreenPlacement(QWidget* window, bool resizable, QSize preferred, bool overParent)
@@ -50,9 +54,10 @@ ScreenPlacement::ScreenPlacement(QWidget* window, bool resizable, QSize preferre
 }
 
 void ScreenPlacement::Correct() {
-    if (corrections_ > 0 && window_->isVisible()) {
+    // Only moves that were needed count against the bound.
+    if (settling_ && corrections_ > 0 && window_->isVisible() &&
+        PlaceOnScreen(*window_, resizable_, preferred_, overParent_)) {
         --corrections_;
-        PlaceOnScreen(*window_, resizable_, preferred_, overParent_);
     }
 }
 
@@ -64,7 +69,8 @@ bool ScreenPlacement::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Show: {
             // Before the window is mapped: it appears in its place.
             PlaceOnScreen(*window_, resizable_, preferred_, overParent_);
-            corrections_ = 6;
+            settling_ = true;
+            corrections_ = 8;
             // The window manager's framing shows as a move of the window, or only in the
             // frame's size once the window manager has published it: looked at again a
             // few times while the window settles.
@@ -72,7 +78,7 @@ bool ScreenPlacement::eventFilter(QObject* watched, QEvent* event) {
             for (const int delay : {100, 250, 500, 1000, 1500}) {
                 QTimer::singleShot(delay, this, correct);
             }
-            QTimer::singleShot(2000, this, [this] { corrections_ = 0; });
+            QTimer::singleShot(2000, this, [this] { settling_ = false; });
             break;
         }
         case QEvent::Move:

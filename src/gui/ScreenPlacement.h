@@ -22,11 +22,11 @@ QPoint CentredFramePosition(const QRect& area, QSize frameSize);
 //! Places `window` on the screen it is on: a `resizable` window is first given
 //! `preferred` client size, or less where its frame would not fit the screen's available
 //! area; then its frame is centred on that area, or, `overParent`, on the frame of the
-//! window it belongs to.
-void PlaceOnScreen(QWidget& window, bool resizable, QSize preferred, bool overParent = false);
+//! window it belongs to. Returns whether the window was moved or resized.
+bool PlaceOnScreen(QWidget& window, bool resizable, QSize preferred, bool overParent = false);
 
 //! Places its window each time it is shown, and again when the window manager has framed
-//! it (at the window's moves and a few moments within a second of its showing).
+//! it (at the window's moves and a few moments within two seconds of its showing).
 class ScreenPlacement : public QObject {
     Q_OBJECT
   public:
@@ -44,8 +44,10 @@ class ScreenPlacement : public QObject {
     bool resizable_;
     QSize preferred_;
     bool overParent_;
-    //! Placements left before the window manager is taken to have framed the window;
-    //! bounded, so that a window manager with its own ideas is not fought.
+    //! Within two seconds of a showing, while the window manager frames the window.
+    bool settling_ = false;
+    //! Corrections left in this showing; bounded, so that a window manager with its own
+    //! ideas is not fought.
     int corrections_ = 0;
 };
 
