@@ -24,7 +24,7 @@ DesignSummary::Number NumberAt(const QJsonObject& object, const char* key) {
 }  // namespace
 
 std::optional<DesignSummary> ParseRunSummary(const QByteArray& bytes, const QString& name,
-                                          QString* error) {
+                                             QString* error) {
     QJsonParseError parse;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parse);
     const auto fail = [&](const QString& why) -> std::optional<DesignSummary> {

@@ -59,7 +59,7 @@ std::optional<DesignSummary> ReadRunSummary(const QString& path, QString* error)
 
 //! Parses a summary's bytes; `name` names the file in the error.
 std::optional<DesignSummary> ParseRunSummary(const QByteArray& bytes, const QString& name,
-                                          QString* error);
+                                             QString* error);
 
 //! Where the summary of the result file at `resultPath` lies if it is at hand: beside it,
 //! with the same name up to the last extension and the extension .json ("runs/a.txt"

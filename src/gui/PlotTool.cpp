@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "app/Locale.h"
+#include "gui/DesignSummary.h"
 #include "gui/DisplayCheck.h"
 #include "gui/ExportNames.h"
 #include "gui/PlotWindow.h"
 #include "gui/ResultPlots.h"
-#include "gui/DesignSummary.h"
 #include "report/ResultCsv.h"
 #include "report/ResultReader.h"
 

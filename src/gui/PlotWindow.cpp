@@ -13,9 +13,9 @@
 #include <QToolBar>
 #include <exception>
 
+#include "gui/DesignSummary.h"
 #include "gui/ExportNames.h"
 #include "gui/ResultPlots.h"
-#include "gui/DesignSummary.h"
 #include "gui/ScreenPlacement.h"
 #include "gui/VclDialogs.h"
 #include "report/ResultCsv.h"
