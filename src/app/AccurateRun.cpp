@@ -6,14 +6,25 @@
 
 namespace vellmar {
 
+namespace {
+
+SutterbyLaw MaterialFieldsLaw(const RunParameters& params) {
+    return SutterbyLaw(params.Eta0, params.SutterbyA, params.SutterbyB, params.ShiftAA,
+                       params.ShiftBB);
+}
+
+}  // namespace
+
 const StationRecords& AccurateRun::Solve(const RunParameters& params) {
     if (!result_) {
         result_ = std::make_unique_for_overwrite<AccurateResult>();
     }
-    const SutterbyLaw law(params.Eta0, params.SutterbyA, params.SutterbyB, params.ShiftAA,
-                          params.ShiftBB);
-    SolveAccurate(params, law, options_, *result_);
+    SolveAccurate(params, MaterialFieldsLaw(params), options_, *result_);
     return result_->records;
+}
+
+DesignQuantities AccurateRun::Design(const RunParameters& params) const {
+    return ComputeDesignQuantities(Result().full, params, MaterialFieldsLaw(params));
 }
 
 JsonValue AccurateRun::Summary(const RunParameters& params) const {
@@ -26,7 +37,10 @@ JsonValue AccurateRun::Summary(const RunParameters& params) const {
     errors.bulkTemperature = result.bulkTempError.back();
     errors.temperature = result.exitTempError;
     errors.velocity = result.exitVelocityError;
-    return AccurateRunSummary(params, result.records, options_.tolerance, errors);
+    JsonValue summary = AccurateRunSummary(params, result.records, options_.tolerance, errors);
+    AddLawSummary(summary, MaterialFieldsLaw(params));
+    AddDesignSummary(summary, Design(params), result.records);
+    return summary;
 }
 
 const AccurateResult& AccurateRun::Result() const {

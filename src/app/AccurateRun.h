@@ -19,6 +19,8 @@ class AccurateRun final : public RunSolution {
     //! Solves with the Sutterby law of the five material fields; the records sample the
     //! solution at the user's stations and equally spaced nodes. Throws ComputationError.
     const StationRecords& Solve(const RunParameters& params) override;
+    //! From the full solution on the solver's own grid.
+    DesignQuantities Design(const RunParameters& params) const override;
     //! The summary with the tolerance and the outlet's error estimates.
     JsonValue Summary(const RunParameters& params) const override;
 

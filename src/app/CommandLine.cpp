@@ -8,6 +8,7 @@
 #include "accurate/AccurateSolution.h"
 #include "app/AccurateRun.h"
 #include "app/Convert.h"
+#include "app/DesignReportSolution.h"
 #include "app/RunCommand.h"
 #include "app/SummaryFile.h"
 #include "kernels/Error.h"
@@ -101,11 +102,11 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args, char separa
             }
             continue;
         }
-        if (name == "accurate") {
+        if (name == "accurate" || name == "report") {
             if (equals != std::string_view::npos) {
-                return UsageError("option '--accurate' takes no value");
+                return UsageError("option '--" + std::string(name) + "' takes no value");
             }
-            result.accurate = true;
+            (name == "accurate" ? result.accurate : result.report) = true;
             continue;
         }
         const CommandLineOption* option = FindOption(name);
@@ -158,7 +159,8 @@ std::string UsageText() {
         }
         text += item;
     }
-    for (const std::string_view item : {" [--accurate [--tolerance REL]]", " [--summary FILE]"}) {
+    for (const std::string_view item :
+         {" [--accurate [--tolerance REL]]", " [--summary FILE]", " [--report]"}) {
         if (text.size() - lineStart + item.size() > 79) {
             text += '\n';
             lineStart = text.size();
@@ -206,8 +208,12 @@ std::string HelpText(char separator) {
     text += JsonNumber(MaximumAccurateTolerance);
     text +=
         "\n"
-        "  --summary FILE            also write a JSON summary of the run (inputs, outlet\n"
-        "                            pressure drop, bulk temperature and profiles) to FILE\n"
+        "  --summary FILE            also write a JSON summary of the run to FILE: inputs,\n"
+        "                            viscosity law, outlet numbers and profile, design\n"
+        "                            quantities along the tube and for the run\n"
+        "  --report                  print the design quantities after the run: wall shear\n"
+        "                            stress, largest temperature, heat through the wall,\n"
+        "                            energy balance, residence times, dimensionless numbers\n"
         "  --help                    print this help and exit\n"
         "  --version                 print the version and exit\n"
         "\n"
@@ -293,8 +299,15 @@ int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, st
         if (command.summary) {
             solution = &summary.emplace(*solution, *command.summary);
         }
+        std::optional<DesignReportSolution> report;
+        if (command.report) {
+            solution = &report.emplace(*solution);
+        }
         switch (RunCommand(command.texts, params, ui, *solution, separator)) {
             case RunOutcome::Completed:
+                if (report) {
+                    out << report->Report();
+                }
                 return ExitStatus::Completed;
             case RunOutcome::InputRejected:
                 return ExitStatus::InputRejected;

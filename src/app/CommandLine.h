@@ -32,6 +32,7 @@ struct CommandLine {
     bool accurate = false;                 //!< --accurate: the accurate solution
     std::optional<std::string> tolerance;  //!< --tolerance: its text, read when the run starts
     std::optional<std::string> summary;    //!< --summary: the JSON summary's file name
+    bool report = false;                   //!< --report: print the design quantities
     std::string error;                     //!< with UsageError: what is wrong with the arguments
 };
 
@@ -64,8 +65,9 @@ struct ToleranceReading {
 ToleranceReading ReadTolerance(std::string_view text, char separator = '.');
 
 //! Parses the arguments, runs one calculation in the current directory and returns the
-//! exit status. Normal output goes to `out`, messages to `err`. A refused tolerance is
-//! reported before the fields are read, and nothing is written.
+//! exit status. Normal output goes to `out` (with --report the design report follows the
+//! completion text), messages to `err`. A refused tolerance is reported before the fields
+//! are read, and nothing is written.
 int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
                    char separator = '.');
 

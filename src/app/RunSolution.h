@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "design/DesignQuantities.h"
 #include "report/JsonWriter.h"
 #include "solver/RunParameters.h"
 #include "solver/StationRecords.h"
@@ -28,7 +29,12 @@ class RunSolution {
     //! text ends the run as a file failure with that message. Throws FileError when a
     //! write fails after its file was opened.
     virtual std::optional<std::string> Finish(const RunParameters& params);
-    //! The JSON summary of the last Solve (see report/RunSummary.h).
+    //! The design quantities of the last Solve, from its full solution (every node at every
+    //! station of the solution's own grid). Throws ComputationError when they cannot be
+    //! computed, VellmarError before the first Solve.
+    virtual DesignQuantities Design(const RunParameters& params) const = 0;
+    //! The JSON summary of the last Solve (see report/RunSummary.h): the solution's keys,
+    //! then "law", "stations" at the output stations and "design". Throws as Design does.
     virtual JsonValue Summary(const RunParameters& params) const = 0;
 };
 
@@ -36,6 +42,9 @@ class RunSolution {
 class StandardSolution final : public RunSolution {
   public:
     const StationRecords& Solve(const RunParameters& params) override;
+    //! From the march's records as a full solution, with the Sutterby law of the five
+    //! material fields.
+    DesignQuantities Design(const RunParameters& params) const override;
     JsonValue Summary(const RunParameters& params) const override;
 
   private:

@@ -109,7 +109,7 @@ TEST(RunCommandLine, UsageErrorsExitWith64AndTheUsageLine) {
               "                   [--shift-bb T] [--density T] [--specific-heat T]\n"
               "                   [--thermal-conductivity T] [--wall-temperature T]\n"
               "                   [--initial-temperature T] [--output T]\n"
-              "                   [--accurate [--tolerance REL]] [--summary FILE]\n");
+              "                   [--accurate [--tolerance REL]] [--summary FILE] [--report]\n");
 }
 
 TEST(RunCommandLine, HelpListsEveryOptionWithItsDefaultAndUnit) {

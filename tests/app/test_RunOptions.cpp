@@ -1,4 +1,5 @@
-// The command line's choice of solution and its summary: --accurate, --tolerance, --summary.
+// The command line's choice of solution and what it reports: --accurate, --tolerance,
+// --summary, --report.
 
 #include <gtest/gtest.h>
 
@@ -22,11 +23,13 @@ TEST(ParseRunOptions, AccurateToleranceAndSummaryInBothForms) {
     EXPECT_FALSE(none.accurate);
     EXPECT_FALSE(none.tolerance);
     EXPECT_FALSE(none.summary);
+    EXPECT_FALSE(none.report);
 
     const CommandLine c = ParseCommandLine(
-        Args{"--tolerance", "1e-3", "--summary=s.json", "--layers", "4", "--accurate"});
+        Args{"--tolerance", "1e-3", "--summary=s.json", "--report", "--layers", "4", "--accurate"});
     ASSERT_EQ(c.action, CommandLineAction::Run) << c.error;
     EXPECT_TRUE(c.accurate);
+    EXPECT_TRUE(c.report);
     EXPECT_EQ(c.tolerance, "1e-3");  // the text; it is read when the run starts
     EXPECT_EQ(c.summary, "s.json");
     EXPECT_EQ(c.texts[InputField::Edit5], "4");
@@ -50,6 +53,7 @@ TEST(ParseRunOptions, RefusesWhatCannotMeanAnything) {
         {{"--tolerance", "1e-3"}, "option '--tolerance' needs '--accurate'"},
         {{"--tolerance=1e-3", "--layers", "4"}, "option '--tolerance' needs '--accurate'"},
         {{"--accurate=yes"}, "option '--accurate' takes no value"},
+        {{"--report=", "--layers", "4"}, "option '--report' takes no value"},
         {{"--accurate", "--tolerance"}, "option '--tolerance' needs a value"},
         {{"--summary"}, "option '--summary' needs a value"},
         {{"--summary="}, "option '--summary' needs a file name"},
@@ -140,6 +144,9 @@ TEST(RunCommandLineOptions, HelpDocumentsTheNewOptions) {
                         "default 1e-05,\n                            from 1e-09 to 0.01\n"),
               std::string::npos);
     EXPECT_NE(help.find("\n  --summary FILE            also write a JSON summary"),
+              std::string::npos);
+    EXPECT_NE(help.find("\n  --report                  print the design quantities after the "
+                        "run"),
               std::string::npos);
 }
 
