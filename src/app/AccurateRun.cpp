@@ -6,25 +6,17 @@
 
 namespace vellmar {
 
-namespace {
-
-SutterbyLaw MaterialFieldsLaw(const RunParameters& params) {
-    return SutterbyLaw(params.Eta0, params.SutterbyA, params.SutterbyB, params.ShiftAA,
-                       params.ShiftBB);
-}
-
-}  // namespace
 
 const StationRecords& AccurateRun::Solve(const RunParameters& params) {
     if (!result_) {
         result_ = std::make_unique_for_overwrite<AccurateResult>();
     }
-    SolveAccurate(params, MaterialFieldsLaw(params), options_, *result_);
+    SolveAccurate(params, *RunLaw(params), options_, *result_);
     return result_->records;
 }
 
 DesignQuantities AccurateRun::Design(const RunParameters& params) const {
-    return ComputeDesignQuantities(Result().full, params, MaterialFieldsLaw(params));
+    return ComputeDesignQuantities(Result().full, params, *RunLaw(params));
 }
 
 JsonValue AccurateRun::Summary(const RunParameters& params) const {
@@ -37,10 +29,20 @@ JsonValue AccurateRun::Summary(const RunParameters& params) const {
     errors.bulkTemperature = result.bulkTempError.back();
     errors.temperature = result.exitTempError;
     errors.velocity = result.exitVelocityError;
-    JsonValue summary = AccurateRunSummary(params, result.records, options_.tolerance, errors);
-    AddLawSummary(summary, MaterialFieldsLaw(params));
+    JsonValue summary =
+        AccurateRunSummary(params, result.records, options_.tolerance, errors,
+                           law_ ? MaterialInputs::LeftOut : MaterialInputs::Written);
+    AddLawSummary(summary, *RunLaw(params));
     AddDesignSummary(summary, Design(params), result.records);
     return summary;
+}
+
+std::unique_ptr<ViscosityLaw> AccurateRun::RunLaw(const RunParameters& params) const {
+    if (law_) {
+        return law_->Clone();
+    }
+    return std::make_unique<SutterbyLaw>(params.Eta0, params.SutterbyA, params.SutterbyB,
+                                         params.ShiftAA, params.ShiftBB);
 }
 
 const AccurateResult& AccurateRun::Result() const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <filesystem>
 #include <ostream>
 
 #include "accurate/AccurateSolution.h"
@@ -12,6 +13,8 @@
 #include "app/RunCommand.h"
 #include "app/SummaryFile.h"
 #include "kernels/Error.h"
+#include "material/Material.h"
+#include "material/MaterialFile.h"
 #include "report/JsonWriter.h"
 #include "solver/RunParameters.h"
 
@@ -53,6 +56,12 @@ const CommandLineOption* FindOption(std::string_view name) {
     return nullptr;
 }
 
+bool IsMaterialField(InputField field) {
+    return field == InputField::Edit7 || field == InputField::Edit8 ||
+           field == InputField::Edit9 || field == InputField::Edit10 ||
+           field == InputField::Edit11;
+}
+
 CommandLine UsageError(std::string message) {
     CommandLine result;
     result.action = CommandLineAction::UsageError;
@@ -83,6 +92,7 @@ std::span<const CommandLineOption> CommandLineOptions() {
 CommandLine ParseCommandLine(std::span<const std::string_view> args, char separator) {
     CommandLine result;
     result.texts = DefaultInputTexts(separator);
+    std::string_view materialField;  // the first of the five material options given
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         if (arg.size() <= 2 || arg.substr(0, 2) != "--") {
@@ -110,9 +120,10 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args, char separa
             continue;
         }
         const CommandLineOption* option = FindOption(name);
-        std::optional<std::string>* runOption = name == "tolerance" ? &result.tolerance
-                                                : name == "summary" ? &result.summary
-                                                                    : nullptr;
+        std::optional<std::string>* runOption = name == "tolerance"  ? &result.tolerance
+                                                : name == "summary"  ? &result.summary
+                                                : name == "material" ? &result.material
+                                                                     : nullptr;
         if (option == nullptr && runOption == nullptr) {
             return UsageError("unknown option '--" + std::string(name) + "'");
         }
@@ -128,6 +139,9 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args, char separa
         }
         if (option != nullptr) {
             result.texts[option->field] = std::move(value);
+            if (IsMaterialField(option->field) && materialField.empty()) {
+                materialField = option->name;
+            }
         } else {
             *runOption = std::move(value);
         }
@@ -140,6 +154,15 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args, char separa
         }
         if (result.summary && result.summary->empty()) {
             return UsageError("option '--summary' needs a file name");
+        }
+        if (result.material && result.material->empty()) {
+            return UsageError("option '--material' needs a file name");
+        }
+        // Two sources for one law's parameters would leave one of them silently unused.
+        if (result.material && !materialField.empty()) {
+            return UsageError("option '--" + std::string(materialField) +
+                              "' cannot be combined with '--material': the material file gives "
+                              "the viscosity law's parameters");
         }
     }
     return result;
@@ -159,8 +182,8 @@ std::string UsageText() {
         }
         text += item;
     }
-    for (const std::string_view item :
-         {" [--accurate [--tolerance REL]]", " [--summary FILE]", " [--report]"}) {
+    for (const std::string_view item : {" [--material FILE]", " [--accurate [--tolerance REL]]",
+                                        " [--summary FILE]", " [--report]"}) {
         if (text.size() - lineStart + item.size() > 79) {
             text += '\n';
             lineStart = text.size();
@@ -197,6 +220,9 @@ std::string HelpText(char separator) {
         text += '\n';
     }
     text +=
+        "  --material FILE           the viscosity law from a material file (TOML) instead\n"
+        "                            of the five material options: a Sutterby material\n"
+        "                            sets their texts; any other law needs --accurate\n"
         "  --accurate                solve the same model to a requested relative tolerance,\n"
         "                            with an error estimate for every number of the summary;\n"
         "                            the result file has the same format, on the same grid\n"
@@ -217,9 +243,9 @@ std::string HelpText(char separator) {
         "  --help                    print this help and exit\n"
         "  --version                 print the version and exit\n"
         "\n"
-        "Exit status: 0 finished, 1 input or tolerance not accepted (nothing written),\n"
-        "2 result or summary file not written, 3 computation failed (the file holds the\n"
-        "input summary only, the summary file is empty), 64 usage error.\n";
+        "Exit status: 0 finished, 1 input, tolerance or material not accepted (nothing\n"
+        "written), 2 result or summary file not written, 3 computation failed (the file\n"
+        "holds the input summary only, the summary file is empty), 64 usage error.\n";
     return text;
 }
 
@@ -229,6 +255,15 @@ std::string VersionText() {
     text += VELLMAR_VERSION;
     text += '\n';
     return text;
+}
+
+std::string MaterialMessage(const std::string& readerMessage, const std::string& file, int line) {
+    // A file that cannot be opened or read is no line's fault and no key's.
+    const std::string noPlace = file + ":0: key \"\": ";
+    if (line == 0 && readerMessage.compare(0, noPlace.size(), noPlace) == 0) {
+        return file + ": " + readerMessage.substr(noPlace.size());
+    }
+    return readerMessage;
 }
 
 ToleranceReading ReadTolerance(std::string_view text, char separator) {
@@ -286,6 +321,40 @@ int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, st
         accurateOptions.tolerance = *reading.value;
     }
 
+    InputTexts texts = command.texts;
+    std::unique_ptr<ViscosityLaw> materialLaw;
+    if (command.material) {
+        Material material;
+        std::error_code ec;
+        if (std::filesystem::is_directory(*command.material, ec)) {
+            err << *command.material << ": is a directory, not a material file\n";
+            return ExitStatus::InputRejected;
+        }
+        try {
+            material = ReadMaterialFile(*command.material);
+        } catch (const MaterialError& e) {
+            err << MaterialMessage(e.what(), e.File(), e.Line()) << '\n';
+            return ExitStatus::InputRejected;
+        }
+        if (material.law->Name() == "sutterby") {
+            // The five texts a user would type, so that the run, its checks and its file
+            // are those of the same texts given as options.
+            const std::array<std::string, 5> fieldTexts = SutterbyFieldTexts(material, separator);
+            const InputField fields[] = {InputField::Edit7, InputField::Edit8, InputField::Edit9,
+                                         InputField::Edit10, InputField::Edit11};
+            for (std::size_t k = 0; k < fieldTexts.size(); ++k) {
+                texts[fields[k]] = fieldTexts[k];
+            }
+        } else if (!command.accurate) {
+            err << *command.material << ": the " << material.law->Name()
+                << " law needs --accurate: the standard solution knows only the Sutterby law of "
+                   "the five material fields\n";
+            return ExitStatus::InputRejected;
+        } else {
+            materialLaw = std::move(material.law);
+        }
+    }
+
     StreamRunUi ui(out, err);
     RunParameters params;
     try {
@@ -293,7 +362,7 @@ int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, st
         std::optional<AccurateRun> accurate;
         RunSolution* solution = &standard;
         if (command.accurate) {
-            solution = &accurate.emplace(accurateOptions);
+            solution = &accurate.emplace(accurateOptions, std::move(materialLaw));
         }
         std::optional<SummaryFileSolution> summary;
         if (command.summary) {
@@ -303,7 +372,7 @@ int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, st
         if (command.report) {
             solution = &report.emplace(*solution);
         }
-        switch (RunCommand(command.texts, params, ui, *solution, separator)) {
+        switch (RunCommand(texts, params, ui, *solution, separator)) {
             case RunOutcome::Completed:
                 if (report) {
                     out << report->Report();

@@ -16,6 +16,7 @@ class DesignReportSolution final : public RunSolution {
   public:
     explicit DesignReportSolution(RunSolution& inner) : inner_(inner) {}
 
+    const ViscosityLaw* Law() const override { return inner_.Law(); }
     std::optional<std::string> Prepare(const RunParameters& params) override {
         return inner_.Prepare(params);
     }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "design/DesignQuantities.h"
+#include "laws/ViscosityLaw.h"
 #include "report/JsonWriter.h"
 #include "solver/RunParameters.h"
 #include "solver/StationRecords.h"
@@ -17,6 +18,10 @@ namespace vellmar {
 class RunSolution {
   public:
     virtual ~RunSolution() = default;
+
+    //! The viscosity law of the run when it is not the Sutterby law of the five material
+    //! fields, for the result file's input block; nullptr (the default) when it is.
+    virtual const ViscosityLaw* Law() const { return nullptr; }
 
     //! Called once the result file holds its input block, before Solve. A text ends the
     //! run as a file failure with that message: for a file of the solution's own that

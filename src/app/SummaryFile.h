@@ -20,6 +20,7 @@ class SummaryFileSolution final : public RunSolution {
     SummaryFileSolution(RunSolution& inner, std::string path)
         : inner_(inner), path_(std::move(path)) {}
 
+    const ViscosityLaw* Law() const override { return inner_.Law(); }
     //! Refuses a path that names the result file, or one that cannot be created, with a
     //! message naming the path.
     std::optional<std::string> Prepare(const RunParameters& params) override;

@@ -24,12 +24,14 @@ constexpr RealInput kGeometry[] = {
     {"tube_length", "cm", &RunParameters::TubeLength},
     {"flow_rate", "cm3/s", &RunParameters::FlowRate},
 };
-constexpr RealInput kMaterial[] = {
+constexpr RealInput kMaterialFields[] = {
     {"eta0", "gf.s/cm2", &RunParameters::Eta0},
     {"sutterby_a", "-", &RunParameters::SutterbyA},
     {"sutterby_b", "s", &RunParameters::SutterbyB},
     {"shift_aa", "K", &RunParameters::ShiftAA},
     {"shift_bb", "-", &RunParameters::ShiftBB},
+};
+constexpr RealInput kProperties[] = {
     {"density", "g/cm3", &RunParameters::Density},
     {"specific_heat", "cal/(g.degC)", &RunParameters::SpecificHeat},
     {"thermal_conductivity", "cal/(cm.s.degC)", &RunParameters::ThermalConductivity},
@@ -79,7 +81,7 @@ void CheckGrid(const RunParameters& params, const StationRecords& records) {
 // The parts every summary has; `errors` adds the "_error" keys.
 JsonValue BuildSummary(std::string_view solution, const RunParameters& params,
                        const StationRecords& records, const double* tolerance,
-                       const ExitErrorEstimates* errors) {
+                       const ExitErrorEstimates* errors, MaterialInputs material) {
     CheckGrid(params, records);
     const int nodes = records.NodeCount;
     const int outlet = records.StationCount;
@@ -101,7 +103,14 @@ JsonValue BuildSummary(std::string_view solution, const RunParameters& params,
     }
     inputs.Set("layers", params.NumLayers);
     inputs.Set("length_divisions", params.NumLengthDivisions);
-    for (const RealInput& input : kMaterial) {
+    for (const RealInput& input : kMaterialFields) {
+        // Their units stay either way: "units" describes the keys a summary may hold.
+        units.Set(input.key, input.unit);
+        if (material == MaterialInputs::Written) {
+            inputs.Set(input.key, params.*input.value);
+        }
+    }
+    for (const RealInput& input : kProperties) {
         addReal(input);
     }
     inputs.Set("output", params.SaveFileName);
@@ -152,12 +161,13 @@ JsonValue BuildSummary(std::string_view solution, const RunParameters& params,
 }  // namespace
 
 JsonValue StandardRunSummary(const RunParameters& params, const StationRecords& records) {
-    return BuildSummary("standard", params, records, nullptr, nullptr);
+    return BuildSummary("standard", params, records, nullptr, nullptr, MaterialInputs::Written);
 }
 
 JsonValue AccurateRunSummary(const RunParameters& params, const StationRecords& records,
-                             double tolerance, const ExitErrorEstimates& errors) {
-    return BuildSummary("accurate", params, records, &tolerance, &errors);
+                             double tolerance, const ExitErrorEstimates& errors,
+                             MaterialInputs material) {
+    return BuildSummary("accurate", params, records, &tolerance, &errors, material);
 }
 
 void AddLawSummary(JsonValue& summary, const ViscosityLaw& law) {

@@ -1,5 +1,5 @@
-// The command line's choice of solution and what it reports: --accurate, --tolerance,
-// --summary, --report.
+// The command line's choice of solution, material and what it reports: --accurate,
+// --tolerance, --material, --summary, --report.
 
 #include <gtest/gtest.h>
 
@@ -24,6 +24,7 @@ TEST(ParseRunOptions, AccurateToleranceAndSummaryInBothForms) {
     EXPECT_FALSE(none.tolerance);
     EXPECT_FALSE(none.summary);
     EXPECT_FALSE(none.report);
+    EXPECT_FALSE(none.material);
 
     const CommandLine c = ParseCommandLine(
         Args{"--tolerance", "1e-3", "--summary=s.json", "--report", "--layers", "4", "--accurate"});
@@ -43,6 +44,13 @@ TEST(ParseRunOptions, AccurateToleranceAndSummaryInBothForms) {
 
     // A summary of a standard run needs no --accurate.
     EXPECT_EQ(ParseCommandLine(Args{"--summary", "s.json"}).action, CommandLineAction::Run);
+
+    // A material file keeps the five material fields' defaults: they are its to set.
+    const CommandLine m = ParseCommandLine(Args{"--material=pp.toml", "--density", "0.9"});
+    ASSERT_EQ(m.action, CommandLineAction::Run) << m.error;
+    EXPECT_EQ(m.material, "pp.toml");
+    EXPECT_EQ(m.texts[InputField::Edit7], "1.47");
+    EXPECT_EQ(m.texts[InputField::Edit12], "0.9");
 }
 
 TEST(ParseRunOptions, RefusesWhatCannotMeanAnything) {
@@ -59,6 +67,14 @@ TEST(ParseRunOptions, RefusesWhatCannotMeanAnything) {
         {{"--summary="}, "option '--summary' needs a file name"},
         {{"--summary", ""}, "option '--summary' needs a file name"},
         {{"--Accurate"}, "unknown option '--Accurate'"},
+        {{"--material"}, "option '--material' needs a value"},
+        {{"--material", ""}, "option '--material' needs a file name"},
+        {{"--material", "m.toml", "--sutterby-b", "0.02"},
+         "option '--sutterby-b' cannot be combined with '--material': the material file gives "
+         "the viscosity law's parameters"},
+        {{"--shift-aa", "1", "--eta0", "2", "--material", "m.toml"},
+         "option '--shift-aa' cannot be combined with '--material': the material file gives "
+         "the viscosity law's parameters"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.error);
@@ -69,6 +85,15 @@ TEST(ParseRunOptions, RefusesWhatCannotMeanAnything) {
     // Help and the version need no run, so nothing stands in their way.
     EXPECT_EQ(ParseCommandLine(Args{"--tolerance", "1", "--help"}).action, CommandLineAction::Help);
     EXPECT_EQ(ParseCommandLine(Args{"--summary=", "--version"}).action, CommandLineAction::Version);
+}
+
+TEST(MaterialMessage, NamesTheFileAndWhereItIsAtFault) {
+    // A fault in the file: the reader's message, with its line and key.
+    EXPECT_EQ(MaterialMessage("m.toml:4: key \"A\": 1.5 is out of its physical range", "m.toml", 4),
+              "m.toml:4: key \"A\": 1.5 is out of its physical range");
+    // A file that cannot be read is no line's and no key's fault.
+    EXPECT_EQ(MaterialMessage("m.toml:0: key \"\": cannot be opened for reading", "m.toml", 0),
+              "m.toml: cannot be opened for reading");
 }
 
 TEST(ReadTolerance, TakesAFieldsNumberWithinItsRange) {
@@ -147,6 +172,8 @@ TEST(RunCommandLineOptions, HelpDocumentsTheNewOptions) {
               std::string::npos);
     EXPECT_NE(help.find("\n  --report                  print the design quantities after the "
                         "run"),
+              std::string::npos);
+    EXPECT_NE(help.find("\n  --material FILE           the viscosity law from a material file"),
               std::string::npos);
 }
 

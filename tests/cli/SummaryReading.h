@@ -111,12 +111,20 @@ inline const std::vector<std::string> kSutterbyLawPaths = {
     "law.parameters.AA", "law.parameters.BB",   "law.units.eta0",   "law.units.A",
     "law.units.B",       "law.units.AA",        "law.units.BB"};
 
+//! The input keys of the five material fields, which a run of a law from elsewhere leaves
+//! out.
+inline bool IsMaterialInput(const std::string& key) {
+    return key == "eta0" || key == "sutterby_a" || key == "sutterby_b" || key == "shift_aa" ||
+           key == "shift_bb";
+}
+
 //! The paths a summary of `nodes` profile nodes and `stations` output stations holds, in
 //! order; `errors` for the accurate solution's estimates; `brinkman` when the wall is not
-//! at the inlet temperature; `lawPaths` those of "law".
+//! at the inlet temperature; `lawPaths` those of "law"; `materialInputs` when the inputs
+//! hold the five material fields.
 inline std::vector<std::string> SummaryPaths(
     int nodes, int stations, bool errors, bool brinkman = true,
-    const std::vector<std::string>& lawPaths = kSutterbyLawPaths) {
+    const std::vector<std::string>& lawPaths = kSutterbyLawPaths, bool materialInputs = true) {
     std::vector<std::string> paths = {"solution"};
     for (const std::string& key : kInputKeys) {
         if (key != "layers" && key != "length_divisions" && key != "output") {
@@ -155,7 +163,9 @@ inline std::vector<std::string> SummaryPaths(
         paths.push_back(std::string("units.") + key);
     }
     for (const std::string& key : kInputKeys) {
-        paths.push_back("inputs." + key);
+        if (materialInputs || !IsMaterialInput(key)) {
+            paths.push_back("inputs." + key);
+        }
     }
     if (errors) {
         paths.push_back("inputs.tolerance");

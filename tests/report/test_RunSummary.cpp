@@ -157,6 +157,23 @@ TEST(RunSummary, LaterSectionsAppendWithoutDisturbingTheKeys) {
               (std::vector<std::string>{"pressure_drop", "bulk_temperature", "profile"}));
 }
 
+TEST(RunSummary, ARunOfALawFromElsewhereLeavesTheMaterialFieldsOut) {
+    ExitErrorEstimates errors;
+    errors.temperature = {0.0, 0.0, 0.0};
+    errors.velocity = {0.0, 0.0, 0.0};
+    const JsonValue summary = AccurateRunSummary(SmallParameters(), *SmallRecords(), 1e-5, errors,
+                                                 MaterialInputs::LeftOut);
+    EXPECT_EQ(summary.At("inputs").Keys(),
+              (std::vector<std::string>{"tube_diameter", "tube_length", "flow_rate", "layers",
+                                        "length_divisions", "density", "specific_heat",
+                                        "thermal_conductivity", "wall_temperature",
+                                        "initial_temperature", "output", "tolerance"}));
+    // The units of every key a summary may hold stay, in their place.
+    const JsonValue written = AccurateRunSummary(SmallParameters(), *SmallRecords(), 1e-5, errors);
+    EXPECT_EQ(summary.At("units").Keys(), written.At("units").Keys());
+    EXPECT_EQ(written.At("inputs").At("eta0").AsNumber(), 1.47);
+}
+
 TEST(RunSummary, RefusesRecordsOrEstimatesOfAnotherGrid) {
     const auto records = SmallRecords();
     RunParameters finer = SmallParameters();
