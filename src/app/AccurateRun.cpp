@@ -6,7 +6,6 @@
 
 namespace vellmar {
 
-
 const StationRecords& AccurateRun::Solve(const RunParameters& params) {
     if (!result_) {
         result_ = std::make_unique_for_overwrite<AccurateResult>();

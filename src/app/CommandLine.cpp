@@ -57,9 +57,8 @@ const CommandLineOption* FindOption(std::string_view name) {
 }
 
 bool IsMaterialField(InputField field) {
-    return field == InputField::Edit7 || field == InputField::Edit8 ||
-           field == InputField::Edit9 || field == InputField::Edit10 ||
-           field == InputField::Edit11;
+    return field == InputField::Edit7 || field == InputField::Edit8 || field == InputField::Edit9 ||
+           field == InputField::Edit10 || field == InputField::Edit11;
 }
 
 CommandLine UsageError(std::string message) {

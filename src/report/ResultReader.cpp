@@ -331,8 +331,8 @@ void ReadInputLine(LineReader& lines, const InputLine& input, std::string_view l
 }
 
 bool IsNameByte(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || IsDigit(c) || c == '_' ||
-           c == '-' || c == '.';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || IsDigit(c) || c == '_' || c == '-' ||
+           c == '.';
 }
 
 //! A law's or a parameter's name: letters, digits, "_", "-" and ".".
@@ -418,10 +418,10 @@ void ReadInputSummary(LineReader& lines, ResultData& data) {
     RunParameters& inputs = data.Inputs;
     for (std::size_t k = 0; k < kInputLines.size(); ++k) {
         const InputLine& input = kInputLines[k];
-        const std::string_view line = lines.Expect(
-            k == kFirstMaterialLine
-                ? InputWhat(input) + " or \"" + std::string(kLawLabel) + " = ...\""
-                : InputWhat(input));
+        const std::string_view line =
+            lines.Expect(k == kFirstMaterialLine
+                             ? InputWhat(input) + " or \"" + std::string(kLawLabel) + " = ...\""
+                             : InputWhat(input));
         if (k == kFirstMaterialLine) {
             const std::optional<LabelledLine> split = SplitLabel(line);
             if (split && split->label == kLawLabel) {
@@ -439,7 +439,8 @@ void ReadInputSummary(LineReader& lines, ResultData& data) {
         ReadInputLine(lines, input, line, inputs);
         if (k >= kFirstMaterialLine && k < kFirstMaterialLine + 5) {
             const auto& [name, unit] = kSutterbyParameters[k - kFirstMaterialLine];
-            data.LawParameters.push_back({std::string(name), inputs.*input.real, std::string(unit)});
+            data.LawParameters.push_back(
+                {std::string(name), inputs.*input.real, std::string(unit)});
         }
     }
     lines.ExpectEmpty("an empty line after the input summary");

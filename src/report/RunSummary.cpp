@@ -25,10 +25,8 @@ constexpr RealInput kGeometry[] = {
     {"flow_rate", "cm3/s", &RunParameters::FlowRate},
 };
 constexpr RealInput kMaterialFields[] = {
-    {"eta0", "gf.s/cm2", &RunParameters::Eta0},
-    {"sutterby_a", "-", &RunParameters::SutterbyA},
-    {"sutterby_b", "s", &RunParameters::SutterbyB},
-    {"shift_aa", "K", &RunParameters::ShiftAA},
+    {"eta0", "gf.s/cm2", &RunParameters::Eta0},     {"sutterby_a", "-", &RunParameters::SutterbyA},
+    {"sutterby_b", "s", &RunParameters::SutterbyB}, {"shift_aa", "K", &RunParameters::ShiftAA},
     {"shift_bb", "-", &RunParameters::ShiftBB},
 };
 constexpr RealInput kProperties[] = {
