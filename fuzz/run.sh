@@ -20,6 +20,12 @@ build() {
 build fuzz_convert src/app/Convert.cpp src/kernels/FloatFault.cpp
 build fuzz_fixed_text src/report/FixedText.cpp
 build fuzz_result_reader src/report/ResultReader.cpp src/report/ResultCsv.cpp
+build fuzz_flow_data src/fit/FlowData.cpp
+# toml++ comes as Debian's shared library, built without the fuzzer's instrumentation.
+build fuzz_material_file src/material/MaterialFile.cpp src/material/Material.cpp \
+    src/laws/SutterbyLaw.cpp src/laws/CrossWlfLaw.cpp src/laws/CarreauYasudaLaw.cpp \
+    src/laws/PowerLaw.cpp src/laws/TemperatureShift.cpp \
+    -DTOML_HEADER_ONLY=0 -DTOML_SHARED_LIB=1 -ltomlplusplus
 
 run() {
     local target=$1
@@ -38,3 +44,9 @@ run fuzz_fixed_text -max_len=17
 mkdir -p "$out/corpus-fuzz_result_reader"
 cp tests/data/run_2x2.txt "$out/corpus-fuzz_result_reader/seed-run_2x2.txt"
 run fuzz_result_reader -max_len=4096
+# Seeded with the example files.
+mkdir -p "$out/corpus-fuzz_flow_data" "$out/corpus-fuzz_material_file"
+cp examples/data/*.csv "$out/corpus-fuzz_flow_data/"
+cp examples/materials/*.toml "$out/corpus-fuzz_material_file/"
+run fuzz_flow_data -max_len=2048
+run fuzz_material_file -max_len=2048

@@ -6,17 +6,39 @@ namespace vellmar {
 
 namespace {
 
-// asinh(x)/x for x ≥ 0: the series 1 - x²/6 + 3x⁴/40 - 5x⁶/112 below 1e-3, where it is
+// asinh(x)/x - 1 for x ≥ 0: the series -x²/6 + 3x⁴/40 - 5x⁶/112 below 1e-3, where it is
 // exact to round-off and the quotient would lose digits to cancellation.
-double AsinhOverX(double x) {
+double AsinhOverXMinusOne(double x) {
     if (x < 1e-3) {
         const double x2 = x * x;
-        return 1.0 - x2 * (1.0 / 6.0 - x2 * (3.0 / 40.0 - x2 * (5.0 / 112.0)));
+        return -x2 * (1.0 / 6.0 - x2 * (3.0 / 40.0 - x2 * (5.0 / 112.0)));
     }
-    return std::asinh(x) / x;
+    return std::asinh(x) / x - 1.0;
+}
+
+double AsinhOverX(double x) {
+    return x < 1e-3 ? 1.0 + AsinhOverXMinusOne(x) : std::asinh(x) / x;
 }
 
 }  // namespace
+
+double SutterbyLogShape(double x) {
+    return std::log1p(AsinhOverXMinusOne(x));
+}
+
+double SutterbyShapeSlope(double x) {
+    // d ln(asinh x / x) / d ln x = x / (sqrt(1 + x²) asinh x) - 1. The closed form loses
+    // about eps / x² to cancellation, so below x = 0.05 the series in x² takes over; its six
+    // terms are exact there to 1e-16 relative.
+    if (x < 0.05) {
+        const double y = x * x;
+        return y * (-1.0 / 3.0 + y * (11.0 / 45.0 + y * (-191.0 / 945.0 +
+                                                         y * (2497.0 / 14175.0 +
+                                                              y * (-0.15816364705253594142 +
+                                                                   y * 0.14475378746278217178)))));
+    }
+    return x / (std::sqrt(1.0 + x * x) * std::asinh(x)) - 1.0;
+}
 
 std::vector<LawParameter> SutterbyLaw::Parameters() const {
     return {{"eta0", eta0_, "gf.s/cm2"},
@@ -39,14 +61,7 @@ double SutterbyLaw::ReferenceViscosity(double g) const {
 }
 
 double SutterbyLaw::ReferenceViscositySlope(double g) const {
-    // d ln(asinh x / x) / d ln x = x / (sqrt(1 + x²) asinh x) - 1, which is -x²/3 + O(x⁴)
-    // near 0 (series below 1e-3 for the same reason as above).
-    const double x = b_ * g;
-    if (x < 1e-3) {
-        const double x2 = x * x;
-        return a_ * (-x2 / 3.0 + x2 * x2 * (11.0 / 45.0));
-    }
-    return a_ * (x / (std::sqrt(1.0 + x * x) * std::asinh(x)) - 1.0);
+    return a_ * SutterbyShapeSlope(b_ * g);
 }
 
 }  // namespace vellmar

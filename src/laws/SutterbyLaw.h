@@ -12,6 +12,12 @@
 
 namespace vellmar {
 
+//! ln(asinh(x) / x) [-] for x ≥ 0: the logarithm of the law's shape factor, so that
+//! ln ηref(g) = ln η0 + A · SutterbyLogShape(B g). Exact to round-off near x = 0.
+double SutterbyLogShape(double x);
+//! d ln(asinh(x) / x) / d ln x [-] for x ≥ 0; 0 at x = 0, towards −1 for large x.
+double SutterbyShapeSlope(double x);
+
 class SutterbyLaw final : public ViscosityLaw {
   public:
     SutterbyLaw(double eta0, double a, double b, double aa, double bb)

@@ -79,11 +79,11 @@ dpkg -x "$deb" root
 usr=$scratch/root/usr
 (cd root && find . -type f -o -type l | sort)
 expected=(
-    bin/vellmar bin/vellmar-run
+    bin/vellmar bin/vellmar-run bin/vellmar-fit
     share/applications/vellmar.desktop
     share/icons/hicolor/32x32/apps/vellmar.png
     share/icons/hicolor/scalable/apps/vellmar.svg
-    share/man/man1/vellmar.1.gz share/man/man1/vellmar-run.1.gz
+    share/man/man1/vellmar.1.gz share/man/man1/vellmar-run.1.gz share/man/man1/vellmar-fit.1.gz
     share/doc/vellmar/copyright
 )
 if [ "$expect_plot" = 1 ]; then
@@ -108,7 +108,7 @@ stray=$(cd root && find . -mindepth 1 -maxdepth 1 ! -name usr)
 [ -z "$stray" ] || fail "files outside /usr: $stray"
 for f in "$usr"/bin/*; do
     case $(basename "$f") in
-        vellmar | vellmar-run | vellmar-plot) ;;
+        vellmar | vellmar-run | vellmar-plot | vellmar-fit) ;;
         *) fail "unexpected program /usr/bin/$(basename "$f")" ;;
     esac
 done
@@ -160,7 +160,7 @@ for page in "$usr"/share/man/man1/*.1.gz; do
     fi
 done
 # The pages of the command-line programs describe exactly the options that --help lists.
-for program in vellmar-run vellmar-plot; do
+for program in vellmar-run vellmar-plot vellmar-fit; do
     if [ ! -x "$usr/bin/$program" ] || [ ! -f "$program.txt" ]; then
         continue
     fi

@@ -1,0 +1,277 @@
+#include "fit/FitCommand.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+#include "fit/FitReport.h"
+#include "fit/FlowData.h"
+#include "fit/SutterbyFit.h"
+#include "fit/Window.h"
+#include "laws/Units.h"
+#include "material/MaterialFile.h"
+
+namespace vellmar {
+
+namespace {
+
+struct UsageError {
+    std::string message;
+};
+
+struct Options {
+    std::optional<std::string> data;
+    std::optional<std::string> from;
+    std::optional<ValueRange> temperatureRange;  // [℃]
+    std::optional<ValueRange> shearRateRange;    // [1/s]
+    std::optional<double> referenceTemperature;  // [℃]
+    std::optional<std::string> output;
+    std::optional<std::string> plot;
+    bool help = false;
+    bool version = false;
+};
+
+std::optional<double> ParseNumber(const std::string& text) {
+    double value = 0.0;
+    const char* first = text.data();
+    const char* last = first + text.size();
+    const auto parsed = std::from_chars(first, last, value);
+    if (text.empty() || parsed.ec != std::errc() || parsed.ptr != last || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+ValueRange ParseRange(const std::string& option, const std::string& text) {
+    const std::size_t colon = text.find(':');
+    const auto low = ParseNumber(text.substr(0, colon));
+    const auto high =
+        colon == std::string::npos ? std::nullopt : ParseNumber(text.substr(colon + 1));
+    if (!low || !high) {
+        throw UsageError{option + " \"" + text + "\" is not LOW:HIGH, e.g. " + option +
+                         (option == "--temperature-range" ? " 200:280" : " 1:10000")};
+    }
+    if (!(*high > *low)) {
+        throw UsageError{option + " \"" + text + "\": the high end must be above the low end"};
+    }
+    return {*low, *high};
+}
+
+Options ParseOptions(std::span<const std::string> arguments) {
+    Options options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        std::string argument = arguments[i];
+        if (argument == "--help" || argument == "-h") {
+            options.help = true;
+            continue;
+        }
+        if (argument == "--version") {
+            options.version = true;
+            continue;
+        }
+        if (argument.rfind("--", 0) != 0 || argument == "--") {
+            if (options.data) {
+                throw UsageError{"more than one data file: \"" + *options.data + "\" and \"" +
+                                 argument + "\""};
+            }
+            options.data = argument;
+            continue;
+        }
+        std::string value;
+        const std::size_t equals = argument.find('=');
+        if (equals != std::string::npos) {
+            value = argument.substr(equals + 1);
+            argument.resize(equals);
+        } else if (i + 1 < arguments.size()) {
+            value = arguments[++i];
+        } else {
+            throw UsageError{argument + " needs a value"};
+        }
+        if (argument == "--law") {
+            if (value != "sutterby") {
+                throw UsageError{"--law " + value +
+                                 ": vellmar-fit fits the Sutterby law only (--law sutterby)"};
+            }
+        } else if (argument == "--from") {
+            options.from = value;
+        } else if (argument == "--temperature-range") {
+            const ValueRange range = ParseRange(argument, value);
+            if (!(range.low > -units::kZeroCelsius)) {
+                throw UsageError{argument + " \"" + value + "\": below absolute zero"};
+            }
+            options.temperatureRange = range;
+        } else if (argument == "--shear-rate-range") {
+            const ValueRange range = ParseRange(argument, value);
+            if (!(range.low > 0.0)) {
+                throw UsageError{argument + " \"" + value + "\": shear rates must be positive"};
+            }
+            options.shearRateRange = range;
+        } else if (argument == "--reference-temperature") {
+            const auto t = ParseNumber(value);
+            if (!t || !(*t > -units::kZeroCelsius)) {
+                throw UsageError{argument + " \"" + value + "\" is not a temperature in degC"};
+            }
+            options.referenceTemperature = t;
+        } else if (argument == "--output") {
+            options.output = value;
+        } else if (argument == "--plot") {
+            options.plot = value;
+        } else {
+            throw UsageError{"unknown option " + argument};
+        }
+    }
+    if (options.help || options.version) {
+        return options;
+    }
+    if (options.data && options.from) {
+        throw UsageError{"give a data file or --from MATERIAL.toml, not both"};
+    }
+    if (!options.data && !options.from) {
+        throw UsageError{"no data: give a data file or --from MATERIAL.toml"};
+    }
+    if (options.data && (options.temperatureRange || options.shearRateRange)) {
+        throw UsageError{"--temperature-range and --shear-rate-range go with --from"};
+    }
+    return options;
+}
+
+std::string Text(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+}  // namespace
+
+std::string FitUsage() {
+    return "Usage: vellmar-fit DATA.csv [--law sutterby] [--reference-temperature T]\n"
+           "                   [--output MATERIAL.toml] [--plot FIT.png]\n"
+           "       vellmar-fit --from MATERIAL.toml [--temperature-range LO:HI]\n"
+           "                   [--shear-rate-range LO:HI] [--reference-temperature T]\n"
+           "                   [--output SUTTERBY.toml] [--plot FIT.png]\n"
+           "\n"
+           "Fits the Sutterby law by least squares on ln(viscosity) to viscometer data, or to\n"
+           "another law over a processing window, and prints the parameters with their 95 %\n"
+           "intervals, their correlations and the deviation of the fit.\n"
+           "\n"
+           "  DATA.csv                     header with units, e.g. temperature [degC],shear "
+           "rate [1/s],viscosity [Pa.s]\n"
+           "  --from MATERIAL.toml         fit to this material's law over the window\n"
+           "  --temperature-range LO:HI    window temperatures [degC] (default: the file's "
+           "[range])\n"
+           "  --shear-rate-range LO:HI     window shear rates [1/s] (default: the file's "
+           "[range])\n"
+           "  --reference-temperature T    aT = 1 at T [degC] (default: the middle of the "
+           "data)\n"
+           "  --output MATERIAL.toml       write the fitted Sutterby material (cgs units)\n"
+           "  --plot FIT.png               draw the flow curves, data and fit\n"
+           "  --law sutterby               the law to fit (the only one)\n"
+           "  --help, --version\n";
+}
+
+int RunFitCommand(std::span<const std::string> arguments, std::ostream& out, std::ostream& err,
+                  const PlotWriter& plotWriter) {
+    Options options;
+    try {
+        options = ParseOptions(arguments);
+        if (options.plot && !plotWriter) {
+            throw UsageError{"--plot: this build of vellmar-fit cannot draw plots"};
+        }
+    } catch (const UsageError& error) {
+        err << "vellmar-fit: " << error.message << "\n"
+            << "Try 'vellmar-fit --help' for more information.\n";
+        return kFitUsage;
+    }
+    if (options.help) {
+        out << FitUsage();
+        return kFitDone;
+    }
+    if (options.version) {
+        out << "vellmar-fit " << VELLMAR_VERSION << "\n";
+        return kFitDone;
+    }
+
+    std::string where;  // prefixes the messages about the data as a whole
+    SutterbyFitResult fit;
+    FitSource source;
+    Material fitted;
+    try {
+        std::vector<FlowPoint> points;
+        if (options.data) {
+            where = *options.data + ": ";
+            points = ReadFlowData(*options.data);
+            source = {*options.data, false};
+            fitted.name = "Sutterby fit to " + *options.data;
+        } else {
+            const Material material = ReadMaterialFile(*options.from);
+            where = *options.from + ": ";
+            FitWindow window;
+            const auto temperatures =
+                options.temperatureRange ? options.temperatureRange : material.temperatureRange;
+            const auto rates =
+                options.shearRateRange ? options.shearRateRange : material.shearRateRange;
+            if (!temperatures || !rates) {
+                err << "vellmar-fit: " << *options.from
+                    << " has no [range]: give --temperature-range and --shear-rate-range\n";
+                return kFitUsage;
+            }
+            window.temperature = *temperatures;
+            window.shearRate = *rates;
+            points = SampleWindow(*material.law, window);
+            source = {"the " + material.law->Name() + " law of " + *options.from + " over " +
+                          Text(window.temperature.low) + " to " + Text(window.temperature.high) +
+                          " degC and " + Text(window.shearRate.low) + " to " +
+                          Text(window.shearRate.high) + " 1/s",
+                      true};
+            fitted.name =
+                (material.name.empty() ? *options.from : material.name) + ", Sutterby fit";
+        }
+        fit = FitSutterby(points, options.referenceTemperature);
+    } catch (const MaterialError& error) {
+        err << "vellmar-fit: " << error.what() << "\n";
+        return kFitBadInput;
+    } catch (const DataError& error) {
+        const std::string message = error.what();
+        // Messages about a row already start with the file; those about the set do not.
+        const std::string file = where.substr(0, where.size() - 1);  // "FILE:"
+        err << "vellmar-fit: " << (message.rfind(file, 0) == 0 ? "" : where) << message << "\n";
+        return kFitBadInput;
+    } catch (const ComputationError& error) {
+        err << "vellmar-fit: " << where << error.what() << "\n";
+        return kFitComputation;
+    }
+
+    out << FitReportText(fit, source);
+    try {
+        if (options.output) {
+            fitted.file = *options.output;
+            fitted.source = "vellmar-fit";
+            fitted.law = fit.law.Clone();
+            double tmin = INFINITY, tmax = -INFINITY, gmin = INFINITY, gmax = 0.0;
+            for (const PointDeviation& p : fit.points) {
+                tmin = std::min(tmin, p.point.temperature);
+                tmax = std::max(tmax, p.point.temperature);
+                gmin = std::min(gmin, p.point.shearRate);
+                gmax = std::max(gmax, p.point.shearRate);
+            }
+            fitted.temperatureRange = ValueRange{tmin, tmax};
+            fitted.shearRateRange = ValueRange{gmin, gmax};
+            WriteMaterialFile(*options.output, fitted, FitSummaryComment(fit, source));
+            out << "Wrote " << *options.output << "\n";
+        }
+        if (options.plot) {
+            plotWriter(MakeFlowCurvePlot(fit, "Sutterby fit to " + source.what,
+                                         source.window ? "law" : "data"),
+                       *options.plot);
+            out << "Wrote " << *options.plot << "\n";
+        }
+    } catch (const VellmarError& error) {
+        err << "vellmar-fit: " << error.what() << "\n";
+        return kFitFileError;
+    }
+    return kFitDone;
+}
+
+}  // namespace vellmar

@@ -1,0 +1,48 @@
+#include "fit/FlowCurvePlot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+namespace vellmar {
+
+FlowCurvePlot MakeFlowCurvePlot(const SutterbyFitResult& fit, const std::string& title,
+                                const std::string& pointsName) {
+    std::map<double, std::vector<const PointDeviation*>> byTemperature;
+    for (const PointDeviation& p : fit.points) {
+        byTemperature[p.point.temperature].push_back(&p);
+    }
+    FlowCurvePlot plot;
+    plot.title = title;
+    int group = 0;
+    for (const auto& [temperature, points] : byTemperature) {
+        char name[64];
+        std::snprintf(name, sizeof name, "%g degC", temperature);
+        PlotSeries data{std::string(name) + " " + pointsName, group, true, {}, {}};
+        double lo = INFINITY;
+        double hi = 0.0;
+        for (const PointDeviation* p : points) {
+            data.shearRate.push_back(p->point.shearRate);
+            data.viscosity.push_back(p->point.viscosity);
+            lo = std::min(lo, p->point.shearRate);
+            hi = std::max(hi, p->point.shearRate);
+        }
+        // The fitted curve reaches a little beyond the points on both sides.
+        lo /= 1.5;
+        hi *= 1.5;
+        PlotSeries curve{std::string(name) + " fit", group, false, {}, {}};
+        constexpr int kSteps = 120;
+        for (int k = 0; k <= kSteps; ++k) {
+            const double g = lo * std::pow(hi / lo, static_cast<double>(k) / kSteps);
+            curve.shearRate.push_back(g);
+            curve.viscosity.push_back(fit.law.Viscosity(temperature, g));
+        }
+        plot.series.push_back(std::move(data));
+        plot.series.push_back(std::move(curve));
+        ++group;
+    }
+    return plot;
+}
+
+}  // namespace vellmar

@@ -1,0 +1,269 @@
+#include "fit/FlowData.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "laws/Units.h"
+
+namespace vellmar {
+
+namespace {
+
+enum class Column { Temperature, ShearRate, Viscosity };
+
+constexpr std::array<const char*, 3> kColumnNames{"temperature", "shear rate", "viscosity"};
+
+// How a column's values become ℃, 1/s or gf·s/cm²: value · factor + offset.
+struct Unit {
+    const char* name;
+    double factor;
+    double offset;
+};
+
+const std::array<std::vector<Unit>, 3>& Units() {
+    static const std::array<std::vector<Unit>, 3> units{
+        std::vector<Unit>{{"degC", 1.0, 0.0}, {"K", 1.0, -units::kZeroCelsius}},
+        std::vector<Unit>{{"1/s", 1.0, 0.0}},
+        std::vector<Unit>{{"Pa.s", units::kGfPerCm2PerPascal, 0.0},
+                          {"mPa.s", units::kGfPerCm2PerPascal / 1000.0, 0.0},
+                          {"P", units::kGfSecPerCm2PerPoise, 0.0},
+                          {"gf.s/cm2", 1.0, 0.0}},
+    };
+    return units;
+}
+
+std::string Trim(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(" \t");
+    return std::string(text.substr(first, last - first + 1));
+}
+
+std::vector<std::string> Split(const std::string& line) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = line.find(',', start);
+        fields.push_back(Trim(std::string_view(line).substr(start, comma - start)));
+        if (comma == std::string::npos) {
+            return fields;
+        }
+        start = comma + 1;
+    }
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+// "Pa s", "Pa·s" and "Pa.s" are one unit; so are "degC" and "°C".
+std::string NormalisedUnit(std::string unit) {
+    std::string out;
+    for (std::size_t i = 0; i < unit.size(); ++i) {
+        if (unit.compare(i, 2, "\xC2\xB7") == 0) {  // U+00B7 middle dot
+            out += '.';
+            ++i;
+        } else if (unit.compare(i, 2, "\xC2\xB0") == 0) {  // U+00B0 degree sign
+            out += "deg";
+            ++i;
+        } else if (unit[i] == ' ' || unit[i] == '*') {
+            out += '.';
+        } else {
+            out += unit[i];
+        }
+    }
+    return out;
+}
+
+struct HeaderColumn {
+    Column column;
+    Unit unit;
+};
+
+class DataReader {
+  public:
+    explicit DataReader(const std::string& file) : file_(file) {}
+
+    std::vector<FlowPoint> Read(std::string_view text) {
+        std::vector<FlowPoint> points;
+        int line = 0;
+        std::size_t start = 0;
+        while (start <= text.size()) {
+            std::size_t end = text.find('\n', start);
+            if (end == std::string_view::npos) {
+                end = text.size();
+            }
+            ++line;
+            std::string content(text.substr(start, end - start));
+            start = end + 1;
+            if (!content.empty() && content.back() == '\r') {
+                content.pop_back();
+            }
+            content = Trim(content.substr(0, content.find('#')));
+            if (content.empty()) {
+                if (end == text.size()) {
+                    break;
+                }
+                continue;
+            }
+            if (columns_.empty()) {
+                ReadHeader(content, line);
+                headerLine_ = line;
+            } else {
+                points.push_back(ReadRow(content, line));
+            }
+            if (end == text.size()) {
+                break;
+            }
+        }
+        if (columns_.empty()) {
+            throw DataError(file_ +
+                            ":1: no header: the first line that is not a comment names the "
+                            "columns, e.g. \"temperature [degC],shear rate [1/s],viscosity "
+                            "[Pa.s]\"");
+        }
+        if (points.empty()) {
+            throw DataError(file_ + ":" + std::to_string(headerLine_) +
+                            ": no data rows below the header");
+        }
+        return points;
+    }
+
+  private:
+    [[noreturn]] void Fail(int line, const std::string& what) const {
+        throw DataError(file_ + ":" + std::to_string(line) + ": " + what);
+    }
+
+    void ReadHeader(const std::string& content, int line) {
+        std::array<bool, 3> seen{};
+        for (const std::string& field : Split(content)) {
+            const std::size_t open = field.find('[');
+            const std::size_t close = field.rfind(']');
+            const std::string name = Lower(Trim(field.substr(0, open)));
+            std::optional<Column> column;
+            for (std::size_t c = 0; c < kColumnNames.size(); ++c) {
+                if (name == kColumnNames[c]) {
+                    column = static_cast<Column>(c);
+                }
+            }
+            if (!column) {
+                Fail(line, "column \"" + field +
+                               "\" is not one of temperature, shear rate, viscosity (each with "
+                               "its unit in brackets, e.g. \"viscosity [Pa.s]\")");
+            }
+            const auto index = static_cast<std::size_t>(*column);
+            if (seen[index]) {
+                Fail(line, "column \"" + name + "\" appears twice");
+            }
+            seen[index] = true;
+            std::string allowed;
+            for (const Unit& unit : Units()[index]) {
+                allowed += (allowed.empty() ? "" : ", ") + std::string(unit.name);
+            }
+            if (open == std::string::npos || close == std::string::npos || close < open) {
+                Fail(line, "column \"" + name + "\" has no unit in brackets: write \"" + name +
+                               " [" + Units()[index].front().name + "]\" (units: " + allowed + ")");
+            }
+            const std::string unitText = Trim(field.substr(open + 1, close - open - 1));
+            const std::string unit = NormalisedUnit(unitText);
+            const Unit* found = nullptr;
+            for (const Unit& candidate : Units()[index]) {
+                if (unit == candidate.name) {
+                    found = &candidate;
+                }
+            }
+            if (found == nullptr) {
+                Fail(line, "unit \"" + unitText + "\" of column \"" + name + "\" is not one of " +
+                               allowed);
+            }
+            columns_.push_back({*column, *found});
+        }
+        for (std::size_t c = 0; c < seen.size(); ++c) {
+            if (!seen[c]) {
+                Fail(line, "the header has no \"" + std::string(kColumnNames[c]) +
+                               "\" column; it needs temperature, shear rate and viscosity");
+            }
+        }
+    }
+
+    FlowPoint ReadRow(const std::string& content, int line) const {
+        const std::vector<std::string> fields = Split(content);
+        if (fields.size() != columns_.size()) {
+            Fail(line, std::to_string(columns_.size()) + " values expected, found " +
+                           std::to_string(fields.size()));
+        }
+        FlowPoint point;
+        point.line = line;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            const HeaderColumn& column = columns_[i];
+            const std::string& name = kColumnNames[static_cast<std::size_t>(column.column)];
+            double value = 0.0;
+            const char* first = fields[i].data();
+            const char* last = first + fields[i].size();
+            if (!fields[i].empty() && *first == '+') {
+                ++first;
+            }
+            const auto parsed = std::from_chars(first, last, value);
+            if (fields[i].empty() || parsed.ec != std::errc() || parsed.ptr != last ||
+                !std::isfinite(value)) {
+                Fail(line, name + " \"" + fields[i] + "\" is not a number");
+            }
+            const double converted = value * column.unit.factor + column.unit.offset;
+            switch (column.column) {
+                case Column::Temperature:
+                    if (!(converted > -units::kZeroCelsius)) {
+                        Fail(line, "temperature " + fields[i] + " " + column.unit.name +
+                                       " is not above absolute zero");
+                    }
+                    point.temperature = converted;
+                    break;
+                case Column::ShearRate:
+                case Column::Viscosity:
+                    if (!(converted > 0.0)) {
+                        Fail(line,
+                             name + " " + fields[i] + " " + column.unit.name + " is not positive");
+                    }
+                    (column.column == Column::ShearRate ? point.shearRate : point.viscosity) =
+                        converted;
+                    break;
+            }
+        }
+        return point;
+    }
+
+    const std::string& file_;
+    std::vector<HeaderColumn> columns_;
+    int headerLine_ = 0;
+};
+
+}  // namespace
+
+std::vector<FlowPoint> ParseFlowData(std::string_view text, const std::string& file) {
+    return DataReader(file).Read(text);
+}
+
+std::vector<FlowPoint> ReadFlowData(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw DataError(path + ": cannot be opened for reading");
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        throw DataError(path + ": cannot be read");
+    }
+    return ParseFlowData(text.str(), path);
+}
+
+}  // namespace vellmar

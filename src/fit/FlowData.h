@@ -1,0 +1,40 @@
+#pragma once
+// Viscometer data: viscosity against shear rate at a few temperatures, from a CSV file.
+//
+//     # comments anywhere after '#'
+//     temperature [degC],shear rate [1/s],viscosity [Pa.s]
+//     230,1.0,1043.2
+//     ...
+//
+// The header names the three columns, in any order, each with its unit in brackets:
+// temperature in degC or K; shear rate in 1/s; viscosity in Pa.s, mPa.s, P (poise) or
+// gf.s/cm2. Rows may come in any order. Values are converted once on reading into ℃, 1/s
+// and gf·s/cm².
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kernels/Error.h"
+
+namespace vellmar {
+
+struct FlowPoint {
+    double temperature = 0.0;  //!< [℃]
+    double shearRate = 0.0;    //!< [1/s]
+    double viscosity = 0.0;    //!< [gf·s/cm²]
+    int line = 0;              //!< line of the data file; 0 for a sampled point
+};
+
+//! Data that cannot be read or cannot determine a fit. The message starts with the file
+//! and, for a bad row, its line: "FILE:LINE: what".
+class DataError : public VellmarError {
+  public:
+    using VellmarError::VellmarError;
+};
+
+//! The points of a data file; DataError naming the line of the first bad row.
+std::vector<FlowPoint> ReadFlowData(const std::string& path);
+std::vector<FlowPoint> ParseFlowData(std::string_view text, const std::string& file);
+
+}  // namespace vellmar

@@ -1,0 +1,29 @@
+#include "laws/PowerLaw.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vellmar {
+
+std::vector<LawParameter> PowerLaw::Parameters() const {
+    std::vector<LawParameter> parameters{
+        {"K", k_, "gf.s^n/cm2"}, {"n", n_, "-"}, {"shear_rate_cutoff", cutoff_, "1/s"}};
+    for (const LawParameter& p : shift_.Parameters()) {
+        parameters.push_back(p);
+    }
+    return parameters;
+}
+
+std::unique_ptr<ViscosityLaw> PowerLaw::Clone() const {
+    return std::make_unique<PowerLaw>(*this);
+}
+
+double PowerLaw::ReferenceViscosity(double g) const {
+    return k_ * std::pow(std::max(g, cutoff_), n_ - 1.0);
+}
+
+double PowerLaw::ReferenceViscositySlope(double g) const {
+    return g > cutoff_ ? n_ - 1.0 : 0.0;
+}
+
+}  // namespace vellmar

@@ -1,0 +1,50 @@
+#pragma once
+// A material: a viscosity law with its parameters, as a material file gives it.
+//
+// A material file is a small TOML file that names the law, the unit system and the law's
+// parameters (see MaterialFile.h). On reading, every value is converted once into the
+// result file's units (gf·s/cm², gf/cm², s, K) and the law object built from them.
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "laws/ViscosityLaw.h"
+
+namespace vellmar {
+
+//! A closed interval [low, high].
+struct ValueRange {
+    double low = 0.0;
+    double high = 0.0;
+};
+
+struct Material {
+    std::string file;    //!< the file it was read from, as named by the caller
+    std::string name;    //!< optional: what the material is
+    std::string source;  //!< optional: where the parameters come from
+    std::string units;   //!< the file's unit system as written: "SI" or "cgs"
+    std::unique_ptr<ViscosityLaw> law;
+    std::optional<ValueRange> temperatureRange;  //!< valid temperatures [℃]
+    std::optional<ValueRange> shearRateRange;    //!< valid shear rates [1/s]
+
+    Material() = default;
+    Material(const Material& other);
+    Material& operator=(const Material& other);
+    Material(Material&&) = default;
+    Material& operator=(Material&&) = default;
+};
+
+//! The texts of the window's five material fields Edit7 to Edit11 (eta0 [gf·s/cm²], A [-],
+//! B [s], AA [K], BB [-]) for a Sutterby material: the shortest decimal texts that the
+//! run command's conversion (extended-precision parse, rounded to double) turns back into
+//! exactly the material's values, written with `separator` as the decimal separator. A
+//! material of another law: VellmarError naming its law.
+std::array<std::string, 5> SutterbyFieldTexts(const Material& material, char separator = '.');
+
+//! The shortest text of `value` in plain or exponent notation that an extended-precision
+//! parse rounded to double gives back exactly.
+std::string RoundTripText(double value);
+
+}  // namespace vellmar

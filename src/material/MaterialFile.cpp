@@ -1,0 +1,516 @@
+#include "material/MaterialFile.h"
+
+#include <toml++/toml.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <sstream>
+#include <vector>
+
+#include "laws/CarreauYasudaLaw.h"
+#include "laws/CrossWlfLaw.h"
+#include "laws/PowerLaw.h"
+#include "laws/SutterbyLaw.h"
+#include "laws/Units.h"
+
+namespace vellmar {
+
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// What a value measures decides how an SI value is converted; temperatures are in K and
+// times in s in both systems.
+enum class Quantity {
+    Plain,                // [-], [K], [s], [1/s]
+    Stress,               // Pa → gf/cm²; viscosities and consistencies scale alike
+    TemperaturePerStress  // K/Pa → K·cm²/gf
+};
+
+double SiFactor(Quantity quantity) {
+    switch (quantity) {
+        case Quantity::Stress:
+            return units::kGfPerCm2PerPascal;
+        case Quantity::TemperaturePerStress:
+            return 1.0 / units::kGfPerCm2PerPascal;
+        case Quantity::Plain:
+            break;
+    }
+    return 1.0;
+}
+
+// The physical range of a parameter: low < x (or ≤) and x < high (or ≤).
+struct Limits {
+    double low = -kInf;
+    bool lowIncluded = false;
+    double high = kInf;
+    bool highIncluded = false;
+};
+
+constexpr Limits kAny{};
+constexpr Limits kPositive{0.0, false, kInf, false};
+constexpr Limits kNonNegative{0.0, true, kInf, false};
+constexpr Limits kIndex{0.0, true, 1.0, true};           // 0 ≤ n ≤ 1: thinning or Newtonian
+constexpr Limits kPositiveIndex{0.0, false, 1.0, true};  // 0 < n ≤ 1
+constexpr Limits kSutterbyExponent{0.0, true, 1.0, false};
+
+struct ParameterSpec {
+    const char* key;
+    Quantity quantity;
+    Limits limits;
+};
+
+struct LawSpec {
+    const char* name;
+    std::vector<ParameterSpec> parameters;
+    enum class ShiftTable { None, Required, Optional } shift;
+};
+
+const std::vector<LawSpec>& LawSpecs() {
+    static const std::vector<LawSpec> specs{
+        {"sutterby",
+         {{"eta0", Quantity::Stress, kPositive},
+          {"A", Quantity::Plain, kSutterbyExponent},
+          {"B", Quantity::Plain, kPositive},
+          {"AA", Quantity::Plain, kNonNegative},
+          {"BB", Quantity::Plain, kAny}},
+         LawSpec::ShiftTable::None},
+        {"cross-wlf",
+         {{"n", Quantity::Plain, kIndex},
+          {"tau_star", Quantity::Stress, kPositive},
+          {"D1", Quantity::Stress, kPositive},
+          {"D2", Quantity::Plain, kPositive},
+          {"D3", Quantity::TemperaturePerStress, kNonNegative},
+          {"A1", Quantity::Plain, kNonNegative},
+          {"A2", Quantity::Plain, kPositive}},
+         LawSpec::ShiftTable::None},
+        {"carreau-yasuda",
+         {{"eta0", Quantity::Stress, kPositive},
+          {"eta_inf", Quantity::Stress, kNonNegative},
+          {"lambda", Quantity::Plain, kNonNegative},
+          {"a", Quantity::Plain, kPositive},
+          {"n", Quantity::Plain, kIndex}},
+         LawSpec::ShiftTable::Required},
+        {"power-law",
+         {{"K", Quantity::Stress, kPositive},
+          {"n", Quantity::Plain, kPositiveIndex},
+          {"shear_rate_cutoff", Quantity::Plain, kPositive}},
+         LawSpec::ShiftTable::Optional},
+    };
+    return specs;
+}
+
+std::string LawNames() {
+    std::string names;
+    for (const LawSpec& spec : LawSpecs()) {
+        names += (names.empty() ? "\"" : ", \"") + std::string(spec.name) + "\"";
+    }
+    return names;
+}
+
+std::string NumberText(double value) {
+    char text[40];
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, written.ptr);
+}
+
+std::string LimitsText(const std::string& key, const Limits& limits) {
+    std::string text;
+    if (limits.low > -kInf) {
+        text += NumberText(limits.low) + (limits.lowIncluded ? " <= " : " < ");
+    }
+    text += key;
+    if (limits.high < kInf) {
+        text += (limits.highIncluded ? " <= " : " < ") + NumberText(limits.high);
+    }
+    return text;
+}
+
+bool Within(double value, const Limits& limits) {
+    const bool aboveLow = limits.lowIncluded ? value >= limits.low : value > limits.low;
+    const bool belowHigh = limits.highIncluded ? value <= limits.high : value < limits.high;
+    return aboveLow && belowHigh;
+}
+
+int LineOf(const toml::node& node) {
+    return static_cast<int>(node.source().begin.line);
+}
+
+// Reads one file's root table into a Material; every fault names the file, line and key.
+class MaterialReader {
+  public:
+    MaterialReader(const std::string& file, const toml::table& root) : file_(file), root_(root) {}
+
+    Material Read() {
+        Material material;
+        material.file = file_;
+        const std::string lawName = Text(root_, "law", 1, "name the law, one of " + LawNames());
+        const int lawLine = LineOf(*root_.get("law"));
+        const LawSpec* spec = nullptr;
+        for (const LawSpec& candidate : LawSpecs()) {
+            if (lawName == candidate.name) {
+                spec = &candidate;
+            }
+        }
+        if (spec == nullptr) {
+            throw MaterialError(file_, lawLine, "law",
+                                "law \"" + lawName + "\" is unknown; the laws are " + LawNames());
+        }
+        ReadUnits(material);
+        CheckRootKeys(*spec);
+        if (const toml::node* name = root_.get("name")) {
+            material.name = Text(root_, "name", LineOf(*name), {});
+        }
+        if (const toml::node* source = root_.get("source")) {
+            material.source = Text(root_, "source", LineOf(*source), {});
+        }
+
+        std::map<std::string, double> values;
+        for (const ParameterSpec& parameter : spec->parameters) {
+            values[parameter.key] = Parameter(root_, "", parameter, lawLine, spec->name);
+        }
+        TemperatureShift shift;
+        const toml::node* shiftNode = root_.get("shift");
+        if (spec->shift == LawSpec::ShiftTable::Required && shiftNode == nullptr) {
+            throw MaterialError(file_, lawLine, "shift",
+                                "a " + std::string(spec->name) +
+                                    " material needs a [shift] table with kind = \"arrhenius\" "
+                                    "or kind = \"wlf\"");
+        }
+        if (shiftNode != nullptr) {
+            shift = ReadShift(*shiftNode);
+        }
+        material.law = BuildLaw(*spec, values, shift, lawLine);
+        if (const toml::node* range = root_.get("range")) {
+            ReadRanges(*range, material);
+        }
+        return material;
+    }
+
+  private:
+    [[noreturn]] void Fail(int line, const std::string& key, const std::string& what) const {
+        throw MaterialError(file_, line, key, what);
+    }
+
+    std::string Text(const toml::table& table, const std::string& key, int missingLine,
+                     const std::string& hint) const {
+        const toml::node* node = table.get(key);
+        if (node == nullptr) {
+            Fail(missingLine, key, "is missing: " + hint);
+        }
+        const auto* text = node->as_string();
+        if (text == nullptr) {
+            Fail(LineOf(*node), key, "must be a text in double quotes");
+        }
+        return text->get();
+    }
+
+    void ReadUnits(Material& material) {
+        const toml::node* node = root_.get("units");
+        if (node == nullptr) {
+            Fail(1, "units", "is missing: name the unit system, units = \"SI\" or units = \"cgs\"");
+        }
+        const std::string units = Text(root_, "units", 1, {});
+        if (units == "SI" || units == "cgs") {
+            material.units = units;
+            si_ = units == "SI";
+            return;
+        }
+        Fail(LineOf(*node), "units",
+             "unit system \"" + units +
+                 "\" is not one of \"SI\" (Pa.s, Pa, K, s) or \"cgs\" "
+                 "(gf.s/cm2, gf/cm2, K, s)");
+    }
+
+    void CheckRootKeys(const LawSpec& spec) const {
+        for (auto&& [key, node] : root_) {
+            const std::string name(key.str());
+            bool known = name == "law" || name == "units" || name == "name" || name == "source" ||
+                         name == "range" ||
+                         (name == "shift" && spec.shift != LawSpec::ShiftTable::None);
+            for (const ParameterSpec& parameter : spec.parameters) {
+                known = known || name == parameter.key;
+            }
+            if (!known) {
+                std::string keys;
+                for (const ParameterSpec& parameter : spec.parameters) {
+                    keys += (keys.empty() ? "" : ", ") + std::string(parameter.key);
+                }
+                if (spec.shift != LawSpec::ShiftTable::None) {
+                    keys += ", [shift]";
+                }
+                Fail(static_cast<int>(key.source().begin.line), name,
+                     "is not a key of a " + std::string(spec.name) + " material; its keys are " +
+                         keys + " (and name, source, [range])");
+            }
+        }
+    }
+
+    // A number (a TOML float or integer) within its limits, converted to cgs.
+    double Parameter(const toml::table& table, const std::string& prefix,
+                     const ParameterSpec& parameter, int missingLine,
+                     const std::string& owner) const {
+        const std::string key = prefix + parameter.key;
+        const toml::node* node = table.get(parameter.key);
+        if (node == nullptr) {
+            Fail(missingLine, key, "is missing: a " + owner + " needs " + parameter.key);
+        }
+        const double value = Number(*node, key);
+        if (!Within(value, parameter.limits)) {
+            Fail(LineOf(*node), key,
+                 NumberText(value) + " is out of its physical range " +
+                     LimitsText(parameter.key, parameter.limits));
+        }
+        return si_ ? value * SiFactor(parameter.quantity) : value;
+    }
+
+    double Number(const toml::node& node, const std::string& key) const {
+        double value = 0.0;
+        if (const auto* real = node.as_floating_point()) {
+            value = real->get();
+        } else if (const auto* integer = node.as_integer()) {
+            value = static_cast<double>(integer->get());
+        } else {
+            Fail(LineOf(node), key, "must be a number");
+        }
+        if (!std::isfinite(value)) {
+            Fail(LineOf(node), key, "must be a finite number");
+        }
+        return value;
+    }
+
+    TemperatureShift ReadShift(const toml::node& node) const {
+        const auto* table = node.as_table();
+        if (table == nullptr) {
+            Fail(LineOf(node), "shift", "must be a table: [shift] with its kind and parameters");
+        }
+        const int line = LineOf(node);
+        const std::string kind =
+            Text(*table, "kind", line, "kind = \"arrhenius\" or kind = \"wlf\"");
+        std::vector<ParameterSpec> parameters;
+        if (kind == "arrhenius") {
+            parameters = {{"E_over_R", Quantity::Plain, kNonNegative},
+                          {"T_ref", Quantity::Plain, kPositive}};
+        } else if (kind == "wlf") {
+            parameters = {{"C1", Quantity::Plain, kNonNegative},
+                          {"C2", Quantity::Plain, kPositive},
+                          {"T_ref", Quantity::Plain, kPositive}};
+        } else {
+            Fail(LineOf(*table->get("kind")), "shift.kind",
+                 "shift \"" + kind + "\" is unknown; the shifts are \"arrhenius\" and \"wlf\"");
+        }
+        for (auto&& [key, value] : *table) {
+            const std::string name(key.str());
+            bool known = name == "kind";
+            std::string keys;
+            for (const ParameterSpec& parameter : parameters) {
+                known = known || name == parameter.key;
+                keys += (keys.empty() ? "" : ", ") + std::string(parameter.key);
+            }
+            if (!known) {
+                Fail(static_cast<int>(key.source().begin.line), "shift." + name,
+                     "is not a key of a " + kind + " shift; its keys are kind, " + keys);
+            }
+        }
+        std::vector<double> values;
+        for (const ParameterSpec& parameter : parameters) {
+            values.push_back(Parameter(*table, "shift.", parameter, line, kind + " shift"));
+        }
+        return kind == "arrhenius" ? TemperatureShift::Arrhenius(values[0], values[1])
+                                   : TemperatureShift::Wlf(values[0], values[1], values[2]);
+    }
+
+    std::unique_ptr<ViscosityLaw> BuildLaw(const LawSpec& spec, std::map<std::string, double>& v,
+                                           const TemperatureShift& shift, int lawLine) const {
+        const std::string name = spec.name;
+        if (name == "sutterby") {
+            return std::make_unique<SutterbyLaw>(v["eta0"], v["A"], v["B"], v["AA"], v["BB"]);
+        }
+        if (name == "cross-wlf") {
+            return std::make_unique<CrossWlfLaw>(v["n"], v["tau_star"], v["D1"], v["D2"], v["D3"],
+                                                 v["A1"], v["A2"]);
+        }
+        if (name == "carreau-yasuda") {
+            if (!(v["eta_inf"] < v["eta0"])) {
+                Fail(LineOf(*root_.get("eta_inf")), "eta_inf",
+                     "must be below eta0: the law thins from eta0 towards eta_inf");
+            }
+            return std::make_unique<CarreauYasudaLaw>(v["eta0"], v["eta_inf"], v["lambda"], v["a"],
+                                                      v["n"], shift);
+        }
+        (void)lawLine;
+        return std::make_unique<PowerLaw>(v["K"], v["n"], v["shear_rate_cutoff"], shift);
+    }
+
+    void ReadRanges(const toml::node& node, Material& material) const {
+        const auto* table = node.as_table();
+        if (table == nullptr) {
+            Fail(LineOf(node), "range", "must be a table: [range] with temperature and shear_rate");
+        }
+        for (auto&& [key, value] : *table) {
+            const std::string name(key.str());
+            if (name != "temperature" && name != "shear_rate") {
+                Fail(static_cast<int>(key.source().begin.line), "range." + name,
+                     "is not a key of [range]; its keys are temperature [K] and shear_rate [1/s]");
+            }
+            const ValueRange range = Range(value, "range." + name);
+            if (name == "temperature") {
+                material.temperatureRange =
+                    ValueRange{range.low - units::kZeroCelsius, range.high - units::kZeroCelsius};
+            } else {
+                material.shearRateRange = range;
+            }
+        }
+    }
+
+    ValueRange Range(const toml::node& node, const std::string& key) const {
+        const auto* array = node.as_array();
+        if (array == nullptr || array->size() != 2) {
+            Fail(LineOf(node), key, "must be two numbers [low, high]");
+        }
+        const ValueRange range{Number(*array->get(0), key), Number(*array->get(1), key)};
+        if (!(range.low > 0.0)) {
+            Fail(LineOf(node), key, "its low end " + NumberText(range.low) + " must be above 0");
+        }
+        if (!(range.high > range.low)) {
+            Fail(LineOf(node), key,
+                 "its high end " + NumberText(range.high) + " must be above its low end " +
+                     NumberText(range.low));
+        }
+        return range;
+    }
+
+    const std::string& file_;
+    const toml::table& root_;
+    bool si_ = false;
+};
+
+// A TOML basic string: quotes, backslashes and control characters escaped.
+std::string Quoted(const std::string& text) {
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+            quoted += c;
+        } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+            quoted += escape;
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "\"";
+}
+
+// The shortest text that reads back as the same double, always as a TOML float.
+std::string FloatText(double value) {
+    std::string text = NumberText(value);
+    if (text.find_first_of(".e") == std::string::npos) {
+        text += ".0";
+    }
+    return text;
+}
+
+}  // namespace
+
+MaterialError::MaterialError(std::string file, int line, std::string key, const std::string& what)
+    : VellmarError(file + ":" + std::to_string(line) + ": key \"" + key + "\": " + what),
+      file_(std::move(file)),
+      line_(line),
+      key_(std::move(key)) {}
+
+Material ParseMaterial(std::string_view text, const std::string& file) {
+    toml::table root;
+    try {
+        root = toml::parse(text, file);
+    } catch (const toml::parse_error& error) {
+        throw MaterialError(file, static_cast<int>(error.source().begin.line), "",
+                            "not a TOML file: " + std::string(error.description()));
+    }
+    return MaterialReader(file, root).Read();
+}
+
+Material ReadMaterialFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw MaterialError(path, 0, "", "cannot be opened for reading");
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        throw MaterialError(path, 0, "", "cannot be read");
+    }
+    return ParseMaterial(text.str(), path);
+}
+
+std::string MaterialFileText(const Material& material, std::string_view comment) {
+    std::ostringstream out;
+    std::size_t start = 0;
+    while (start < comment.size()) {
+        const std::size_t end = std::min(comment.find('\n', start), comment.size());
+        out << "# " << comment.substr(start, end - start) << '\n';
+        start = end + 1;
+    }
+    if (!material.name.empty()) {
+        out << "name = " << Quoted(material.name) << '\n';
+    }
+    if (!material.source.empty()) {
+        out << "source = " << Quoted(material.source) << '\n';
+    }
+    out << "law = " << Quoted(material.law->Name()) << '\n';
+    out << "units = \"cgs\"\n";
+    std::vector<LawParameter> shiftParameters;
+    for (const LawParameter& p : material.law->Parameters()) {
+        if (p.name.rfind("shift.", 0) == 0) {
+            shiftParameters.push_back(p);
+        } else {
+            out << p.name << " = " << FloatText(p.value) << "  # [" << p.unit << "]\n";
+        }
+    }
+    const TemperatureShift* shift = nullptr;
+    if (const auto* cy = dynamic_cast<const CarreauYasudaLaw*>(material.law.get())) {
+        shift = &cy->Shift();
+    } else if (const auto* power = dynamic_cast<const PowerLaw*>(material.law.get())) {
+        shift = &power->Shift();
+    }
+    if (shift != nullptr && shift->kind() != TemperatureShift::Kind::None) {
+        out << "\n[shift]\nkind = " << Quoted(shift->KindName()) << '\n';
+        for (const LawParameter& p : shiftParameters) {
+            out << p.name.substr(6) << " = " << FloatText(p.value) << "  # [" << p.unit << "]\n";
+        }
+    }
+    if (material.temperatureRange || material.shearRateRange) {
+        out << "\n[range]\n";
+        if (const auto& t = material.temperatureRange) {
+            out << "temperature = [" << FloatText(t->low + units::kZeroCelsius) << ", "
+                << FloatText(t->high + units::kZeroCelsius) << "]  # [K]\n";
+        }
+        if (const auto& g = material.shearRateRange) {
+            out << "shear_rate = [" << FloatText(g->low) << ", " << FloatText(g->high)
+                << "]  # [1/s]\n";
+        }
+    }
+    return out.str();
+}
+
+void WriteMaterialFile(const std::string& path, const Material& material,
+                       std::string_view comment) {
+    const std::string text = MaterialFileText(material, comment);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        throw FileError(path + ": cannot be opened for writing");
+    }
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    if (!out) {
+        throw FileError(path + ": cannot be written");
+    }
+}
+
+}  // namespace vellmar

@@ -1,0 +1,367 @@
+// vellmar-fit end to end: the Cross-WLF example's window fit with its deviation recomputed
+// independently, a data-file fit, the plot's content, and for every bad input a message,
+// its exit status and no file written.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/TestFiles.h"
+#include "fit/FitCommand.h"
+#include "kernels/SutMod.h"
+#include "material/MaterialFile.h"
+
+namespace vellmar {
+namespace {
+
+const std::string kCrossWlf = VELLMAR_TEST_DATA_DIR "/../../examples/materials/pp-cross-wlf.toml";
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Outcome Fit(const std::vector<std::string>& arguments, const PlotWriter& plot = {}) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = RunFitCommand(arguments, out, err, plot);
+    return {status, out.str(), err.str()};
+}
+
+// The value of `key` in a material file, read from its text by hand.
+double Value(const std::string& text, const std::string& key) {
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind(key + " = ", 0) == 0) {
+            return std::stod(line.substr(key.size() + 3));
+        }
+    }
+    ADD_FAILURE() << "no " << key;
+    return 0.0;
+}
+
+// The published Cross-WLF form in SI units for the polypropylene set, in gf.s/cm2.
+double CrossWlf(double celsius, double rate) {
+    const double t = celsius + 273.15;
+    const double eta0 = 3.76e15 * std::exp(-33.21 * (t - 153.15) / (51.6 + t - 153.15));
+    return eta0 / (1.0 + std::pow(eta0 * rate / 64569.0, 1.0 - 0.3935)) * 10.0 / 980.665;
+}
+
+std::string Percent(double relative) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3g %%", 100.0 * relative);
+    return text;
+}
+
+TEST(FitCommand, ReportsTheCrossWlfWindowDeviationThatARecomputationConfirms) {
+    testing::ScratchDir dir;
+    const Outcome run = Fit({"--from", kCrossWlf, "--temperature-range", "200:280",
+                             "--shear-rate-range", "1:10000", "--output", dir.File("sut.toml")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string text = testing::ReadBytes(dir.File("sut.toml"));
+    const double eta0 = Value(text, "eta0"), a = Value(text, "A"), b = Value(text, "B"),
+                 aa = Value(text, "AA"), bb = Value(text, "BB");
+    EXPECT_NEAR(bb, -aa / (240.0 + 273.0), 1e-12);  // aT = 1 in the middle of the window
+
+    // The window's grid: 9 temperatures 10 degC apart, 10 shear rates a decade, 1 to 1e4.
+    double sum = 0.0;
+    double largest = 0.0;
+    int count = 0;
+    for (int j = 0; j <= 8; ++j) {
+        for (int k = 0; k <= 40; ++k) {
+            const double t = 200.0 + 10.0 * j;
+            const double g = std::pow(10.0, k / 10.0);
+            const double source = CrossWlf(t, g);
+            const double rel = (SutterbyViscosity(t, g, eta0, a, b, aa, bb) - source) / source;
+            sum += rel * rel;
+            largest = std::max(largest, std::fabs(rel));
+            ++count;
+        }
+    }
+    const double rms = std::sqrt(sum / count);
+    EXPECT_NE(run.out.find("369 points at 9 temperatures"), std::string::npos) << run.out;
+    const std::string expected = "Deviation of the fit over the window: RMS " + Percent(rms) +
+                                 ", largest " + Percent(largest) + " (at ";
+    EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\n" << run.out;
+    EXPECT_NE(text.find("# Deviation over the window: RMS " + Percent(rms)), std::string::npos)
+        << text;
+    // A Sutterby law cannot follow the WLF shift exactly, but over this window it stays
+    // within a few per cent: a fit gone wrong would be far off.
+    EXPECT_LT(rms, 0.06);
+    EXPECT_GT(rms, 0.01);
+
+    // The written file is a Sutterby material that reads back with the window as its range.
+    const Material m = ReadMaterialFile(dir.File("sut.toml"));
+    EXPECT_EQ(m.law->Name(), "sutterby");
+    ASSERT_TRUE(m.temperatureRange);
+    EXPECT_NEAR(m.temperatureRange->low, 200.0, 1e-9);
+    EXPECT_NEAR(m.temperatureRange->high, 280.0, 1e-9);
+}
+
+TEST(FitCommand, TakesTheWindowFromTheMaterialFileAndDrawsOneCurvePairPerTemperature) {
+    FlowCurvePlot drawn;
+    std::string drawnPath;
+    const Outcome run = Fit({"--from", kCrossWlf, "--plot=fit.png"},
+                            [&](const FlowCurvePlot& plot, const std::string& path) {
+                                drawn = plot;
+                                drawnPath = path;
+                            });
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(drawnPath, "fit.png");
+    ASSERT_EQ(drawn.series.size(), 18U);  // 9 temperatures: points and curve each
+    EXPECT_EQ(drawn.series[0].label, "200 degC law");
+    EXPECT_TRUE(drawn.series[0].markers);
+    EXPECT_EQ(drawn.series[1].label, "200 degC fit");
+    EXPECT_EQ(drawn.series[17].label, "280 degC fit");
+    EXPECT_EQ(drawn.series[0].shearRate.size(), 41U);
+    EXPECT_NE(run.out.find("Wrote fit.png"), std::string::npos);
+}
+
+TEST(FitCommand, FitsADataFileInSiUnits) {
+    testing::ScratchDir dir;
+    std::string csv = "# synthetic\ntemperature [K],shear rate [1/s],viscosity [Pa.s]\n";
+    for (const double t : {250.0, 270.0, 290.0}) {
+        for (int k = 0; k <= 8; ++k) {
+            const double g = std::pow(10.0, k / 2.0);
+            const double eta = SutterbyViscosity(t, g, 1.47, 0.24, 0.0156, 13740.0, -24.86);
+            const double noise = 1.0 + 0.01 * ((k * 7 + static_cast<int>(t)) % 5 - 2);
+            char row[96];
+            std::snprintf(row, sizeof row, "%.2f,%.17g,%.17g\n", t + 273.15, g,
+                          eta * noise * 98.0665);
+            csv += row;
+        }
+    }
+    testing::WriteBytes(dir.File("d.csv"), csv);
+    const Outcome run = Fit({dir.File("d.csv"), "--output", dir.File("m.toml"),
+                             "--reference-temperature", "280", "--law", "sutterby"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("aT = 1 at 280 degC (chosen)"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("  line  T [degC]"), std::string::npos) << run.out;
+    const Material m = ReadMaterialFile(dir.File("m.toml"));
+    EXPECT_NEAR(m.law->ShiftFactor(280.0), 1.0, 1e-14);
+    // The generating law at 280 degC has aT just below 1; within a 1 % noise the fit finds
+    // the same viscosity there.
+    EXPECT_NEAR(m.law->Viscosity(280.0, 30.0) /
+                    SutterbyViscosity(280.0, 30.0, 1.47, 0.24, 0.0156, 13740.0, -24.86),
+                1.0, 0.01);
+}
+
+struct BadRun {
+    std::vector<std::string> arguments;  // "DATA" stands for the scratch data file
+    std::string data;                    // its content
+    int status;
+    std::string message;  // standard error, "DATA" for the data file's path
+};
+
+class FitCommandRefuses : public ::testing::TestWithParam<BadRun> {};
+
+std::string Replace(std::string text, const std::string& what, const std::string& with) {
+    for (std::size_t at = text.find(what); at != std::string::npos;
+         at = text.find(what, at + with.size())) {
+        text.replace(at, what.size(), with);
+    }
+    return text;
+}
+
+TEST_P(FitCommandRefuses, WithItsMessageAndWritesNothing) {
+    testing::ScratchDir dir;
+    const std::string data = dir.File("d.csv");
+    testing::WriteBytes(data, GetParam().data);
+    std::vector<std::string> arguments;
+    for (const std::string& a : GetParam().arguments) {
+        arguments.push_back(Replace(a, "DATA", data));
+    }
+    arguments.insert(arguments.end(), {"--output", dir.File("out.toml")});
+    bool plotted = false;
+    const Outcome run =
+        Fit(arguments, [&](const FlowCurvePlot&, const std::string&) { plotted = true; });
+    EXPECT_EQ(run.status, GetParam().status);
+    EXPECT_EQ(run.err, Replace(GetParam().message, "DATA", data));
+    EXPECT_FALSE(std::ifstream(dir.File("out.toml")).good());
+    EXPECT_FALSE(plotted);
+    EXPECT_EQ(run.out, "");
+}
+
+std::string Rows(const std::vector<double>& temperatures, int ratesEach, double slope) {
+    std::string csv = "temperature [degC],shear rate [1/s],viscosity [Pa.s]\n";
+    for (const double t : temperatures) {
+        for (int k = 0; k < ratesEach; ++k) {
+            const double g = std::pow(10.0, k);
+            csv += std::to_string(t) + "," + std::to_string(g) + "," +
+                   std::to_string(1000.0 * std::pow(g, slope) * std::exp(-(t - 200.0) / 40.0)) +
+                   "\n";
+        }
+    }
+    return csv;
+}
+
+const std::string kTry = "Try 'vellmar-fit --help' for more information.\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    BadInput, FitCommandRefuses,
+    ::testing::Values(
+        BadRun{{"DATA"},
+               Rows({230.0}, 8, -0.4),
+               1,
+               "vellmar-fit: DATA: all 8 points are at one temperature, 230 degC: the Sutterby "
+               "law's temperature shift needs data at two temperatures at least\n"},
+        BadRun{{"DATA"},
+               Rows({200.0, 230.0}, 2, -0.4),
+               1,
+               "vellmar-fit: DATA: 4 points cannot determine the 4 parameters of the Sutterby "
+               "law with an estimate of their uncertainty: give at least 6\n"},
+        BadRun{{"DATA"},
+               Rows({200.0, 230.0, 260.0}, 2, -0.4),
+               1,
+               "vellmar-fit: DATA: the data hold 2 distinct shear rates: the shape of the flow "
+               "curve (A and B) needs three at least\n"},
+        BadRun{{"DATA"},
+               Rows({200.0, 230.0}, 5, 0.3),
+               1,
+               "vellmar-fit: DATA: the viscosity rises with shear rate (d ln eta / d ln shear "
+               "rate = +0.3 within the temperatures): a shear-thickening set cannot be fitted "
+               "with the shear-thinning Sutterby law\n"},
+        BadRun{{"DATA"},
+               Rows({200.0, 230.0, 260.0}, 5, 0.0),
+               1,
+               "vellmar-fit: DATA: the data show no shear thinning (d ln eta / d ln shear rate = "
+               "0 within the temperatures, not clearly below 0): the Sutterby law's A and B "
+               "cannot be determined; a Newtonian fluid has A = 0\n"},
+        BadRun{{"DATA"},
+               Rows({200.0, 230.0}, 5, -0.4) + "230,0,100\n",
+               1,
+               "vellmar-fit: DATA:12: shear rate 0 1/s is not positive\n"},
+        BadRun{{"DATA"},
+               Rows({200.0, 230.0}, 5, -0.4) + "230,3,0\n",
+               1,
+               "vellmar-fit: DATA:12: viscosity 0 Pa.s is not positive\n"},
+        BadRun{{"DATA"},
+               "temperature [degC],rate [1/s],viscosity [Pa.s]\n",
+               1,
+               "vellmar-fit: DATA:1: column \"rate [1/s]\" is not one of temperature, shear "
+               "rate, viscosity (each with its unit in brackets, e.g. \"viscosity [Pa.s]\")\n"},
+        BadRun{{"DATA/missing.csv"},
+               "",
+               1,
+               "vellmar-fit: DATA/missing.csv: cannot be opened for reading\n"},
+        BadRun{{"--from", "DATA"},
+               "law = \"sutterby\"\nunits = \"cgs\"\n",
+               1,
+               "vellmar-fit: DATA:1: key \"eta0\": is missing: a sutterby needs eta0\n"},
+        BadRun{{"--from", "DATA", "--temperature-range", "200:280"},
+               "law = \"power-law\"\nunits = \"cgs\"\nK = 3.0\nn = 0.5\nshear_rate_cutoff = "
+               "0.1\n",
+               64,
+               "vellmar-fit: DATA has no [range]: give --temperature-range and "
+               "--shear-rate-range\n"},
+        BadRun{
+            {"--from", "DATA", "--temperature-range", "-200:-100", "--shear-rate-range", "1:100"},
+            R"(law = "carreau-yasuda"
+units = "cgs"
+eta0 = 50.0
+eta_inf = 0.0
+lambda = 0.5
+a = 0.7
+n = 0.35
+[shift]
+kind = "wlf"
+C1 = 8.86
+C2 = 101.6
+T_ref = 473.15
+)",
+            3,
+            "vellmar-fit: DATA: WLF shift undefined at -200 degC: at or below T_ref - C2 = "
+            "98.4 degC\n"},
+        BadRun{
+            {}, "", 64, "vellmar-fit: no data: give a data file or --from MATERIAL.toml\n" + kTry},
+        BadRun{{"DATA", "--from", "m.toml"},
+               "",
+               64,
+               "vellmar-fit: give a data file or --from MATERIAL.toml, not both\n" + kTry},
+        BadRun{{"DATA", "DATA"},
+               "",
+               64,
+               "vellmar-fit: more than one data file: \"DATA\" and \"DATA\"\n" + kTry},
+        BadRun{{"DATA", "--law", "cross-wlf"},
+               "",
+               64,
+               "vellmar-fit: --law cross-wlf: vellmar-fit fits the Sutterby law only (--law "
+               "sutterby)\n" +
+                   kTry},
+        BadRun{{"DATA", "--temperature-range", "200:280"},
+               "",
+               64,
+               "vellmar-fit: --temperature-range and --shear-rate-range go with --from\n" + kTry},
+        BadRun{{"--from", "DATA", "--temperature-range", "280:200"},
+               "",
+               64,
+               "vellmar-fit: --temperature-range \"280:200\": the high end must be above the low "
+               "end\n" +
+                   kTry},
+        BadRun{{"--from", "DATA", "--shear-rate-range", "1-1000"},
+               "",
+               64,
+               "vellmar-fit: --shear-rate-range \"1-1000\" is not LOW:HIGH, e.g. "
+               "--shear-rate-range 1:10000\n" +
+                   kTry},
+        BadRun{{"--from", "DATA", "--shear-rate-range", "0:1000"},
+               "",
+               64,
+               "vellmar-fit: --shear-rate-range \"0:1000\": shear rates must be positive\n" + kTry},
+        BadRun{
+            {"DATA", "--reference-temperature", "hot"},
+            "",
+            64,
+            "vellmar-fit: --reference-temperature \"hot\" is not a temperature in degC\n" + kTry},
+        BadRun{
+            {"DATA", "--smooth", "2"}, "", 64, "vellmar-fit: unknown option --smooth\n" + kTry}));
+
+// Data on the power-law branch alone fix the curve but not where it bends: the report says
+// so beside the intervals of eta0 and B, rather than let them pass for measured values.
+TEST(FitCommand, SaysWhenTheDataDoNotFixEta0AndB) {
+    testing::ScratchDir dir;
+    testing::WriteBytes(dir.File("d.csv"), Rows({200.0, 230.0, 260.0}, 6, -0.6));
+    const Outcome run = Fit({dir.File("d.csv")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("Note: the interval of eta0 spans more than two decades"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("Note: the interval of B spans more than two decades"),
+              std::string::npos);
+    const Outcome window = Fit({"--from", kCrossWlf});
+    EXPECT_EQ(window.out.find("Note:"), std::string::npos) << window.out;
+}
+
+TEST(FitCommand, RefusesAPlotItCannotDraw) {
+    const Outcome run = Fit({"--from", kCrossWlf, "--plot", "fit.png"});
+    EXPECT_EQ(run.status, 64);
+    EXPECT_EQ(run.err, "vellmar-fit: --plot: this build of vellmar-fit cannot draw plots\n" + kTry);
+}
+
+TEST(FitCommand, ReportsAnOutputItCannotWrite) {
+    const Outcome run = Fit({"--from", kCrossWlf, "--output", "/nonexistent/dir/sut.toml"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "vellmar-fit: /nonexistent/dir/sut.toml: cannot be opened for writing\n");
+}
+
+TEST(FitCommand, RefusesAnOptionWithoutItsValue) {
+    const Outcome run = Fit({"--from", kCrossWlf, "--output"});
+    EXPECT_EQ(run.status, 64);
+    EXPECT_EQ(run.err, "vellmar-fit: --output needs a value\n" + kTry);
+}
+
+TEST(FitCommand, PrintsItsUsage) {
+    const Outcome run = Fit({"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.rfind("Usage: vellmar-fit DATA.csv", 0), 0U);
+}
+
+}  // namespace
+}  // namespace vellmar

@@ -1,0 +1,111 @@
+// Reading viscometer data: units, column order, comments, and a message naming the line
+// for every bad row.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fit/FlowData.h"
+
+namespace vellmar {
+namespace {
+
+// Conversions written out by hand: 1 Pa.s = 10 P = 1000 mPa.s = 1/98.0665 gf.s/cm2.
+TEST(FlowData, ConvertsEachUnitOnceAndKeepsTheLines) {
+    const auto points = ParseFlowData(
+        "# viscometer run 7\r\n"
+        "viscosity [mPa.s], temperature [K] ,shear rate [1/s]\r\n"
+        "\r\n"
+        "980665, 503.15, 10   # first point\r\n"
+        "+1.5e3,473.15,0.25\r\n",
+        "d.csv");
+    ASSERT_EQ(points.size(), 2U);
+    EXPECT_NEAR(points[0].temperature, 230.0, 1e-12);
+    EXPECT_EQ(points[0].shearRate, 10.0);
+    EXPECT_DOUBLE_EQ(points[0].viscosity, 10.0);
+    EXPECT_EQ(points[0].line, 4);
+    EXPECT_DOUBLE_EQ(points[1].viscosity, 1.5 / 98.0665);
+    EXPECT_EQ(points[1].line, 5);
+
+    struct Case {
+        const char* unit;
+        double value;
+        double expected;  // [gf.s/cm2]
+    };
+    for (const Case& c :
+         {Case{"Pa.s", 98.0665, 1.0}, Case{"Pa s", 98.0665, 1.0}, Case{"Pa\xC2\xB7s", 98.0665, 1.0},
+          Case{"P", 980.665, 1.0}, Case{"gf.s/cm2", 2.5, 2.5}, Case{"mPa.s", 98066.5, 1.0}}) {
+        const auto p = ParseFlowData(
+            "temperature [\xC2\xB0"
+            "C],shear rate [1/s],viscosity [" +
+                std::string(c.unit) + "]\n200,1," + std::to_string(c.value),
+            "d.csv");
+        EXPECT_DOUBLE_EQ(p[0].viscosity, c.expected) << c.unit;
+        EXPECT_EQ(p[0].temperature, 200.0);
+    }
+}
+
+struct BadData {
+    std::string text;
+    std::string message;
+};
+
+class BadFlowData : public ::testing::TestWithParam<BadData> {};
+
+TEST_P(BadFlowData, IsRefusedNamingTheLine) {
+    try {
+        ParseFlowData(GetParam().text, "d.csv");
+        ADD_FAILURE() << "accepted:\n" << GetParam().text;
+    } catch (const DataError& error) {
+        EXPECT_EQ(std::string(error.what()), GetParam().message);
+    }
+}
+
+const std::string kHeader = "temperature [degC],shear rate [1/s],viscosity [Pa.s]\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, BadFlowData,
+    ::testing::Values(
+        BadData{"",
+                "d.csv:1: no header: the first line that is not a comment names the columns, "
+                "e.g. \"temperature [degC],shear rate [1/s],viscosity [Pa.s]\""},
+        BadData{"# only a comment\n" + kHeader + "# and another\n",
+                "d.csv:2: no data rows below the header"},
+        BadData{kHeader + "230,1,1000\n230,10,-3\n", "d.csv:3: viscosity -3 Pa.s is not positive"},
+        BadData{kHeader + "230,0,1000\n", "d.csv:2: shear rate 0 1/s is not positive"},
+        BadData{kHeader + "230,-1,1000\n", "d.csv:2: shear rate -1 1/s is not positive"},
+        BadData{kHeader + "230,1,1000\n\n230,1e,1000\n",
+                "d.csv:4: shear rate \"1e\" is not a number"},
+        BadData{kHeader + "230,1,1000\n230,1,\n", "d.csv:3: viscosity \"\" is not a number"},
+        BadData{kHeader + "230,1,nan\n", "d.csv:2: viscosity \"nan\" is not a number"},
+        BadData{kHeader + "230;1;1000\n", "d.csv:2: 3 values expected, found 1"},
+        BadData{kHeader + "230,1,1000,4\n", "d.csv:2: 3 values expected, found 4"},
+        BadData{kHeader + "-280,1,1000\n",
+                "d.csv:2: temperature -280 degC is not above absolute zero"},
+        BadData{"temperature [K],shear rate [1/s],viscosity [Pa.s]\n0,1,1000\n",
+                "d.csv:2: temperature 0 K is not above absolute zero"},
+        BadData{"temperature [degF],shear rate [1/s],viscosity [Pa.s]\n",
+                "d.csv:1: unit \"degF\" of column \"temperature\" is not one of degC, K"},
+        BadData{"temperature [degC],shear rate [1/min],viscosity [Pa.s]\n",
+                "d.csv:1: unit \"1/min\" of column \"shear rate\" is not one of 1/s"},
+        BadData{"temperature [degC],shear rate [1/s],viscosity [cSt]\n",
+                "d.csv:1: unit \"cSt\" of column \"viscosity\" is not one of Pa.s, mPa.s, P, "
+                "gf.s/cm2"},
+        BadData{"temperature,shear rate [1/s],viscosity [Pa.s]\n",
+                "d.csv:1: column \"temperature\" has no unit in brackets: write \"temperature "
+                "[degC]\" (units: degC, K)"},
+        BadData{"temperature [degC],viscosity [Pa.s]\n",
+                "d.csv:1: the header has no \"shear rate\" column; it needs temperature, shear "
+                "rate and viscosity"},
+        BadData{"temperature [degC],shear rate [1/s],viscosity [Pa.s],torque [N.m]\n",
+                "d.csv:1: column \"torque [N.m]\" is not one of temperature, shear rate, "
+                "viscosity (each with its unit in brackets, e.g. \"viscosity [Pa.s]\")"},
+        BadData{"temperature [degC],shear rate [1/s],viscosity [Pa.s],viscosity [P]\n",
+                "d.csv:1: column \"viscosity\" appears twice"}));
+
+TEST(FlowData, NamesAFileThatCannotBeOpened) {
+    EXPECT_THROW(ReadFlowData("/nonexistent/d.csv"), DataError);
+}
+
+}  // namespace
+}  // namespace vellmar
