@@ -62,6 +62,7 @@ ModelRun RunAccurateModel(const InputTexts& texts, char separator, const Accurat
     const AccurateResult& result = *solved;
     run.Output = FullSolution(result.records, run.Inputs);
     run.Solution = AccurateSolutionName;
+    run.FieldLaw = law == nullptr;
     AccurateEstimates estimates;
     estimates.tolerance = options.tolerance;
     estimates.pressureDrop = result.pressureDropError;

@@ -63,6 +63,9 @@ struct ModelRun {
     std::string Solution{StandardSolutionName};
     //! The accurate solution's tolerance and estimates; empty for the standard march.
     std::optional<AccurateEstimates> Accurate;
+    //! True when the fluid is the Sutterby law of the five material fields; false for a
+    //! material's own law, which the run does not keep.
+    bool FieldLaw = true;
     //! The stations and nodes the result file reports: every station and node of the
     //! standard march.
     FlowSolution Output;

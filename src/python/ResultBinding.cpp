@@ -1,5 +1,7 @@
 #include "python/ResultBinding.h"
 
+#include <pybind11/numpy.h>
+
 #include <array>
 #include <charconv>
 #include <cstring>
@@ -9,7 +11,9 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "design/DesignQuantities.h"
 #include "kernels/Error.h"
+#include "laws/SutterbyLaw.h"
 #include "laws/ViscosityLaw.h"
 #include "material/Material.h"
 #include "python/Arguments.h"
@@ -56,6 +60,7 @@ py::dict GetState(const ModelRun& run) {
     state["pressure_drop"] = PackDoubles(out.PressureDrop);
     state["bulk_temperature"] = PackDoubles(out.BulkTemp);
     state["wall_shear_rate"] = PackDoubles(out.WallShearRate);
+    state["field_law"] = run.FieldLaw;
     if (run.Accurate) {
         const scripting::AccurateEstimates& estimates = *run.Accurate;
         state["tolerance"] = estimates.tolerance;
@@ -98,6 +103,7 @@ ModelRun SetState(const py::dict& state) {
     out.PressureDrop = UnpackDoubles(state["pressure_drop"], "pressure_drop", stations);
     out.BulkTemp = UnpackDoubles(state["bulk_temperature"], "bulk_temperature", stations);
     out.WallShearRate = UnpackDoubles(state["wall_shear_rate"], "wall_shear_rate", stations);
+    run.FieldLaw = !state.contains("field_law") || state["field_law"].cast<bool>();
     // The estimates of an accurate run; a state without them is a standard run's.
     if (state.contains("tolerance")) {
         scripting::AccurateEstimates estimates;
@@ -113,6 +119,89 @@ ModelRun SetState(const py::dict& state) {
         run.Accurate = std::move(estimates);
     }
     return run;
+}
+
+py::array_t<double> ArrayOf(const std::vector<double>& values) {
+    return py::array_t<double>(static_cast<py::ssize_t>(values.size()), values.data());
+}
+
+py::object Optional(const std::optional<double>& value) {
+    return value ? py::object(py::float_(*value)) : py::none();
+}
+
+//! The design quantities of the run's solution on its grid, with the law of the five fields.
+py::dict Design(const ModelRun& run) {
+    if (!run.FieldLaw) {
+        throw py::value_error(
+            "design() needs the Sutterby law of the five fields; a result of a material's "
+            "own law does not keep that law");
+    }
+    DesignQuantities design;
+    {
+        py::gil_scoped_release release;
+        const SutterbyLaw law(run.Inputs.Eta0, run.Inputs.SutterbyA, run.Inputs.SutterbyB,
+                              run.Inputs.ShiftAA, run.Inputs.ShiftBB);
+        design = ComputeDesignQuantities(run.Output, run.Inputs, law);
+    }
+    const auto column = [&](double StationQuantities::*member) {
+        std::vector<double> values;
+        values.reserve(design.stations.size());
+        for (const StationQuantities& station : design.stations) {
+            values.push_back(station.*member);
+        }
+        return ArrayOf(values);
+    };
+    py::dict stations;
+    stations["z"] = column(&StationQuantities::z);
+    stations["pressure_drop"] = column(&StationQuantities::pressureDrop);
+    stations["bulk_temperature"] = column(&StationQuantities::bulkTemperature);
+    stations["flow_rate"] = column(&StationQuantities::flowRate);
+    stations["wall_shear_stress"] = column(&StationQuantities::wallShearStress);
+    stations["wall_shear_rate"] = column(&StationQuantities::wallShearRate);
+    stations["max_temperature"] = column(&StationQuantities::maxTemperature);
+    stations["max_temperature_radius"] = column(&StationQuantities::maxTemperatureRadius);
+    stations["wall_heat_flux"] = column(&StationQuantities::wallHeatFlux);
+    stations["wall_heat"] = column(&StationQuantities::wallHeat);
+    stations["dissipation"] = column(&StationQuantities::dissipation);
+    stations["dissipation_check"] = column(&StationQuantities::dissipationCheck);
+
+    const DimensionlessNumbers& n = design.numbers;
+    py::dict numbers;
+    numbers["mean_velocity"] = n.meanVelocity;
+    numbers["nominal_shear_rate"] = n.nominalShearRate;
+    numbers["viscosity"] = n.viscosity;
+    numbers["shift_sensitivity"] = n.shiftSensitivity;
+    numbers["reynolds"] = n.reynolds;
+    numbers["peclet"] = n.peclet;
+    numbers["graetz"] = n.graetz;
+    numbers["brinkman"] = Optional(n.brinkman);
+    numbers["nahme"] = n.nahme;
+
+    std::vector<double> t;
+    std::vector<double> f;
+    for (const ResidenceTimePoint& point : design.residenceTimeDistribution) {
+        t.push_back(point.t);
+        f.push_back(point.F);
+    }
+    py::dict result;
+    result["max_temperature"] = design.maxTemperature;
+    result["max_temperature_z"] = design.maxTemperatureZ;
+    result["max_temperature_r"] = design.maxTemperatureR;
+    result["convected_heat"] = design.convectedHeat;
+    result["wall_heat"] = design.wallHeat;
+    result["dissipation"] = design.dissipation;
+    result["energy_balance_error"] = Optional(design.energyBalanceError);
+    result["profile_reshaping_heat"] = design.profileReshapingHeat;
+    result["model_energy_balance_error"] = Optional(design.modelEnergyBalanceError);
+    result["dissipation_discrepancy"] = Optional(design.dissipationDiscrepancy);
+    result["streamline_radius"] = ArrayOf(design.streamlineRadius);
+    result["residence_time"] = ArrayOf(design.residenceTime);
+    result["min_residence_time"] = design.minResidenceTime;
+    result["mean_residence_time"] = design.meanResidenceTime;
+    result["residence_time_distribution"] = py::make_tuple(ArrayOf(t), ArrayOf(f));
+    result["numbers"] = numbers;
+    result["stations"] = stations;
+    return result;
 }
 
 std::string Repr(const ModelRun& run) {
@@ -430,6 +519,20 @@ memory names no file until it is written). Full precision, the result file's uni
  "exit": {"pressure_drop": gf/cm2, "bulk_temperature": degC,
           "profile": [{"r": cm, "temperature": degC, "velocity": cm/s}, ...]}}
 with the outlet profile from the axis to the wall.)doc")
+        .def("design", &Design,
+             R"doc(The design quantities of the result on its grid, as a dict (units: cm, s, gf,
+cal, degC): max_temperature [degC] at max_temperature_z, max_temperature_r [cm];
+convected_heat, wall_heat, dissipation, profile_reshaping_heat [cal/s];
+energy_balance_error, model_energy_balance_error, dissipation_discrepancy [-] (None when
+absent); streamline_radius [cm] and residence_time [s] arrays, min_residence_time and
+mean_residence_time [s]; residence_time_distribution, the arrays (t [s], F [-]);
+numbers: mean_velocity [cm/s], nominal_shear_rate [1/s], viscosity [gf.s/cm2],
+shift_sensitivity, reynolds, peclet, graetz, brinkman, nahme [-]; stations: arrays per
+station of z [cm], pressure_drop [gf/cm2], bulk_temperature [degC], flow_rate [cm3/s],
+wall_shear_stress [gf/cm2], wall_shear_rate [1/s], max_temperature [degC],
+max_temperature_radius [cm], wall_heat_flux [cal/(cm2.s)], wall_heat, dissipation and
+dissipation_check [cal/s]. The fluid is the Sutterby law of the five fields (ValueError for
+a result of a material's own law). Raises vellmar.ComputationError naming the place.)doc")
         .def("__repr__", &Repr)
         .def(py::pickle(&GetState, &SetState));
 

@@ -138,6 +138,9 @@ class Result:
         """Writes the result file, byte for byte vellmar-run's for the same inputs."""
     def summary(self) -> dict[str, Any]:
         """The JSON summary of vellmar-run --summary as a dict ("output" None)."""
+    def design(self) -> dict[str, Any]:
+        """The design quantities (heat [cal/s], residence times [s], dimensionless
+        numbers, and per-station arrays under "stations"); units in help(Result.design)."""
     def __getstate__(self) -> dict[str, Any]: ...
     def __setstate__(self, state: dict[str, Any]) -> None: ...
 
