@@ -132,14 +132,25 @@ void SolveAccurate(const RunParameters& params, const ViscosityLaw& law,
     for (int round = 0;; ++round) {
         const EnergyModel fineModel = model(fineIntervals);
         const EnergyModel coarseModel = model(fineIntervals / 2);
-        settings.relativeTolerance = integratorTol;
-        settings.keepEveryStep = true;
-        GridMarch fine = MarchGrid(fineModel, stations, settings);
-        settings.keepEveryStep = false;
-        const GridMarch coarse = MarchGrid(coarseModel, stations, settings);
-        settings.relativeTolerance = integratorTol * LooseToleranceFactor;
-        const GridMarch loose = MarchGrid(coarseModel, stations, settings);
-        for (const GridMarch* run : {static_cast<const GridMarch*>(&fine), &coarse, &loose}) {
+        GridMarch fine, coarse, loose;
+        try {
+            settings.relativeTolerance = integratorTol;
+            settings.keepEveryStep = true;
+            fine = MarchGrid(fineModel, stations, settings);
+            settings.keepEveryStep = false;
+            coarse = MarchGrid(coarseModel, stations, settings);
+            settings.relativeTolerance = integratorTol * LooseToleranceFactor;
+            loose = MarchGrid(coarseModel, stations, settings);
+        } catch (const ComputationError&) {
+            // A grid too coarse for a thin layer can fail where a finer one succeeds (an
+            // oscillating profile strays out of the fluid's range): refine while rounds
+            // remain, then let the failure stand.
+            if (round == kMaxRefinements || options.radialIntervals > 0)
+                throw;
+            fineIntervals = EvenIntervals(2.0 * fineIntervals);
+            continue;
+        }
+        for (const GridMarch* run : {&fine, &coarse, &loose}) {
             result.counts.steps += run->statistics.steps;
             result.counts.rhsEvaluations += run->statistics.rhsEvaluations;
             result.counts.flowSolutions += run->flowSolutions;

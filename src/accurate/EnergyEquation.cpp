@@ -1,5 +1,7 @@
 #include "accurate/EnergyEquation.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -20,6 +22,19 @@ EnergyModel MakeEnergyModel(RadialGrid grid, const FlowCurveInverse& curve, doub
     m.wallTemp = wallTemp;
     m.inletTemp = inletTemp;
     m.conduction = MakeRadialOperator(m.grid);
+    // The velocity quadrature is linear in the shear rates: its response to each unit
+    // shear rate gives the weights.
+    const int n = m.grid.Intervals();
+    m.velocityWeight.assign(static_cast<std::size_t>(n + 1) * 5, 0.0);
+    std::vector<double> unit(n + 1, 0.0), response(n + 1, 0.0);
+    for (int k = 0; k <= n; ++k) {
+        unit[k] = 1.0;
+        IntegrateFromWall(m.grid, unit, response);
+        unit[k] = 0.0;
+        for (int i = std::max(0, k - 2); i <= std::min(n, k + 2); ++i) {
+            m.velocityWeight[static_cast<std::size_t>(i) * 5 + (k - i + 2)] = response[i];
+        }
+    }
     return m;
 }
 
@@ -58,15 +73,33 @@ void EnergyRhs(const EnergyModel& model, std::span<const double> y, const FlowPr
 }
 
 void EnergyBand(const EnergyModel& model, const FlowProfile& flow,
+                std::span<const double> shiftSlope, std::span<const double> dydz,
                 void (*set)(void* matrix, long i, long j, double value), void* matrix) {
     const int n = model.Unknowns();
+    const int lower = model.conduction.lowerBand, upper = model.conduction.upperBand;
+    std::array<double, 2 * RadialOperator::MaxStencil + 1> row{};  // columns i - lower ..
     for (int i = 0; i < n; ++i) {
-        const RadialOperator::Row& row = model.conduction.rows[i];
-        const double scale = model.conductivity / (model.volumetricHeat * flow.velocity[i]);
-        for (int k = 0; k < row.count; ++k) {
-            const int j = row.first + k;
-            if (j < n)
-                set(matrix, i, j, row.weight[k] * scale);
+        row.fill(0.0);
+        const double scale = 1.0 / (model.volumetricHeat * flow.velocity[i]);
+        const RadialOperator::Row& stencil = model.conduction.rows[i];
+        for (int k = 0; k < stencil.count; ++k) {
+            row[stencil.first + k - i + lower] += model.conductivity * stencil.weight[k] * scale;
+        }
+        // Heating τγ at fixed stress: γ ∝ 1/aT.
+        row[lower] -= flow.dissipation[i] * shiftSlope[i] * scale;
+        // Velocity: ∂u_i/∂T_k = -(∂u_i/∂γ_k) γ_k d ln aT/dT, and f_i ∝ 1/u_i.
+        for (int d = -2; d <= 2; ++d) {
+            const int k = i + d;
+            if (k < 0 || k > n || d < -lower || d > upper)
+                continue;
+            const double du = -model.velocityWeight[static_cast<std::size_t>(i) * 5 + (d + 2)] *
+                              flow.shearRate[k] * shiftSlope[k];
+            row[d + lower] -= dydz[i] * du / flow.velocity[i];
+        }
+        for (int d = -lower; d <= upper; ++d) {
+            const int j = i + d;
+            if (j >= 0 && j < n && row[d + lower] != 0.0)
+                set(matrix, i, j, row[d + lower]);
         }
     }
 }
@@ -75,6 +108,8 @@ EnergySystem::EnergySystem(const EnergyModel& model, double firstGradient) : mod
     flow_.G = firstGradient;
     temp_.resize(static_cast<std::size_t>(model.Unknowns()) + 1);
     logShift_.resize(temp_.size());
+    shiftSlope_.resize(temp_.size());
+    dydz_.resize(temp_.size() + 1);
 }
 
 namespace {
@@ -98,24 +133,46 @@ void EnergySystem::Flow(std::span<const double> y, double wall, double z, FlowPr
         SolveFlowProfile(model_.grid, *model_.curve, logShift_, model_.flowRate, flow);
         CheckFloatFaults();
     } catch (const ComputationError& e) {
-        // Every failure of the flow, a floating-point fault included, ends the march here,
-        // named with its position: it is a property of the fluid at these temperatures,
-        // which a smaller step would only approach, never avoid.
         throw ComputationError(e.what() + AtZ(z));
     }
 }
 
 bool EnergySystem::Rhs(double z, std::span<const double> y, std::span<double> dydz) {
-    Flow(y, model_.wallTemp, z, flow_);
-    EnergyRhs(model_, y, flow_, dydz);
-    if (FloatFaultRaised())
-        CheckFloatFaults("in the energy equation" + AtZ(z));
-    return true;
+    try {
+        Flow(y, model_.wallTemp, z, flow_);
+        EnergyRhs(model_, y, flow_, dydz);
+        if (FloatFaultRaised())
+            CheckFloatFaults("in the energy equation" + AtZ(z));
+        return true;
+    } catch (const ComputationError& e) {
+        // A trial iterate of a too large step can stray far outside the physical range;
+        // the integrator then retries with a smaller step. A fault that persists is the
+        // fluid's own at these temperatures, which smaller steps would only approach: after
+        // a few dozen rejections it ends the march, named with its position.
+        ClearFloatFaults();
+        lastFault_ = e.what();
+        if (++rejections_ > MaxRejectedRhs)
+            throw;
+        return false;
+    }
 }
 
-void EnergySystem::Band(double, std::span<const double>,
+void EnergySystem::Band(double z, std::span<const double> y,
                         void (*set)(void* matrix, long i, long j, double value), void* matrix) {
-    EnergyBand(model_, flow_, set, matrix);
+    // The flow and the right-hand side at y itself, and d ln aT/dT by a central difference
+    // (a Newton matrix needs no more than a few digits).
+    Flow(y, model_.wallTemp, z, flow_);
+    EnergyRhs(model_, y, flow_, dydz_);
+    const ViscosityLaw& law = model_.curve->Law();
+    for (std::size_t i = 0; i < temp_.size(); ++i) {
+        const double h = 0.01;
+        shiftSlope_[i] =
+            (std::log(law.ShiftFactor(temp_[i] + h)) - std::log(law.ShiftFactor(temp_[i] - h))) /
+            (2.0 * h);
+    }
+    if (FloatFaultRaised())
+        CheckFloatFaults("in the Jacobian" + AtZ(z));
+    EnergyBand(model_, flow_, shiftSlope_, dydz_, set, matrix);
 }
 
 }  // namespace vellmar::accurate

@@ -33,6 +33,9 @@ struct EnergyModel {
     double wallTemp = 0.0;        //!< Tw [℃]
     double inletTemp = 0.0;       //!< Tin [℃]
     RadialOperator conduction;    //!< (1/r) d/dr (r d/dr) at the nodes 0..N-1 [1/cm²]
+    //! ∂u_i/∂γ_k of the velocity quadrature for k = i - 2 .. i + 2, row-major by i, five
+    //! per row (0 outside the grid) [cm].
+    std::vector<double> velocityWeight;
 
     int Unknowns() const { return grid.Intervals(); }  //!< temperatures; P is one more
 };
@@ -52,11 +55,15 @@ bool LogShiftFactors(const ViscosityLaw& law, std::span<const double> temp,
 void EnergyRhs(const EnergyModel& model, std::span<const double> y, const FlowProfile& flow,
                std::span<double> dydz);
 
-//! The conduction part of ∂(dy/dz)/∂y, banded, at the flow `flow`, through
-//! set(matrix, i, j, value). The coupling through the flow (every node's temperature moves
-//! G and hence every velocity) is left out: it is weak, and Newton's method only needs an
-//! approximate matrix.
+//! ∂(dy/dz)/∂y within the band of the conduction operator, at the state `y` whose flow is
+//! `flow` and right-hand side `dydz`, with `shiftSlope` = d ln aT/dT at each node [1/℃],
+//! through set(matrix, i, j, value). It holds conduction, the heating's dependence on the
+//! local temperature and the velocity's dependence on the temperatures of the nodes
+//! nearby (a node cooled next to the wall slows the fluid there, which makes the cooling
+//! faster still). The coupling through G and through distant nodes is left out: it is weak,
+//! and Newton's method only needs an approximate matrix.
 void EnergyBand(const EnergyModel& model, const FlowProfile& flow,
+                std::span<const double> shiftSlope, std::span<const double> dydz,
                 void (*set)(void* matrix, long i, long j, double value), void* matrix);
 
 //! The energy equation as an ODE system for the integrator; keeps the flow of the latest
@@ -73,12 +80,21 @@ class EnergySystem final : public BandedOdeSystem {
     //! Throws ComputationError naming z on a floating-point fault or a failed solution.
     void Flow(std::span<const double> y, double wall, double z, FlowProfile& flow);
     const FlowProfile& LastFlow() const { return flow_; }
+    //! The failure of the last rejected right-hand side, empty if none was rejected.
+    const std::string& LastFault() const { return lastFault_; }
+
+    //! Right-hand sides a march may reject before their failure ends it.
+    static constexpr int MaxRejectedRhs = 40;
 
   private:
     const EnergyModel& model_;
     FlowProfile flow_;
     std::vector<double> temp_;
     std::vector<double> logShift_;
+    std::vector<double> shiftSlope_;
+    std::vector<double> dydz_;
+    std::string lastFault_;
+    int rejections_ = 0;
 };
 
 }  // namespace vellmar::accurate

@@ -126,7 +126,15 @@ GridMarch MarchGrid(const EnergyModel& model, std::span<const double> stations,
     std::size_t next = 1;
     double z = 0.0;
     while (next < stations.size()) {
-        z = cvode.Step(length);
+        try {
+            z = cvode.Step(length);
+        } catch (const ComputationError&) {
+            // When the integrator gives up on rejected right-hand sides, their failure is the
+            // cause to report.
+            if (!system.LastFault().empty())
+                throw ComputationError(system.LastFault());
+            throw;
+        }
         CheckFaultsAt(z);
         while (next < stations.size() && stations[next] <= z) {
             if (stations[next] == z || next + 1 == stations.size()) {

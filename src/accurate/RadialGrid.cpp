@@ -45,13 +45,26 @@ RadialGrid WallClusteredGrid(double radius, int intervals, double beta) {
 void IntegrateFromWall(const RadialGrid& grid, std::span<const double> rate,
                        std::span<double> profile) {
     // F = γ dr/dξ Δξ is odd in ξ, so F(-ξ_1) = -F_1 stands in below the axis; next to the
-    // wall the cubic is taken one-sided.
+    // wall the cubic is taken one-sided. Each interval's integral is kept between half the
+    // interval's width times the smaller of its end values and twice the width times the
+    // larger: a resolved profile's cubic is never near those bounds, but where the profile
+    // is not yet resolved (the first steps at a cooled wall, where γ drops sharply across
+    // the last nodes) the one-sided cubic could undershoot to a vanishing or negative
+    // velocity.
     const int n = grid.Intervals();
     auto f = [&](int i) { return i < 0 ? -rate[-i] * grid.span[-i] : rate[i] * grid.span[i]; };
+    auto limited = [&](int k, double integral) {
+        const double width = grid.r[k + 1] - grid.r[k];
+        const double lo = 0.5 * width * std::min(rate[k], rate[k + 1]);
+        const double hi = 2.0 * width * std::max(rate[k], rate[k + 1]);
+        return std::clamp(integral, lo, hi);
+    };
     profile[n] = 0.0;
-    profile[n - 1] = (f(n - 3) - 5.0 * f(n - 2) + 19.0 * f(n - 1) + 9.0 * f(n)) / 24.0;
+    profile[n - 1] =
+        limited(n - 1, (f(n - 3) - 5.0 * f(n - 2) + 19.0 * f(n - 1) + 9.0 * f(n)) / 24.0);
     for (int k = n - 2; k >= 0; --k) {
-        profile[k] = profile[k + 1] + (-f(k - 1) + 13.0 * f(k) + 13.0 * f(k + 1) - f(k + 2)) / 24.0;
+        profile[k] = profile[k + 1] +
+                     limited(k, (-f(k - 1) + 13.0 * f(k) + 13.0 * f(k + 1) - f(k + 2)) / 24.0);
     }
 }
 

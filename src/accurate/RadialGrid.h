@@ -30,7 +30,8 @@ struct RadialGrid {
 RadialGrid WallClusteredGrid(double radius, int intervals, double beta);
 
 //! The velocity u(r_i) = ∫_{r_i}^R γ dr at every node from the shear-rate magnitudes `rate`
-//! (0..N) into `profile`, by cubics through four nodes in ξ (fourth order).
+//! (0..N) into `profile`, by cubics through four nodes in ξ (fourth order), each interval
+//! kept within bounds that only an unresolved profile reaches.
 void IntegrateFromWall(const RadialGrid& grid, std::span<const double> rate,
                        std::span<double> profile);
 

@@ -13,11 +13,6 @@ namespace vellmar {
 
 const std::array<std::string_view, 5> ReportedColumnNames = {"0", "25", "50", "75", "100"};
 
-std::array<int, 5> ReportedNodes(int nodeCount) {
-    const int layers = nodeCount - 1;
-    return {1, layers / 4 + 1, layers / 2 + 1, (3 * layers) / 4 + 1, nodeCount};
-}
-
 namespace {
 
 // The largest result file (101 nodes, 1001 stations, every number at its widest) is well

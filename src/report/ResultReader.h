@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "kernels/Error.h"
+#include "report/ResultTables.h"
 #include "solver/RunParameters.h"
 
 namespace vellmar {
@@ -59,11 +60,6 @@ struct ResultData {
     std::vector<ExitRow> ExitProfile;
     double ExitMeanTemp = 0.0;  //!< flow-weighted mean temperature at the outlet [℃]
 };
-
-//! The nodes whose values the station table reports for a grid of `nodeCount` nodes: the
-//! axis, the nodes at (or just inside) a quarter, a half and three quarters of the radius,
-//! and the wall.
-std::array<int, 5> ReportedNodes(int nodeCount);
 
 //! The names of the station table's profile columns, axis first: "0", "25", "50", "75",
 //! "100" (percent of the radius, as the table's heading has them after "T" and "V").

@@ -36,12 +36,7 @@ bool WriteResults(const StationRecords& records, const std::string& fileName, ch
         return false;
     }
 
-    // The profiles are reported at the axis, the wall and the nodes at a quarter, a half
-    // and three quarters of the radius, or the node just inside when the layers do not
-    // divide by four.
-    const int layers = nodeCount - 1;
-    const std::array<int, 5> reported = {1, layers / 4 + 1, layers / 2 + 1, (3 * layers) / 4 + 1,
-                                         nodeCount};
+    const std::array<int, 5> reported = ReportedNodes(nodeCount);
     const auto number = [separator](int decimals, double value) {
         return FormatFixed(kWidth, decimals, value, separator);
     };

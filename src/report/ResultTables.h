@@ -1,11 +1,21 @@
 #pragma once
 // The body of the result file: station table, exit profile and exit mean temperature.
 
+#include <array>
 #include <string>
 
+#include "solver/GridPoints.h"
 #include "solver/StationRecords.h"
 
 namespace vellmar {
+
+//! The five nodes whose values a station row reports for a grid of `nodeCount` nodes, in
+//! the order of its columns: the axis, the nodes at (or just inside) a quarter, a half and
+//! three quarters of the radius, and the wall.
+constexpr std::array<int, 5> ReportedNodes(int nodeCount) {
+    const std::array<int, 3> quarters = QuarterPoints(nodeCount - 1);
+    return {1, quarters[0], quarters[1], quarters[2], nodeCount};
+}
 
 //! Appends the tables of `records` (rows 1..StationCount, nodes 1..NodeCount) to
 //! `fileName`, which must exist. Returns false, writing nothing, when the file cannot be

@@ -1,5 +1,6 @@
 // Grid, inlet state and the quantities fixed for a run.
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -8,13 +9,15 @@
 #include "kernels/SutMod.h"
 #include "solver/Extended.h"
 #include "solver/FlowState.h"
+#include "solver/GridPoints.h"
 
 namespace vellmar {
 
 namespace {
 
-// The solver's own value of π; kept at seven decimals so that the first estimates match
-// those of the established program.
+// π to seven decimals, not full precision: the solver's own constant. Every first estimate
+// and every ring flow (through 2π) is formed with it, so it stays as it is to keep results
+// reproducible to the last bit.
 constexpr Extended Pi = 3.1415926L;
 
 }  // namespace
@@ -55,9 +58,10 @@ void SetUpFlow(FlowState& s, const RunParameters& p, const SolverOptions& option
     s.PressureDropNext = 0.0;
 
     // 3. Probe layers near a quarter, a half and three quarters of the radius.
-    s.QuarterLayer1 = nr / 4 + 1;
-    s.QuarterLayer2 = nr / 2 + 1;
-    s.QuarterLayer3 = (3 * nr) / 4 + 1;
+    const std::array<int, 3> probes = QuarterPoints(nr);
+    s.QuarterLayer1 = probes[0];
+    s.QuarterLayer2 = probes[1];
+    s.QuarterLayer3 = probes[2];
 
     // 4. The energy system's used block; only its three diagonals are written later.
     for (int row = 1; row <= nr; ++row) {

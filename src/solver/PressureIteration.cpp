@@ -103,7 +103,8 @@ void SolvePressureGradient(FlowState& s) {
             return;
         }
         if (iteration >= limit) {
-            throw ComputationError("Flow solution did not converge " + std::string(s.Where()));
+            throw ComputationError("Pressure-gradient iteration did not converge " +
+                                   std::string(s.Where()));
         }
     }
 }

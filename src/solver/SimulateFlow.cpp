@@ -27,7 +27,7 @@ void SolveStationFlow(FlowState& s) {
             return;
         }
         if (pass >= limit) {
-            throw ComputationError("Flow solution did not converge " + std::string(s.Where()));
+            throw ComputationError("Layer viscosities did not settle " + std::string(s.Where()));
         }
     }
 }

@@ -128,6 +128,25 @@ TEST(AccurateSolution, AgreesWithTheStandardMarchWithinItsFirstOrderError) {
     }
 }
 
+// A wall 80 ℃ colder than the inlet: the fluid next to it stiffens 67-fold within the first
+// micrometres, where the layer spans a node or two and the velocity of the node next to the
+// wall must stay positive. The run completes, meets its tolerance, and the cold wall raises
+// the pressure drop above the heated one's.
+TEST(AccurateSolution, CooledWallIsMarchedToTheOutlet) {
+    RunParameters p = testing::DefaultParameters();
+    p.WallTemperature = 200.0;
+    const auto result = std::make_unique<AccurateResult>();
+    AccurateOptions options;
+    options.tolerance = 1e-4;
+    SolveAccurate(p, LawOf(p), options, *result);
+    const StationRecords& r = result->records;
+    EXPECT_LE(result->counts.worstShare, 1.0);
+    EXPECT_GT(r.StationPressureDrop[r.StationCount], 1e5);  // about 111650 gf/cm²
+    EXPECT_LT(r.StationBulkTemp[r.StationCount], 280.0);
+    for (int i = 1; i < r.NodeCount; ++i)
+        EXPECT_GT(r.StationVelocity[r.StationCount][i], 0.0);
+}
+
 TEST(AccurateSolution, RefusesTolerancesItCannotDeliver) {
     const RunParameters p = testing::DefaultParameters();
     const auto result = std::make_unique<AccurateResult>();

@@ -1,6 +1,6 @@
 #pragma once
 // Helpers shared by the app and command-line tests: the common file helpers, the current
-// directory for a scope, CR LF lines, and a locale whose decimal separator is a comma.
+// directory for a scope, and a locale whose decimal separator is a comma.
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -19,6 +19,7 @@
 
 namespace vellmar::test {
 
+using testing::Lines;
 using testing::ReadBytes;
 using testing::ScratchDir;
 using testing::WriteBytes;
@@ -40,23 +41,6 @@ class CurrentDir {
   private:
     std::filesystem::path saved_;
 };
-
-//! The lines of a CR LF text, without their line ends. A final piece that is not ended by
-//! CR LF is returned too, so that a missing line end shows as an extra line.
-inline std::vector<std::string> SplitCrLf(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        const std::size_t end = bytes.find("\r\n", start);
-        if (end == std::string::npos) {
-            lines.push_back(bytes.substr(start));
-            break;
-        }
-        lines.push_back(bytes.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
-}
 
 //! A locale with a comma as its decimal separator, for LC_ALL or setlocale. An installed
 //! one is used when there is one; otherwise one is compiled with localedef into a private

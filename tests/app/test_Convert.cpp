@@ -17,8 +17,23 @@
 namespace vellmar {
 namespace {
 
+// The largest double is 2^1024 - 2^971; halfway from it to 2^1024 lies 2^1024 - 2^970, which
+// rounds up to infinity and must be refused. One step of the 64-bit mantissa below it
+// (2^1024 - 2^970 - 2^960) reads exactly and rounds down to the largest double. Both texts
+// are the exact decimal values of those numbers.
+const std::string kHalfwayToTwoTo1024 =
+    "17976931348623158079372897140530341507993413271003782693617377898044496829276475"
+    "09466490179775872070963302864166928879109465555478519404026306574886715058206819"
+    "08902000708383676273854845817711531764475730270069855571366959622842914819860834"
+    "936475292719074168444365510704342711559699508093042880177904174497792";
+const std::string kOneStepBelowHalfway =
+    "17976931348623158078398365739390341599958075032216263862529755212284996076589684"
+    "44894360692868207809938646713508108776517212506316205317344471983188063027266353"
+    "30914704395730256742577145861238501893686074780016207218567366143624535946175237"
+    "011080417773327804828896545091514972756595230545961051587912260386816";
+
 struct DoubleCase {
-    const char* text;
+    std::string text;
     char separator;
     std::optional<double> expected;
 };
@@ -70,13 +85,20 @@ TEST(TextToDouble, AcceptsTheNumberGrammarAndNothingElse) {
         {"-infinity", '.', std::nullopt},
         {"nan", '.', std::nullopt},
         {"1d3", '.', std::nullopt},
-        // The range of a double: too large fails, too small underflows and converts.
+        // The range of a double: too large fails, too small underflows and converts. The
+        // range ends at the midpoint to 2^1024: that fails, one extended step below converts.
         {"1e400", '.', std::nullopt},
         {"-1e400", '.', std::nullopt},
         {"1.8e308", '.', std::nullopt},
         {"1e99999999999999999999", '.', std::nullopt},
         {"1.7976931348623157e308", '.', DBL_MAX},
         {"-1.7976931348623157e308", '.', -DBL_MAX},
+        {kHalfwayToTwoTo1024, '.', std::nullopt},
+        {"-" + kHalfwayToTwoTo1024, '.', std::nullopt},
+        {" " + kHalfwayToTwoTo1024 + ".0 ", '.', std::nullopt},
+        {kOneStepBelowHalfway, '.', DBL_MAX},
+        {"-" + kOneStepBelowHalfway, '.', -DBL_MAX},
+        {kOneStepBelowHalfway + ".0", '.', DBL_MAX},
         {"4.9406564584124654e-324", '.', std::numeric_limits<double>::denorm_min()},
         {"1e-400", '.', 0.0},
         {"1e-99999999999999999999", '.', 0.0},
@@ -89,7 +111,7 @@ TEST(TextToDouble, AcceptsTheNumberGrammarAndNothingElse) {
         {"1,5", '.', std::nullopt},
     };
     for (const DoubleCase& c : cases) {
-        SCOPED_TRACE(std::string("text \"") + c.text + "\" separator '" + c.separator + "'");
+        SCOPED_TRACE("text \"" + c.text + "\" separator '" + c.separator + "'");
         const std::optional<double> value = TextToDouble(c.text, c.separator);
         ASSERT_EQ(value.has_value(), c.expected.has_value());
         if (value) {

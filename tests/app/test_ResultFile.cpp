@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TestSupport.h"
@@ -35,18 +36,36 @@ std::string RunToFile(const test::ScratchDir& dir, std::vector<std::pair<F, cons
     return test::ReadBytes(texts[F::Edit18]);
 }
 
-// run_2x2.txt is the file of the default inputs with 2 layers and 2 length divisions. Its
-// numbers were checked by an independent re-computation of the march in plain doubles
-// (run_2x2_check.py beside it, which reproduces the file byte for byte), and none of its
-// printed values lies within 1e-3 of a rounding boundary of its format, so extended or
-// double intermediates print alike. Unrounded, the outlet station is z = 10,
-// pressure drop 44251.38, bulk temperature 287.345, axis 280.187 ℃ / 39.7540 cm/s.
-TEST(ResultFile, ASmallRunMatchesTheCheckedInFileByteForByte) {
-    test::ScratchDir dir;
-    ASSERT_TRUE(dir.Ok());
-    const std::string golden = test::ReadBytes(std::string(VELLMAR_TEST_DATA_DIR) + "/run_2x2.txt");
-    ASSERT_FALSE(golden.empty());
-    EXPECT_EQ(RunToFile(dir, {{F::Edit5, "2"}, {F::Edit6, "2"}}), golden);
+// Whole runs against files recomputed independently: run_check.py beside them re-derives
+// each march from the model's equations in plain doubles and prints its file, which
+// matches byte for byte (a ctest runs the script against both files where Python is
+// installed). Every printed number lies at least 1e-6 of its value from a rounding
+// boundary of its text, and every tolerance test 1 % of its threshold from the threshold,
+// so extended and double intermediates print alike.
+//   run_2x2.txt: the default inputs with 2 layers and 2 length divisions; unrounded, the
+//     outlet has pressure drop 44251.38, bulk temperature 287.345, axis 280.187 ℃ and
+//     39.7540 cm/s.
+//   run_5x7.txt: 5 layers (reported nodes 1, 2, 3, 4, 6; probe layers 2, 3, 4), 7 length
+//     divisions (z a running sum of 10/7) and the wall at 330 ℃; unrounded, the outlet has
+//     pressure drop 24080.03, bulk temperature 290.869, axis 280.0217 ℃ and 30.2963 cm/s.
+TEST(ResultFile, RunsMatchTheirIndependentlyRecomputedFilesByteForByte) {
+    struct Case {
+        const char* file;
+        std::vector<std::pair<F, const char*>> changes;
+    };
+    const Case cases[] = {
+        {"run_2x2.txt", {{F::Edit5, "2"}, {F::Edit6, "2"}}},
+        {"run_5x7.txt", {{F::Edit5, "5"}, {F::Edit6, "7"}, {F::Edit15, "330"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        test::ScratchDir dir;
+        ASSERT_TRUE(dir.Ok());
+        const std::string golden =
+            test::ReadBytes(std::string(VELLMAR_TEST_DATA_DIR) + "/" + c.file);
+        ASSERT_FALSE(golden.empty());
+        EXPECT_EQ(RunToFile(dir, c.changes), golden);
+    }
 }
 
 double Number(const std::string& text) {
@@ -62,7 +81,7 @@ TEST(ResultFile, ADefaultRunHasItsLinesAndColumnsInPlace) {
     const std::string bytes = RunToFile(dir, {});
     ASSERT_GE(bytes.size(), 2u);
     EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
-    const std::vector<std::string> lines = test::SplitCrLf(bytes);
+    const std::vector<std::string> lines = test::Lines(bytes);
     // Summary 19, stations 51, empty 2, exit headings 3, nodes 21, empty 2, average 1.
     ASSERT_EQ(lines.size(), 19u + 51 + 2 + 3 + 21 + 2 + 1);
     for (const std::string& line : lines) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -37,8 +38,7 @@ TEST_F(RunCommandTest, DefaultTextsCompleteARunInTheCurrentDirectory) {
     const test::CurrentDir inside(dir_.Path());
     EXPECT_EQ(RunCommand(DefaultInputTexts(), params_, ui_), RunOutcome::Completed);
     EXPECT_EQ(ui_.calls, (Calls{"finish form", "refresh file list"}));
-    const std::vector<std::string> lines =
-        test::SplitCrLf(test::ReadBytes(dir_.File("result.txt")));
+    const std::vector<std::string> lines = test::Lines(test::ReadBytes(dir_.File("result.txt")));
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), "Tube Diameter                     (cm) =  0.40");
     EXPECT_EQ(lines.back().substr(0, 11), "Average Tem");
@@ -69,13 +69,55 @@ TEST_F(RunCommandTest, RejectedInputWritesNothingAndLeavesAnExistingFileAlone) {
     }
 }
 
-TEST_F(RunCommandTest, AFileThatCannotBeCreatedEndsTheRunWithItsMessage) {
-    InputTexts texts = DefaultInputTexts();
-    texts[F::Edit18] = dir_.File("no-such-directory/result.txt");
-    EXPECT_EQ(RunCommand(texts, params_, ui_), RunOutcome::FileFailed);
-    // No march, no second message from the tables writer, no completion dialog.
-    EXPECT_EQ(ui_.calls, Calls{"message: File can not open!"});
-    EXPECT_FALSE(std::filesystem::exists(texts[F::Edit18]));
+//! The standard march, during which another program removes the result file: the tables
+//! writer then finds no file to append to.
+class FileRemovedDuringTheMarch final : public RunSolution {
+  public:
+    const StationRecords& Solve(const RunParameters& params) override {
+        std::filesystem::remove(params.SaveFileName);
+        return standard_.Solve(params);
+    }
+    JsonValue Summary(const RunParameters& params) const override {
+        return standard_.Summary(params);
+    }
+
+  private:
+    StandardSolution standard_;
+};
+
+// A file that cannot be created ends the run after its message: no march, no second
+// message from the tables writer. A file that cannot take the tables ends it after the
+// march with the tables writer's message. Neither is followed by the completion dialog.
+TEST_F(RunCommandTest, EachFileFailureEndsTheRunWithItsOwnMessage) {
+    StandardSolution standard;
+    FileRemovedDuringTheMarch removed;
+    struct Case {
+        const char* name;
+        const char* file;
+        RunSolution* solution;
+        RunOutcome outcome;
+        Calls calls;
+        bool fileLeft;
+    };
+    const Case cases[] = {
+        {"directory missing", "no-such-directory/result.txt", &standard, RunOutcome::FileFailed,
+         Calls{"message: File can not open!"}, false},
+        {"file removed during the march", "result.txt", &removed, RunOutcome::FileFailed,
+         Calls{"message: Can not write result to file"}, false},
+        {"nothing fails", "result.txt", &standard, RunOutcome::Completed,
+         Calls{"finish form", "refresh file list"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InputTexts texts = DefaultInputTexts();
+        texts[F::Edit18] = dir_.File(c.file);
+        texts[F::Edit5] = "2";
+        texts[F::Edit6] = "2";
+        RecordingUi ui;
+        EXPECT_EQ(RunCommand(texts, params_, ui, *c.solution), c.outcome);
+        EXPECT_EQ(ui.calls, c.calls);
+        EXPECT_EQ(std::filesystem::exists(texts[F::Edit18]), c.fileLeft);
+    }
 }
 
 TEST_F(RunCommandTest, AWriteErrorAfterTheOpenReachesTheCaller) {
@@ -92,7 +134,7 @@ TEST_F(RunCommandTest, AComputationErrorReachesTheCallerAndLeavesTheSummaryOnly)
     texts[F::Edit9] = "0";
     EXPECT_THROW(RunCommand(texts, params_, ui_), ComputationError);
     EXPECT_TRUE(ui_.calls.empty());
-    const std::vector<std::string> lines = test::SplitCrLf(test::ReadBytes(texts[F::Edit18]));
+    const std::vector<std::string> lines = test::Lines(test::ReadBytes(texts[F::Edit18]));
     ASSERT_EQ(lines.size(), 19u);
     EXPECT_EQ(lines[7], "Suttery Model Para. (B)                =  0.00000");
 }
@@ -104,7 +146,7 @@ TEST_F(RunCommandTest, ReadsAndWritesWithTheGivenSeparator) {
     texts[F::Edit6] = "2";
     EXPECT_EQ(RunCommand(texts, params_, ui_, ','), RunOutcome::Completed);
     EXPECT_EQ(params_.ThermalConductivity, 0.00052);
-    const std::vector<std::string> lines = test::SplitCrLf(test::ReadBytes(texts[F::Edit18]));
+    const std::vector<std::string> lines = test::Lines(test::ReadBytes(texts[F::Edit18]));
     ASSERT_GT(lines.size(), 20u);
     EXPECT_EQ(lines[0], "Tube Diameter                     (cm) =  0,40");
     EXPECT_EQ(lines[19].substr(0, 12), "  0,0  280,0");

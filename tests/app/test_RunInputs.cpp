@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,10 +18,14 @@ TEST(DefaultInputTexts, AreTheWindowTextsWithTheGivenSeparator) {
         "13740.0", "-24.86", "1.2", "0.48", ".00052", "300.0", "280.0", "result.txt"};
     EXPECT_EQ(DefaultInputTexts('.').text, point);
 
-    // The file name is no number: its full stop stays.
-    const std::array<std::string, InputFieldCount> comma = {
-        "0,4",     "10,0",   "2,5", "20",   "50",     "1,47",  "0,24",  "0,0156",
-        "13740,0", "-24,86", "1,2", "0,48", ",00052", "300,0", "280,0", "result.txt"};
+    // Under a comma every number takes it for its full stop; the file name is no number
+    // and keeps its own.
+    std::array<std::string, InputFieldCount> comma = point;
+    for (int f = 0; f < InputFieldCount; ++f) {
+        if (static_cast<InputField>(f) != F::Edit18) {
+            std::replace(comma[f].begin(), comma[f].end(), '.', ',');
+        }
+    }
     EXPECT_EQ(DefaultInputTexts(',').text, comma);
 }
 

@@ -37,7 +37,7 @@ double PrintedHalfUnit(double value, int decimals) {
 }
 
 std::size_t LineCount(const std::string& path) {
-    return std::filesystem::exists(path) ? test::SplitCrLf(test::ReadBytes(path)).size() : 0;
+    return std::filesystem::exists(path) ? test::Lines(test::ReadBytes(path)).size() : 0;
 }
 
 class LoggingUi final : public RunUi {

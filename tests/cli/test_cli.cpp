@@ -22,7 +22,7 @@ class CliTest : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(dir_.Ok()); }
     std::vector<std::string> ResultLines() const {
-        return test::SplitCrLf(test::ReadBytes(dir_.File("result.txt")));
+        return test::Lines(test::ReadBytes(dir_.File("result.txt")));
     }
     test::ScratchDir dir_;
 };
@@ -43,7 +43,7 @@ TEST_F(CliTest, OptionsReachTheirFieldsInBothForms) {
                              dir_.Path());
     EXPECT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(o.out, Finished);
-    const std::vector<std::string> lines = test::SplitCrLf(test::ReadBytes(dir_.File("out.txt")));
+    const std::vector<std::string> lines = test::Lines(test::ReadBytes(dir_.File("out.txt")));
     ASSERT_EQ(lines.size(), 19u + 3 + 2 + 3 + 3 + 2 + 1);
     EXPECT_EQ(lines[0], "Tube Diameter                     (cm) =  0.50");
     EXPECT_EQ(lines[3], "Number of Layers                       =  2");

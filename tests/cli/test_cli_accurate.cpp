@@ -49,8 +49,8 @@ TEST_F(CliAccurateTest, WritesAResultFileTheReaderReadsOnTheUsersGrid) {
     // many station rows, exit rows and closing lines.
     const Outcome standard = RunCli(grid, dir_.Path());
     ASSERT_EQ(standard.status, 0) << standard.err;
-    const std::vector<std::string> a = test::SplitCrLf(test::ReadBytes(dir_.File("accurate.txt")));
-    const std::vector<std::string> s = test::SplitCrLf(test::ReadBytes(dir_.File("result.txt")));
+    const std::vector<std::string> a = test::Lines(test::ReadBytes(dir_.File("accurate.txt")));
+    const std::vector<std::string> s = test::Lines(test::ReadBytes(dir_.File("result.txt")));
     ASSERT_EQ(a.size(), s.size());
     ASSERT_EQ(a.size(), 19u + 6 + 2 + 3 + 5 + 2 + 1);
     for (std::size_t k = 0; k < 19; ++k) {
@@ -144,7 +144,7 @@ TEST_F(CliAccurateTest, FailuresExitAsTheStandardSolutionsDo) {
         EXPECT_EQ(c.prefix ? o.err.substr(0, c.err.size()) : o.err, c.err);
         EXPECT_EQ(std::filesystem::exists(dir_.File("result.txt")), c.result);
         if (c.result) {
-            EXPECT_EQ(test::SplitCrLf(test::ReadBytes(dir_.File("result.txt"))).size(), 19u);
+            EXPECT_EQ(test::Lines(test::ReadBytes(dir_.File("result.txt"))).size(), 19u);
         }
         EXPECT_EQ(std::filesystem::exists(dir_.File("a.json")), c.summary);
         if (c.summary) {

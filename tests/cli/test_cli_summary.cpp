@@ -27,7 +27,7 @@ class CliSummaryTest : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(dir_.Ok()); }
     std::size_t ResultLines() const {
-        return test::SplitCrLf(test::ReadBytes(dir_.File("result.txt"))).size();
+        return test::Lines(test::ReadBytes(dir_.File("result.txt"))).size();
     }
     test::ScratchDir dir_;
 };

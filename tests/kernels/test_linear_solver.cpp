@@ -321,54 +321,10 @@ void MakeSystem(Kind kind, int n, std::mt19937_64& random, LinearMatrix& m, Line
     }
 }
 
-TEST_F(LinearSolverTest, FastSolverMatchesTheFullSweepBitForBit) {
-    const Kind kinds[] = {Kind::Dense,          Kind::Tridiagonal,      Kind::DominantTridiagonal,
-                          Kind::SparseIntegers, Kind::ZeroDiagonalBand, Kind::Arrow};
-    std::mt19937_64 random(7919);
-    int singular = 0;
-    int solved = 0;
-    // Sizes and structures alternate, so the fast solver's working copy always holds the
-    // leftovers of a different system.
-    for (int n = 1; n <= MaxEquations; ++n) {
-        for (Kind kind : kinds) {
-            for (int repeat = 0; repeat < (kind == Kind::SparseIntegers ? 3 : 1); ++repeat) {
-                SCOPED_TRACE(testing::Message() << NameOf(kind) << " n " << n);
-                LinearMatrix m;
-                LinearVector b;
-                MakeSystem(kind, n, random, m, b);
-                LinearVector fast;
-                LinearVector full;
-                fast.fill(-7.0);
-                full.fill(-7.0);
-                std::string fastError = "none";
-                std::string fullError = "none";
-                try {
-                    SolveLinear(m, fast, b, n);
-                } catch (const ComputationError& e) {
-                    fastError = e.what();
-                }
-                try {
-                    SolveLinearFullSweep(m, full, b, n);
-                } catch (const ComputationError& e) {
-                    fullError = e.what();
-                }
-                ASSERT_EQ(fastError, fullError);
-                (fastError == "none" ? solved : singular) += 1;
-                for (int k = 1; k <= MaxEquations; ++k) {
-                    ASSERT_TRUE(SameResult(fast[k], full[k]))
-                        << "unknown " << k << ": " << fast[k] << " vs " << full[k];
-                }
-            }
-        }
-    }
-    EXPECT_GT(solved, 600);
-    EXPECT_GT(singular, 0);  // the singular patterns must fail in the same column as well
-    EXPECT_FALSE(FloatFaultRaised());
-}
-
 // Runs both solvers on one system and demands the same error or the same unknowns, bit for
-// bit up to the sign of an exact zero.
-::testing::AssertionResult MatchesFullSweep(const LinearMatrix& m, const LinearVector& b, int n) {
+// bit up to the sign of an exact zero; `singular` tells whether the system had no solution.
+::testing::AssertionResult MatchesFullSweep(const LinearMatrix& m, const LinearVector& b, int n,
+                                            bool* singular = nullptr) {
     LinearVector fast;
     LinearVector full;
     fast.fill(-7.0);
@@ -384,6 +340,9 @@ TEST_F(LinearSolverTest, FastSolverMatchesTheFullSweepBitForBit) {
         SolveLinearFullSweep(m, full, b, n);
     } catch (const ComputationError& e) {
         fullError = e.what();
+    }
+    if (singular != nullptr) {
+        *singular = fullError != "none";
     }
     if (fastError != fullError) {
         return ::testing::AssertionFailure() << "errors: " << fastError << " vs " << fullError;
@@ -421,6 +380,32 @@ TEST_F(LinearSolverTest, FastSolverMatchesTheFullSweepBitForBit) {
         }
     }
     return ::testing::AssertionSuccess();
+}
+
+TEST_F(LinearSolverTest, FastSolverMatchesTheFullSweepBitForBit) {
+    const Kind kinds[] = {Kind::Dense,          Kind::Tridiagonal,      Kind::DominantTridiagonal,
+                          Kind::SparseIntegers, Kind::ZeroDiagonalBand, Kind::Arrow};
+    std::mt19937_64 random(7919);
+    int singular = 0;
+    int solved = 0;
+    // Sizes and structures alternate, so the fast solver's working copy always holds the
+    // leftovers of a different system.
+    for (int n = 1; n <= MaxEquations; ++n) {
+        for (Kind kind : kinds) {
+            for (int repeat = 0; repeat < (kind == Kind::SparseIntegers ? 3 : 1); ++repeat) {
+                SCOPED_TRACE(testing::Message() << NameOf(kind) << " n " << n);
+                LinearMatrix m;
+                LinearVector b;
+                MakeSystem(kind, n, random, m, b);
+                bool failed = false;
+                ASSERT_TRUE(MatchesFullSweep(m, b, n, &failed));
+                (failed ? singular : solved) += 1;
+            }
+        }
+    }
+    EXPECT_GT(solved, 600);
+    EXPECT_GT(singular, 0);  // the singular patterns must fail in the same column as well
+    EXPECT_FALSE(FloatFaultRaised());
 }
 
 // Right-hand sides of the energy-shaped systems.

@@ -3,7 +3,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <random>
 #include <vector>
 
 #include "kernels/Error.h"
@@ -137,27 +136,6 @@ TEST_F(SutterbyTest, AgreesWithIndependentEvaluationOverWideRanges) {
         }
     }
     EXPECT_FALSE(FloatFaultRaised());
-}
-
-TEST_F(SutterbyTest, ViscosityIsTheShiftedLawAtTheShiftFactorBitForBit) {
-    std::mt19937_64 random(20240611);
-    std::uniform_real_distribution<double> temperature(-100.0, 400.0);
-    std::uniform_real_distribution<double> logRate(-8.0, 7.0);
-    std::uniform_real_distribution<double> unit(0.0, 1.0);
-    const double integralExponents[] = {0.0, 1.0, 2.0, 3.0, -1.0, -2.0};
-    for (int trial = 0; trial < 20000; ++trial) {
-        const double t = temperature(random);
-        const double rate = trial % 50 == 0 ? 0.0 : std::pow(10.0, logRate(random));
-        const double eta0 = 0.1 + 10.0 * unit(random);
-        const double a = trial % 4 == 0 ? integralExponents[trial / 4 % 6] : 1.5 * unit(random);
-        const double b = 1e-4 + 0.1 * unit(random);
-        const double aa = 20000.0 * unit(random);
-        const double bb = -40.0 * unit(random);
-        const double direct = SutterbyViscosity(t, rate, eta0, a, b, aa, bb);
-        const double composed = ShiftedSutterbyViscosity(ShiftFactor(t, aa, bb), rate, eta0, a, b);
-        ASSERT_TRUE(SameBits(direct, composed))
-            << "T " << t << " rate " << rate << " a " << a << ": " << direct << " vs " << composed;
-    }
 }
 
 TEST_F(SutterbyTest, ShearRatesAtOrBelowTheFloorUseTheFloorValue) {

@@ -50,12 +50,19 @@ TEST(InputSummaryTest, DefaultInputsGiveTheWholeBlock) {
     EXPECT_EQ(kDefaultSummary, ReadBytes(params.SaveFileName));
 }
 
-TEST(InputSummaryTest, EveryLabelIs42BytesAndTheValueStartsAtByte43) {
+//! The summary of `params` written into a scratch directory, as its 19 lines.
+std::vector<std::string> SummaryLines(RunParameters params, char separator = '.') {
     ScratchDir dir;
-    const RunParameters params = DefaultParameters(dir.File("result.txt"));
-    ASSERT_TRUE(WriteInputSummary(params));
-    const std::vector<std::string> lines = Lines(ReadBytes(params.SaveFileName));
-    ASSERT_EQ(19u, lines.size());
+    params.SaveFileName = dir.File("result.txt");
+    EXPECT_TRUE(WriteInputSummary(params, separator));
+    std::vector<std::string> lines = Lines(ReadBytes(params.SaveFileName));
+    EXPECT_EQ(19u, lines.size());
+    lines.resize(19);
+    return lines;
+}
+
+TEST(InputSummaryTest, EveryLabelIs42BytesAndTheValueStartsAtByte43) {
+    const std::vector<std::string> lines = SummaryLines(DefaultParameters());
     const char* const values[] = {"0.40",  "10.00",  "2.500",    "20",      "50",
                                   "1.470", "0.2400", "0.01560",  "13740.0", "-24.860",
                                   "1.200", "0.480",  "0.000520", "300.0",   "280.0"};
@@ -71,12 +78,51 @@ TEST(InputSummaryTest, EveryLabelIs42BytesAndTheValueStartsAtByte43) {
     EXPECT_EQ("", lines[16]);
 }
 
+// Each number has one more significant digit than its line's precision keeps, so that a
+// precision or a number of decimals one off either way changes the text: the digit past
+// the precision is rounded away and its place prints as 0.
+TEST(InputSummaryTest, EachNumberWithItsOwnPrecisionAndDecimals) {
+    RunParameters params = DefaultParameters();
+    params.TubeDiameter = 1234.567;  // precision 5, 2 decimals
+    params.TubeLength = 12345.678;   // 6, 2
+    params.FlowRate = 123456.7891;   // 8, 3
+    params.NumLayers = 37;
+    params.NumLengthDivisions = 999;
+    params.Eta0 = 654321.9876;                // 8, 3
+    params.SutterbyA = 12345.67891;           // 8, 4
+    params.SutterbyB = 12345.678912;          // 9, 5
+    params.ShiftAA = 12345678.9;              // 8, 1
+    params.ShiftBB = -123456.7891;            // 8, 3
+    params.Density = 123.4567;                // 5, 3
+    params.SpecificHeat = 987.6543;           // 5, 3
+    params.ThermalConductivity = 123.456789;  // 8, 6
+    params.WallTemperature = 12345.67;        // 5, 1
+    params.InitialTemperature = 54321.09;     // 5, 1
+    const char* const expected[] = {
+        "Tube Diameter                     (cm) =  1234.60",
+        "Tube Length                       (cm) =  12345.70",
+        "Flow Rate                     (cm3/s.) =  123456.790",
+        "Number of Layers                       =  37",
+        "Number of Height Division              =  999",
+        "Suttery Model Para. (\x83\xC5o)              =  654321.990",
+        "Suttery Model Para. (A)                =  12345.6790",
+        "Suttery Model Para. (B)                =  12345.67890",
+        "Shift Factor Para. (AA)                =  12345679.0",
+        "Shift Factor Para. (BB)                =  -123456.790",
+        "Density                        (g/cm3) =  123.460",
+        "Specific Heat               (cal/g.\x81\x8E) =  987.650",
+        "Thermal Conductivity     (cal/s.cm.\x81\x8E) =  123.456790",
+        "Wall Temperature                  (\x81\x8E) =  12346.0",
+        "Initial Temperature               (\x81\x8E) =  54321.0",
+    };
+    const std::vector<std::string> lines = SummaryLines(params);
+    for (int i = 0; i < 15; ++i) {
+        EXPECT_EQ(expected[i], lines[i]) << "line " << i + 1;
+    }
+}
+
 TEST(InputSummaryTest, HeadingWordsStandAtTheirBytePositions) {
-    ScratchDir dir;
-    const RunParameters params = DefaultParameters(dir.File("result.txt"));
-    ASSERT_TRUE(WriteInputSummary(params));
-    const std::vector<std::string> lines = Lines(ReadBytes(params.SaveFileName));
-    ASSERT_EQ(19u, lines.size());
+    const std::vector<std::string> lines = SummaryLines(DefaultParameters());
     const std::string& words = lines[17];
     const std::string& units = lines[18];
     EXPECT_EQ(78u, words.size());
@@ -107,7 +153,6 @@ TEST(InputSummaryTest, HeadingWordsStandAtTheirBytePositions) {
 }
 
 TEST(InputSummaryTest, ValueTextsFollowTheFixedPointRules) {
-    ScratchDir dir;
     struct Case {
         double length;
         double diameter;
@@ -119,23 +164,17 @@ TEST(InputSummaryTest, ValueTextsFollowTheFixedPointRules) {
     for (const Case& c :
          {Case{123456.0, 0.004, "123456.00", "0.00"}, Case{1234567.0, 0.005, "1.23457E06", "0.01"},
           Case{999999.999, 12345.678, "1E06", "12346.00"}}) {
-        RunParameters params = DefaultParameters(dir.File("result.txt"));
+        RunParameters params = DefaultParameters();
         params.TubeLength = c.length;
         params.TubeDiameter = c.diameter;
-        ASSERT_TRUE(WriteInputSummary(params));
-        const std::vector<std::string> lines = Lines(ReadBytes(params.SaveFileName));
-        ASSERT_EQ(19u, lines.size());
+        const std::vector<std::string> lines = SummaryLines(params);
         EXPECT_EQ(c.diameterText, lines[0].substr(42));
         EXPECT_EQ(c.lengthText, lines[1].substr(42));
     }
 }
 
 TEST(InputSummaryTest, CommaSeparator) {
-    ScratchDir dir;
-    const RunParameters params = DefaultParameters(dir.File("result.txt"));
-    ASSERT_TRUE(WriteInputSummary(params, ','));
-    const std::vector<std::string> lines = Lines(ReadBytes(params.SaveFileName));
-    ASSERT_EQ(19u, lines.size());
+    const std::vector<std::string> lines = SummaryLines(DefaultParameters(), ',');
     EXPECT_EQ("0,40", lines[0].substr(42));
     EXPECT_EQ("20", lines[3].substr(42));
     EXPECT_EQ("-24,860", lines[9].substr(42));

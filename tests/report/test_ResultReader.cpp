@@ -18,6 +18,7 @@
 namespace vellmar {
 namespace {
 
+using testing::Lines;
 using testing::ReadBytes;
 using testing::ScratchDir;
 using testing::WriteBytes;
@@ -193,11 +194,7 @@ class ResultReaderBroken : public ::testing::Test {
         params.NumLengthDivisions = 4;
         params.SaveFileName = dir_.File("result.txt");
         RunToFile(params, '.');
-        const std::string bytes = ReadBytes(params.SaveFileName);
-        for (std::size_t start = 0, end; (end = bytes.find("\r\n", start)) != std::string::npos;
-             start = end + 2) {
-            lines_.push_back(bytes.substr(start, end - start));
-        }
+        lines_ = Lines(ReadBytes(params.SaveFileName));
         ASSERT_EQ(36u, lines_.size());
         ASSERT_EQ(0u, lines_[35].rfind("Average", 0));
     }
@@ -330,8 +327,15 @@ TEST_F(ResultReaderBroken, FileErrorsNameTheFile) {
         EXPECT_EQ("missing.txt: cannot be read (No such file or directory)",
                   std::string(error.what()));
     }
-    // A directory opens but does not read.
-    EXPECT_THROW(ReadResultFile(dir_.Path().string()), ResultFileError);
+    // A directory opens but does not read: the read error is reported with the system's
+    // reason, not taken for an empty text.
+    try {
+        ReadResultFile(dir_.Path().string(), "folder");
+        FAIL() << "no error";
+    } catch (const ResultFileError& error) {
+        EXPECT_EQ(0, error.Line());
+        EXPECT_STREQ("folder: cannot be read (Is a directory)", error.what());
+    }
 
     // A result file followed by megabytes of empty lines is no file the program writes;
     // one that goes wrong early is reported at its line even when it is large.

@@ -1,7 +1,6 @@
 #include "report/TextFile.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -95,7 +94,10 @@ TEST(TextFileTest, FailedOpenReturnsFalseAndCreatesNothing) {
         {dir.File("missing/out.txt"), TextFile::Mode::Append},
         {dir.File("plain/out.txt"), TextFile::Mode::Truncate},  // fails for root too
         {dir.Path().string(), TextFile::Mode::Truncate},        // a directory
-        {dir.File("absent.txt"), TextFile::Mode::Append},       // append never creates
+        {dir.Path().string(), TextFile::Mode::Append},
+        {dir.File("plain/"), TextFile::Mode::Truncate},  // a file taken for a directory
+        {dir.File(std::string(300, 'n')), TextFile::Mode::Truncate},  // name too long
+        {dir.File("absent.txt"), TextFile::Mode::Append},             // append never creates
         {"", TextFile::Mode::Truncate},
     };
     for (const Case& c : cases) {
@@ -104,25 +106,20 @@ TEST(TextFileTest, FailedOpenReturnsFalseAndCreatesNothing) {
         EXPECT_FALSE(file.IsOpen());
         EXPECT_NO_THROW(file.Close());
     }
+    // None of these faults can be overridden by root, so the test means the same for every
+    // user: nothing is created and the existing file keeps its bytes.
     EXPECT_FALSE(std::filesystem::exists(dir.File("missing")));
     EXPECT_FALSE(std::filesystem::exists(dir.File("absent.txt")));
+    EXPECT_EQ("x", ReadBytes(dir.File("plain")));
 }
 
-TEST(TextFileTest, ReadOnlyFileFailsToOpen) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root ignores permission bits";
+TEST(TextFileTest, FullDeviceFailsOnWriteFlushAndClose) {
+    {
+        // A write larger than the buffer goes to the system at once and fails there.
+        TextFile file;
+        ASSERT_TRUE(file.Open("/dev/full", TextFile::Mode::Truncate));
+        ExpectFileError([&] { file.Write(std::string(1u << 20, 'x')); }, "/dev/full", ENOSPC);
     }
-    ScratchDir dir;
-    const std::string path = dir.File("locked.txt");
-    WriteBytes(path, "keep");
-    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
-    TextFile file;
-    EXPECT_FALSE(file.Open(path, TextFile::Mode::Truncate));
-    EXPECT_FALSE(file.Open(path, TextFile::Mode::Append));
-    EXPECT_EQ("keep", ReadBytes(path));
-}
-
-TEST(TextFileTest, FullDeviceFailsOnFlushAndClose) {
     {
         TextFile file;
         ASSERT_TRUE(file.Open("/dev/full", TextFile::Mode::Truncate));

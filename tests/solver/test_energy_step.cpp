@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "SolverFixtures.h"
 
@@ -12,17 +13,112 @@ namespace {
 using testing::DefaultParameters;
 using testing::Flow;
 
-// The coefficients of one row, computed plainly in doubles.
-struct Coefficients {
-    double a, twoA, b, c, d;
-};
+// A state built by hand for the energy step: a tube of radius 0.2 cm, Δz = 0.25 cm,
+// ρ = 1, cp = 0.5, k = 0.0005, no viscous heating (zero viscosity), and the quadratic
+// profile T = 280 + 1000·r² [℃] at the nodes, the wall node at 320 ℃ while the wall is
+// held at 320.5 ℃. The layers move at 2 cm/s, the axis layer at 1 cm/s, so that the
+// convection weight ρ·cp·ū/Δz is 4 off the axis and 2 on it [cal/(cm³·s·℃)].
+//
+// For T = T0 + α·r² every row's Laplacian is exact and constant: off the axis the second
+// difference gives 2α and the forward difference over the mid radius, (T_(i+1) - T_i)/(r̄·Δr)
+// = α·(r_(i+1) + r_i)/r̄, another 2α; on the axis the mirror node gives 2(T_2 - T_1)/Δr² = 2α.
+// So the profile raised by a constant β solves c_i·β = ½k(L'_i + L_i) = k·L_i when
+// 4·β = 0.0005·4000 off the axis and 2·β = 0.0005·2000 on it: β = 0.5 ℃ in every row, the
+// wall row included, whose new wall value is 320 + β.
+Flow QuadraticProfile(int layers, const SolverOptions& options = {}) {
+    RunParameters p = DefaultParameters();
+    p.NumLayers = layers;
+    p.TubeDiameter = 0.4;
+    p.TubeLength = 10.0;
+    p.NumLengthDivisions = 40;
+    p.Density = 1.0;
+    p.SpecificHeat = 0.5;
+    p.ThermalConductivity = 0.0005;
+    p.InitialTemperature = 280.0;
+    p.WallTemperature = 320.5;
+    Flow flow(p, options);
+    FlowState& s = *flow;
+    for (int i = 1; i <= layers + 1; ++i) {
+        const double r = 0.2 * (i - 1) / layers;
+        s.NodeTemp[i] = 280.0 + 1000.0 * r * r;
+    }
+    for (int i = 1; i <= layers; ++i) {
+        s.MidTemp[i] = (s.NodeTemp[i] + s.NodeTemp[i + 1]) / 2.0;
+        s.MidVelocity[i] = i == 1 ? 1.0 : 2.0;
+        s.MidViscosity[i] = 0.0;
+    }
+    return flow;
+}
 
-Coefficients RowCoefficients(const FlowState& s, const RunParameters& p, int i) {
-    const double k = p.ThermalConductivity;
-    const double dr = s.DeltaR;
-    return {k / (2.0 * dr * dr), k / (dr * dr), (k / s.MidRadius[i]) / (2.0 * dr),
-            p.Density * p.SpecificHeat * s.MidVelocity[i] / s.DeltaZ,
-            s.MidViscosity[i] * s.MidShear[i] * s.MidShear[i] / 42723.0};
+TEST(EnergyStep, RaisesAQuadraticProfileByHalfADegree) {
+    for (const int layers : {2, 3, 4, 10, 100}) {
+        for (const bool fullSweep : {false, true}) {
+            SCOPED_TRACE(::testing::Message()
+                         << layers << " layers, " << (fullSweep ? "full sweep" : "tridiagonal"));
+            SolverOptions options;
+            options.fullSweepSolver = fullSweep;
+            Flow flow = QuadraticProfile(layers, options);
+            FlowState& s = *flow;
+            EnergyStep(s);
+            for (int i = 1; i <= layers + 1; ++i) {
+                const double r = 0.2 * (i - 1) / layers;
+                // The system's rounding, amplified by its conditioning (k/Δr² against c).
+                EXPECT_NEAR(s.NodeTemp[i], 280.5 + 1000.0 * r * r, 1e-9) << "node " << i;
+            }
+            EXPECT_EQ(s.NodeTemp[layers + 1], 320.5);
+            EXPECT_EQ(s.EnergyMatrix(layers, layers + 1), 0.0);  // the wall is not an unknown
+        }
+    }
+}
+
+// The assembled rows of the hand-built state, worked out on paper. With Δr = R/NR:
+// a = k/(2Δr²), b_i = (k/r̄_i)/(2Δr) with r̄_i = (i - ½)Δr, so b_i = a/(i - ½).
+//   2 layers: Δr = 0.1,  a = 0.025, b_2 = 1/60.
+//   4 layers: Δr = 0.05, a = 0.1,   b_2 = 1/15, b_3 = 0.04, b_4 = 1/35.
+// Node temperatures: 280, 290, 320 (2 layers); 280, 282.5, 290, 302.5, 320 (4 layers).
+TEST(EnergySystem, RowsOfAHandBuiltState) {
+    struct Case {
+        int layers;
+        std::vector<std::vector<double>> matrix;  // rows 1..NR, columns 1..NR+1
+        std::vector<double> rhs;
+    };
+    const Case cases[] = {
+        {2,
+         {{2.0 + 0.05, -0.05, 0.0}, {0.025, -4.0 - 0.05 - 1.0 / 60, 0.0}},
+         {// axis: (T2 - T1)·2a + c1·T1
+          10.0 * 0.05 + 2.0 * 280.0,
+          // wall row: -a·T1 - (c - 2a - b)·T2 - (a + b)·(T_N + Tw), a + b = 1/24
+          -0.025 * 280.0 - (4.0 - 0.05 - 1.0 / 60) * 290.0 - (320.0 + 320.5) / 24.0}},
+        {4,
+         {{2.0 + 0.2, -0.2, 0.0, 0.0, 0.0},
+          {0.1, -4.2 - 1.0 / 15, 0.1 + 1.0 / 15, 0.0, 0.0},
+          {0.0, 0.1, -4.24, 0.14, 0.0},
+          {0.0, 0.0, 0.1, -4.2 - 1.0 / 35, 0.0}},
+         {2.5 * 0.2 + 2.0 * 280.0,                                             // 560.5
+          -0.1 * 280.0 - (3.8 - 1.0 / 15) * 282.5 - (0.1 + 1.0 / 15) * 290.0,  // -1131
+          -0.1 * 282.5 - 3.76 * 290.0 - 0.14 * 302.5,                          // -1161
+          -0.1 * 290.0 - (3.8 - 1.0 / 35) * 302.5 - (0.1 + 1.0 / 35) * (320.0 + 320.5)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.layers << " layers");
+        Flow flow = QuadraticProfile(c.layers);
+        FlowState& s = *flow;
+        // Entries left over from an earlier step must be overwritten, never added to.
+        for (int r = 1; r <= c.layers; ++r) {
+            s.EnergyRhs[r] = 1e6;
+        }
+        AssembleEnergySystem(s);
+        for (int r = 1; r <= c.layers; ++r) {
+            for (int column = 1; column <= c.layers + 1; ++column) {
+                const double expected = c.matrix[r - 1][column - 1];
+                EXPECT_NEAR(s.EnergyMatrix(r, column), expected, 1e-13 * std::fabs(expected))
+                    << "row " << r << ", column " << column;
+            }
+            EXPECT_NEAR(s.EnergyRhs[r], c.rhs[r - 1], 1e-12 * std::fabs(c.rhs[r - 1]))
+                << "row " << r;
+        }
+        EXPECT_EQ(s.EnergySolution[c.layers + 1], 320.5);
+    }
 }
 
 // A state whose station 1 flow solution has been accepted: ready for the first step.
@@ -31,101 +127,6 @@ Flow FirstStation(const RunParameters& p) {
     EnterStation(*flow, 1);
     SolveStationFlow(*flow);
     return flow;
-}
-
-// Expected right-hand side of the wall row for given known and new wall temperatures.
-double WallRowRhs(const FlowState& s, const RunParameters& p, double wallKnown, double wallNew) {
-    const int nr = s.NumLayers;
-    const Coefficients q = RowCoefficients(s, p, nr);
-    const auto& t = s.NodeTemp;
-    return -q.d - q.a * t[nr - 1] - (q.c - q.twoA - q.b) * t[nr] - (q.a + q.b) * wallKnown -
-           (q.a + q.b) * wallNew;
-}
-
-TEST(EnergySystem, RowsAndBand) {
-    const RunParameters p = DefaultParameters();
-    Flow flow = FirstStation(p);
-    FlowState& s = *flow;
-    AssembleEnergySystem(s);
-    const int nr = s.NumLayers;
-    const auto& m = s.EnergyMatrix;
-    const auto& t = s.NodeTemp;
-
-    for (int r = 1; r <= nr; ++r) {
-        const Coefficients q = RowCoefficients(s, p, r);
-        const double scale = q.c + q.twoA + q.b;
-        const double tol = 1e-13 * scale;
-        for (int column = 1; column <= nr; ++column) {
-            if (std::abs(column - r) > 1) {
-                ASSERT_EQ(m(r, column), 0.0) << r << ", " << column;
-            }
-        }
-        if (r == 1) {
-            // Axis: mirror node, no curvature term, positive diagonal.
-            EXPECT_NEAR(m(1, 1), q.c + q.twoA, tol);
-            EXPECT_NEAR(m(1, 2), -q.twoA, tol);
-            EXPECT_NEAR(s.EnergyRhs[1], (t[2] - t[1]) * q.twoA + q.d + q.c * t[1], tol * t[1]);
-            continue;
-        }
-        EXPECT_NEAR(m(r, r - 1), q.a, tol) << "row " << r;
-        EXPECT_NEAR(m(r, r), -q.c - q.twoA - q.b, tol) << "row " << r;
-        if (r < nr) {
-            EXPECT_NEAR(m(r, r + 1), q.a + q.b, tol) << "row " << r;
-            EXPECT_NEAR(
-                s.EnergyRhs[r],
-                -q.d - q.a * t[r - 1] - (q.c - q.twoA - q.b) * t[r] - (q.a + q.b) * t[r + 1],
-                tol * t[r])
-                << "row " << r;
-        }
-        // Strictly diagonally dominant, by the convection weight at least: no pivoting
-        // trouble.
-        const double off = std::fabs(m(r, r - 1)) + (r < nr ? std::fabs(m(r, r + 1)) : 0.0);
-        EXPECT_GE(std::fabs(m(r, r)) - off, q.c * (1 - 1e-12)) << "row " << r;
-    }
-    EXPECT_EQ(m(nr, nr + 1), 0.0);  // the wall node is not an unknown
-    EXPECT_EQ(s.EnergySolution[nr + 1], p.WallTemperature);
-}
-
-// Before the first step the wall node still holds the inlet temperature: the known half
-// of the wall row uses it, the new half the wall temperature. Afterwards both use Tw.
-TEST(EnergySystem, WallRowOfTheFirstAndSecondStep) {
-    const RunParameters p = DefaultParameters();
-    ASSERT_NE(p.InitialTemperature, p.WallTemperature);
-    Flow flow = FirstStation(p);
-    FlowState& s = *flow;
-    const int nr = s.NumLayers;
-    AssembleEnergySystem(s);
-    const double tol = 1e-12 * std::fabs(s.EnergyRhs[nr]);
-    EXPECT_NEAR(s.EnergyRhs[nr], WallRowRhs(s, p, p.InitialTemperature, p.WallTemperature), tol);
-    // The two readings differ by (a + b)·(Tw - T0), far beyond the rounding.
-    EXPECT_GT(std::fabs(s.EnergyRhs[nr] - WallRowRhs(s, p, p.WallTemperature, p.WallTemperature)),
-              1e6 * tol);
-
-    EnergyStep(s);
-    EXPECT_EQ(s.NodeTemp[nr + 1], p.WallTemperature);
-    EnterStation(s, 2);
-    SolveStationFlow(s);
-    AssembleEnergySystem(s);
-    EXPECT_NEAR(s.EnergyRhs[nr], WallRowRhs(s, p, p.WallTemperature, p.WallTemperature),
-                1e-12 * std::fabs(s.EnergyRhs[nr]));
-}
-
-TEST(EnergySystem, TwoLayersHaveNoInteriorRow) {
-    RunParameters p = DefaultParameters();
-    p.NumLayers = 2;
-    Flow flow = FirstStation(p);
-    FlowState& s = *flow;
-    EnergyStep(s);
-    const auto& m = s.EnergyMatrix;
-    const Coefficients q1 = RowCoefficients(s, p, 1);
-    const Coefficients q2 = RowCoefficients(s, p, 2);
-    EXPECT_NEAR(m(1, 1), q1.c + q1.twoA, 1e-13 * m(1, 1));
-    EXPECT_NEAR(m(1, 2), -q1.twoA, 1e-13 * q1.twoA);
-    EXPECT_NEAR(m(2, 1), q2.a, 1e-13 * q2.a);
-    EXPECT_NEAR(m(2, 2), -q2.c - q2.twoA - q2.b, 1e-13 * std::fabs(m(2, 2)));
-    EXPECT_EQ(m(2, 3), 0.0);
-    EXPECT_EQ(s.NodeTemp[3], p.WallTemperature);
-    EXPECT_GT(s.NodeTemp[2], p.InitialTemperature);
 }
 
 TEST(EnergyStep, NewProfileWallAndMidPoints) {

@@ -5,15 +5,12 @@
 #include <cmath>
 
 #include "SolverFixtures.h"
-#include "kernels/SutMod.h"
 
 namespace vellmar {
 namespace {
 
 using testing::DefaultParameters;
 using testing::Flow;
-
-constexpr double SolverPi = 3.1415926;
 
 struct GridCase {
     int layers;
@@ -66,6 +63,10 @@ TEST(GridSetUp, WallNodeIsTheRadiusWhateverTheRounding) {
     EXPECT_GT(roundedAway, 0) << "no grid exercised the rounding of the wall radius";
 }
 
+// With the default inputs, in 40-digit decimal arithmetic (data/flow_setup_check.py) with
+// the solver's π = 3.1415926: the Newtonian wall shear rate 4Q/(πR³), the law at 280 ℃ and
+// that rate, the Hagen-Poiseuille gradient 8ηQ/(πR⁴) and its centre velocity
+// R²G/(4η) = 2Q/(πR²).
 TEST(FlowSetUp, DefaultInputs) {
     Flow flow(DefaultParameters());
     const RunParameters& p = flow.params();
@@ -79,16 +80,16 @@ TEST(FlowSetUp, DefaultInputs) {
     EXPECT_EQ(s.PressureDrop, 0.0);
     EXPECT_EQ(s.PressureDropNext, 0.0);
 
-    const double r = 0.2;
-    const double q = p.FlowRate;
-    EXPECT_DOUBLE_EQ(s.NominalShearRate, 4.0 * q / (SolverPi * r * r * r));
-    EXPECT_EQ(s.InitialViscosity,
-              SutterbyViscosity(p.InitialTemperature, s.NominalShearRate, p.Eta0, p.SutterbyA,
-                                p.SutterbyB, p.ShiftAA, p.ShiftBB));
-    EXPECT_DOUBLE_EQ(s.PressureGradient, 8.0 * s.InitialViscosity * q / (SolverPi * r * r * r * r));
-    EXPECT_DOUBLE_EQ(s.GradientStep, 0.05 * s.PressureGradient);
-    // Whatever the viscosity, the Newtonian centre velocity is twice the mean velocity.
-    EXPECT_DOUBLE_EQ(s.CentreVelocity, 2.0 * q / (SolverPi * r * r));
+    // Each value is a few roundings from the exact one; 1e-14 is far below any slip in a
+    // constant or a formula.
+    const auto expectClose = [](double actual, double expected, const char* what) {
+        EXPECT_NEAR(actual, expected, 1e-14 * std::fabs(expected)) << what;
+    };
+    expectClose(s.NominalShearRate, 397.88736451696505779, "nominal shear rate [1/s]");
+    expectClose(s.InitialViscosity, 1.1708310426560307788, "initial viscosity [gf·s/cm²]");
+    expectClose(s.PressureGradient, 4658.5887785705838292, "first gradient [gf/cm³]");
+    expectClose(s.GradientStep, 232.92943892852919146, "gradient step [gf/cm³]");
+    expectClose(s.CentreVelocity, 39.788736451696505779, "centre velocity [cm/s]");
     EXPECT_DOUBLE_EQ(s.NodeShear[s.NodeCount], -s.NominalShearRate);
     EXPECT_EQ(s.NodeShear[1], 0.0);
 
@@ -97,12 +98,14 @@ TEST(FlowSetUp, DefaultInputs) {
     }
     for (int i = 1; i <= s.NumLayers; ++i) {
         EXPECT_EQ(s.MidTemp[i], p.InitialTemperature);
-        // The Newtonian gradient at the mid radius.
-        EXPECT_NEAR(s.MidShear[i], -2.0 * s.CentreVelocity * s.MidRadius[i] / (r * r), 1e-12);
-        EXPECT_EQ(s.MidViscosity[i],
-                  SutterbyViscosity(s.MidTemp[i], std::fabs(s.MidShear[i]), p.Eta0, p.SutterbyA,
-                                    p.SutterbyB, p.ShiftAA, p.ShiftBB));
+        // The Newtonian gradient at the mid radius (i - 1/2)·Δr.
+        EXPECT_NEAR(s.MidShear[i], -2.0 * 39.788736451696505779 * (i - 0.5) * 0.01 / 0.04, 1e-12)
+            << "layer " << i;
     }
+    // The law at 280 ℃ and those gradients, in the first, middle and last layer.
+    expectClose(s.MidViscosity[1], 1.4486414091921161578, "layer 1 viscosity");
+    expectClose(s.MidViscosity[11], 1.2755256795948778548, "layer 11 viscosity");
+    expectClose(s.MidViscosity[20], 1.1751448193539442849, "layer 20 viscosity");
     // All at one temperature, yet shear-thinning: the viscosity falls towards the wall.
     for (int i = 1; i < s.NumLayers; ++i) {
         EXPECT_GT(s.MidViscosity[i], s.MidViscosity[i + 1]) << "layer " << i;

@@ -116,6 +116,12 @@ TEST(PressureIteration, StepsUpUntilTheFlowIsTooLargeThenFalsePosition) {
     const double step = s.GradientStep;
     ASSERT_DOUBLE_EQ(step, 0.05 * first);
 
+    // With the viscosities fixed the flow is proportional to the gradient, so the gradient
+    // that carries exactly FlowRate is G·Q/Q(G) for any G.
+    const double q = flow.params().FlowRate;
+    ComputeFlow(s);
+    const double matching = first * q / s.ComputedFlowRate;
+
     // 17 % too little flow: four fixed steps up (-12 %, -7 %, -2 %, +3 %), then one false
     // position step, which lands on the matching gradient since the flow is linear in it.
     s.PressureGradient = 0.83 * first;
@@ -128,10 +134,8 @@ TEST(PressureIteration, StepsUpUntilTheFlowIsTooLargeThenFalsePosition) {
     EXPECT_GT(s.HighError, 0.0);
     EXPECT_EQ(s.HighGradient, tried[4]);
     EXPECT_EQ(s.LowGradient, tried[3]);
-    const double root = s.HighGradient -
-                        s.HighError * (s.HighGradient - s.LowGradient) / (s.HighError - s.LowError);
-    EXPECT_NEAR(tried[5], root, 1e-12 * root);
-    EXPECT_NEAR(s.ComputedFlowRate, flow.params().FlowRate, 1e-12 * flow.params().FlowRate);
+    EXPECT_NEAR(tried[5], matching, 1e-12 * matching);
+    EXPECT_NEAR(s.ComputedFlowRate, q, 1e-12 * q);
 }
 
 TEST(PressureIteration, StepsDownByTheFirstGradientsStep) {
@@ -164,30 +168,29 @@ TEST(PressureIteration, BracketsOfAnEarlierPassAreNeverUsed) {
     EXPECT_DOUBLE_EQ(1.2 * first - s.PressureGradient, s.GradientStep);
 }
 
-TEST(PressureIteration, LaterIteratesReplaceOnlyTheirOwnRecord) {
+// A worked false-position step. The pass holds a low record of error -e/2 at G - 3h; the
+// iterate at G has too much flow, error +e. The line through (G - 3h, -e/2) and (G, e)
+// rises 1.5e over 3h and so crosses zero h above its low end: the next gradient is G - 2h.
+// The new iterate replaces the high record only.
+TEST(PressureIteration, FalsePositionTakesTheZeroOfTheLineThroughBothRecords) {
     Flow flow = NewtonianFlow(20);
     FlowState& s = *flow;
-    s.PressureGradient = 0.96 * s.PressureGradient;
-    StartPass(s);
-    ASSERT_FALSE(PressureIteration(s));  // too little flow: step up
-    ASSERT_FALSE(PressureIteration(s));  // too much: false position
-    const double lowError = s.LowError;
-    const double lowGradient = s.LowGradient;
-    const double falsePosition = s.PressureGradient;
+    const double g = s.PressureGradient;
+    ComputeFlow(s);
+    flow.params().FlowRate = s.ComputedFlowRate / 1.1;  // 10 % too much flow at G
+    const double e = s.ComputedFlowRate - flow.params().FlowRate;
+    const double h = 0.01 * g;
 
-    // Thin the fluid so that the false-position gradient now drives too much flow: the
-    // high record takes that iterate, the low record stays.
-    for (int i = 1; i <= s.NumLayers; ++i) {
-        s.MidViscosity[i] *= 0.9;
-    }
+    StartPass(s);
+    s.LowError = -e / 2.0;
+    s.LowGradient = g - 3.0 * h;
+    s.PressureGradient = g;
     ASSERT_FALSE(PressureIteration(s));
-    EXPECT_GT(s.HighError, 0.0);
-    EXPECT_EQ(s.HighGradient, falsePosition);
-    EXPECT_EQ(s.LowError, lowError);
-    EXPECT_EQ(s.LowGradient, lowGradient);
-    const double root = s.HighGradient -
-                        s.HighError * (s.HighGradient - s.LowGradient) / (s.HighError - s.LowError);
-    EXPECT_NEAR(s.PressureGradient, root, 1e-12 * root);
+    EXPECT_NEAR(s.HighError, e, 1e-12 * e);
+    EXPECT_EQ(s.HighGradient, g);
+    EXPECT_EQ(s.LowError, -e / 2.0);
+    EXPECT_EQ(s.LowGradient, g - 3.0 * h);
+    EXPECT_NEAR(s.PressureGradient, g - 2.0 * h, 1e-12 * g);
 }
 
 // At a flow rate of 1e-170 cm³/s the two errors are about 1e-172; their product underflows
@@ -216,7 +219,8 @@ TEST(PressureIteration, IterationLimitNamesTheStation) {
         SolvePressureGradient(s);
         FAIL() << "no error";
     } catch (const ComputationError& e) {
-        EXPECT_EQ(std::string(e.what()), "Flow solution did not converge at station 17");
+        EXPECT_EQ(std::string(e.what()),
+                  "Pressure-gradient iteration did not converge at station 17");
     }
     EXPECT_EQ(s.Counts.pressureIterations, 3);
 }

@@ -222,11 +222,11 @@ TEST(SimulateFlowErrors, IterationLimitsNameTheStation) {
     SolverOptions options;
     options.maxPassesPerStation = 1;
     EXPECT_EQ(ErrorOf(p, options),
-              "Flow solution did not converge at station " + std::to_string(firstRepeated));
+              "Layer viscosities did not settle at station " + std::to_string(firstRepeated));
 
     options = {};
     options.maxIterationsPerPass = 1;  // the inlet estimate is off by more than 0.3 %
-    EXPECT_EQ(ErrorOf(p, options), "Flow solution did not converge at station 1");
+    EXPECT_EQ(ErrorOf(p, options), "Pressure-gradient iteration did not converge at station 1");
 }
 
 TEST(SimulateFlowErrors, GridBeyondCapacity) {
