@@ -109,13 +109,12 @@ def assert_same_results(results):
             assert numpy.array_equal(getattr(result, name), getattr(alone, name))
 
 
-def run_case(case):
-    return vellmar.run(**case)
-
-
-def test_a_process_pool_carries_results_back():
+def test_a_process_pool_takes_the_functions_and_carries_results_back():
+    # vellmar.run itself travels to the worker processes (pickled by its name).
+    assert pickle.loads(pickle.dumps(vellmar.run)) is vellmar.run
     with concurrent.futures.ProcessPoolExecutor(2) as pool:
-        assert_same_results(list(pool.map(run_case, CASES)))
+        assert_same_results([f.result() for f in [pool.submit(vellmar.run, **case)
+                                                  for case in CASES]])
 
 
 def test_a_sweep_on_dasks_local_distributed_scheduler():
