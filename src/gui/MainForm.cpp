@@ -11,6 +11,7 @@
 #include "gui/Accessibility.h"
 #include "gui/Artwork.h"
 #include "gui/F_Form.h"
+#include "gui/FieldHelp.h"
 #include "gui/PlotWindow.h"
 #include "gui/VclDialogs.h"
 
@@ -112,7 +113,7 @@ TForm1::TForm1(char separator)
     // A double-click on a result file shows its plots in a window of their own; a single
     // click still only selects.
     connect(FileListBox1, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        OpenResultPlots(this, QDir(FileListBox1->Directory()).filePath(item->text()));
+        OpenResultPlots(this, QDir(FileListBox1->Directory()).filePath(item->text()), separator_);
     });
 
     DirectoryListBox1 = new TDirectoryListBox(Panel1, QStringLiteral("DirectoryListBox1"));
@@ -137,6 +138,7 @@ TForm1::TForm1(char separator)
     SetControlFont(Label18, 16, Qt::blue);
     Label18->Place(6, 16);
     NameFieldsAfterLabels(*this);  // every field named after its label, for screen readers
+    AddFieldHelp(*this);           // what each field means, on pointing and for screen readers
 
     // The tab order: the buttons, the fields top to bottom (the disabled ones take no
     // focus and are passed over), the file controls, the file name.

@@ -4,15 +4,21 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <cerrno>
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/Locale.h"
+#include "gui/DesignSummary.h"
+#include "gui/DisplayCheck.h"
+#include "gui/ExportNames.h"
 #include "gui/PlotWindow.h"
 #include "gui/ResultPlots.h"
 #include "report/ResultCsv.h"
@@ -27,18 +33,25 @@ constexpr int Usage = 64;
 }  // namespace ExitStatus
 
 constexpr std::string_view kUsage =
-    "usage: vellmar-plot RESULT_FILE [--png FILE] [--pdf FILE] [--csv FILE] [--exit-csv FILE]";
+    "usage: vellmar-plot RESULT_FILE... [--png FILE] [--pdf FILE] [--csv FILE] [--exit-csv FILE]";
 
 constexpr std::string_view kHelp = R"(
 Reads a result file written by vellmar or vellmar-run and draws its four plots: the
 temperature and the velocity along the tube at the five radial positions of the station
 table, the pressure drop along the tube, and the exit profiles of temperature and velocity
-across the radius (against r/R, the radius over the tube radius).
+across the radius (against r/R, the radius over the tube radius). Several result files are
+drawn over one another, to compare runs: the colours keep their meaning, each file has its
+own line style and marker, and the legends name each file once.
 
   --png FILE       save the four plots as one PNG picture of 1600 x 1200 pixels
-  --pdf FILE       save the four plots as a one-page vector PDF
+  --pdf FILE       save the four plots as a one-page vector PDF, landscape on the
+                   paper of the locale (A4 unless LC_PAPER says otherwise)
   --csv FILE       save the station table as CSV ("-" for standard output)
   --exit-csv FILE  save the exit profile as CSV ("-" for standard output)
+
+With several result files, each keeps its own table: --csv stations.csv writes
+stations-a.csv and stations-b.csv for a.txt and b.txt; on standard output the tables
+follow one another, each under a line with its file's name and apart by an empty line.
   --help           print this help and exit
   --version        print the version and exit
 
@@ -52,7 +65,7 @@ fault) or an output could not be written, 64 usage error.
 )";
 
 struct Options {
-    std::string resultFile;
+    std::vector<std::string> resultFiles;
     std::optional<std::string> png;
     std::optional<std::string> pdf;
     std::optional<std::string> csv;
@@ -120,11 +133,11 @@ Options Parse(const std::vector<std::string_view>& args) {
     if (options.version) {
         return options;
     }
-    if (files.size() != 1) {
-        options.error = files.empty() ? "no result file named" : "more than one result file named";
+    if (files.empty()) {
+        options.error = "no result file named";
         return options;
     }
-    options.resultFile = std::string(files.front());
+    options.resultFiles.assign(files.begin(), files.end());
     return options;
 }
 
@@ -183,10 +196,26 @@ int main(int argc, char** argv) {
         return ExitStatus::Usage;
     }
 
-    // The file first: a file that is no result file is reported without starting Qt.
-    vellmar::ResultData result;
+    // The files first: a file that is no result file is reported without starting Qt.
+    // A run summary (.json) goes with the result file before it.
+    std::vector<vellmar::ResultData> results;
+    std::vector<std::string> resultFiles;
+    std::vector<std::string> summaryFiles;
     try {
-        result = vellmar::ReadResultFile(options.resultFile);
+        for (const std::string& file : options.resultFiles) {
+            if (vellmar::IsSummaryPath(QFile::decodeName(file.c_str()))) {
+                if (results.empty()) {
+                    std::cerr << "vellmar-plot: " << file
+                              << ": a summary goes with the result file named before it\n";
+                    return ExitStatus::Usage;
+                }
+                summaryFiles.back() = file;
+                continue;
+            }
+            results.push_back(vellmar::ReadResultFile(file));
+            resultFiles.push_back(file);
+            summaryFiles.emplace_back();
+        }
     } catch (const vellmar::VellmarError& error) {
         std::cerr << "vellmar-plot: " << error.what() << '\n';
         return ExitStatus::Failed;
@@ -197,27 +226,97 @@ int main(int argc, char** argv) {
     if (!platformChosen && (options.AnyOutput() || !display)) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    auto guard = std::make_unique<vellmar::QtStartGuard>(
+        "vellmar-plot",
+        "Name an output with --png, --pdf, --csv or --exit-csv to work without "
+        "a display.");
     QApplication application(argc, argv);
+    guard.reset();
     QApplication::setApplicationName(QStringLiteral("vellmar-plot"));
-    const QString path = QFile::decodeName(options.resultFile.c_str());
+    QStringList paths;
+    for (const std::string& file : resultFiles) {
+        paths << QFile::decodeName(file.c_str());
+    }
+    // Summaries named on the command line must be read; one lying beside a result file
+    // that cannot be read is only reported.
+    const auto loadSummaries = [&](vellmar::ResultPlots& plots) {
+        bool loaded = true;
+        for (std::size_t i = 0; i < summaryFiles.size(); ++i) {
+            const int index = static_cast<int>(i);
+            const QString error =
+                summaryFiles[i].empty()
+                    ? plots.LoadSummaryBeside(index, paths[index])
+                    : plots.LoadSummary(index, QFile::decodeName(summaryFiles[i].c_str()));
+            if (!error.isEmpty()) {
+                std::cerr << "vellmar-plot: " << error.toLocal8Bit().constData() << '\n';
+                loaded = loaded && summaryFiles[i].empty();
+            }
+        }
+        return loaded;
+    };
+    // Pictures and the window write numbers with the locale's decimal separator; the CSV
+    // files always with a full stop.
+    std::setlocale(LC_NUMERIC, "");
+    const char separator = vellmar::LocaleDecimalSeparator();
 
     if (!options.AnyOutput()) {
-        vellmar::PlotWindow window;
-        window.SetResult(result, QFileInfo(path).absoluteFilePath());
+        vellmar::PlotWindow window(nullptr, separator);
+        for (std::size_t i = 0; i < results.size(); ++i) {
+            window.AddResult(results[i],
+                             QFileInfo(paths[static_cast<qsizetype>(i)]).absoluteFilePath());
+        }
+        for (std::size_t i = 0; i < summaryFiles.size(); ++i) {
+            if (!summaryFiles[i].empty()) {
+                const QString error = window.Plots()->LoadSummary(
+                    static_cast<int>(i), QFile::decodeName(summaryFiles[i].c_str()));
+                if (!error.isEmpty()) {
+                    std::cerr << "vellmar-plot: " << error.toLocal8Bit().constData() << '\n';
+                    return ExitStatus::Failed;
+                }
+            }
+        }
         window.show();
         return QApplication::exec();
     }
 
     bool ok = true;
+    // One table per result file (see the help).
+    const auto writeTables = [&](const std::string& target,
+                                 std::string (*table)(const vellmar::ResultData&)) {
+        if (results.size() == 1) {
+            return WriteText(target, table(results.front()));
+        }
+        std::string together;
+        bool written = true;
+        for (std::size_t i = 0; i < results.size(); ++i) {
+            const QString name = QFileInfo(paths[static_cast<qsizetype>(i)]).fileName();
+            if (target == "-") {
+                if (i > 0) {
+                    together += '\n';
+                }
+                together.append(name.toStdString()).append(1, '\n').append(table(results[i]));
+            } else {
+                const QString each =
+                    vellmar::PerResultFileName(QFile::decodeName(target.c_str()), name);
+                written =
+                    WriteText(QFile::encodeName(each).toStdString(), table(results[i])) && written;
+            }
+        }
+        return target == "-" ? WriteText(target, together) : written;
+    };
     if (options.csv) {
-        ok = WriteText(*options.csv, vellmar::StationTableCsv(result)) && ok;
+        ok = writeTables(*options.csv, vellmar::StationTableCsv) && ok;
     }
     if (options.exitCsv) {
-        ok = WriteText(*options.exitCsv, vellmar::ExitProfileCsv(result)) && ok;
+        ok = writeTables(*options.exitCsv, vellmar::ExitProfileCsv) && ok;
     }
     if (options.png || options.pdf) {
         vellmar::ResultPlots plots;
-        plots.SetResult(result, QFileInfo(path).fileName());
+        plots.SetDecimalSeparator(separator);
+        for (std::size_t i = 0; i < results.size(); ++i) {
+            plots.AddResult(results[i], QFileInfo(paths[static_cast<qsizetype>(i)]).fileName());
+        }
+        ok = loadSummaries(plots) && ok;
         if (options.png && !plots.SavePng(QFile::decodeName(options.png->c_str()))) {
             std::cerr << "vellmar-plot: cannot write " << *options.png << '\n';
             ok = false;

@@ -1,6 +1,7 @@
 #include "gui/VclButtons.h"
 
 #include <QDialog>
+#include <QPainter>
 
 #include "gui/Artwork.h"
 #include "gui/VclForms.h"
@@ -23,6 +24,16 @@ TBitBtn::TBitBtn(QWidget* parent, const QString& name, BitBtnKind kind)
     setIconSize(GlyphSize);
     // The kind acts before any handler the form connects later.
     connect(this, &QPushButton::clicked, this, &TBitBtn::ActOnKind);
+}
+
+void TBitBtn::paintEvent(QPaintEvent* event) {
+    QPushButton::paintEvent(event);
+    if (hasFocus()) {
+        // Inside the button's bevel, around the glyph and the caption.
+        QPainter painter(this);
+        DrawFocusMark(painter, rect().adjusted(4, 4, -4, -4),
+                      palette().color(QPalette::Active, QPalette::ButtonText));
+    }
 }
 
 void TBitBtn::ActOnKind() {

@@ -20,6 +20,9 @@ class TBitBtn : public QPushButton {
 
     BitBtnKind Kind() const { return kind_; }
 
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
   private:
     void ActOnKind();
 

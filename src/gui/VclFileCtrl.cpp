@@ -3,11 +3,17 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPainter>
 #include <QSignalBlocker>
 #include <QStorageInfo>
 #include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QStyledItemDelegate>
 #include <algorithm>
+
+#include "gui/RowText.h"
+#include "gui/VclForms.h"
 
 namespace vellmar {
 
@@ -32,16 +38,49 @@ class ListRowDelegate final : public QStyledItemDelegate {
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
-        QStyleOptionViewItem indented(option);
-        indented.rect.setLeft(indented.rect.left() + Indent(index));
-        QStyledItemDelegate::paint(painter, indented, index);
+        QStyleOptionViewItem item(option);
+        initStyleOption(&item, index);
+        item.rect.setLeft(item.rect.left() + Indent(index));
+        const QWidget* widget = option.widget;
+        const QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+        const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget);
+        const QString name = item.text;
+
+        // The style draws the row's background, selection, focus and icon; the name is set
+        // here, in a size whose ink fits the row (the style would clip its descenders).
+        item.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
+        const bool selected = (item.state & QStyle::State_Selected) != 0;
+        const QPalette::ColorGroup group =
+            (item.state & QStyle::State_Enabled) == 0  ? QPalette::Disabled
+            : (item.state & QStyle::State_Active) != 0 ? QPalette::Active
+                                                       : QPalette::Inactive;
+        const QColor text =
+            item.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
+        const QColor background =
+            item.palette.color(group, selected ? QPalette::Highlight : QPalette::Base);
+        QRect row(textRect.left(), option.rect.top(), textRect.width(), option.rect.height());
+        DrawRowText(*painter, row, name, Layout(item.font, option.rect.height()), text, background);
     }
 
   private:
     int Indent(const QModelIndex& index) const { return indent_ * index.data(LevelRole).toInt(); }
 
+    //! The fitted layout, worked out once per font and row height.
+    const RowTextLayout& Layout(const QFont& font, int height) const {
+        if (layoutFont_ != font || layoutHeight_ != height) {
+            layout_ = FitRowText(font, height);
+            layoutFont_ = font;
+            layoutHeight_ = height;
+        }
+        return layout_;
+    }
+
     int height_;
     int indent_;
+    mutable RowTextLayout layout_;
+    mutable QFont layoutFont_;
+    mutable int layoutHeight_ = -1;
 };
 
 //! An absolute, clean path for `path` relative to the current directory.
@@ -64,8 +103,33 @@ bool OnVolume(const QString& path, const QString& root) {
 
 }  // namespace
 
+// The viewport is redrawn whole when the focus comes or goes and after a scroll, which
+// would otherwise carry the mark along with the rows.
+void TFocusListBox::paintEvent(QPaintEvent* event) {
+    QListWidget::paintEvent(event);
+    if (hasFocus()) {
+        QPainter painter(viewport());
+        DrawFocusMark(painter, viewport()->rect(), palette().color(QPalette::Text));
+    }
+}
+
+void TFocusListBox::focusInEvent(QFocusEvent* event) {
+    QListWidget::focusInEvent(event);
+    viewport()->update();
+}
+
+void TFocusListBox::focusOutEvent(QFocusEvent* event) {
+    QListWidget::focusOutEvent(event);
+    viewport()->update();
+}
+
+void TFocusListBox::scrollContentsBy(int dx, int dy) {
+    QListWidget::scrollContentsBy(dx, dy);
+    viewport()->update();
+}
+
 TFileListBox::TFileListBox(QWidget* parent, const QString& name)
-    : QListWidget(parent), directory_(QDir::currentPath()) {
+    : TFocusListBox(parent), directory_(QDir::currentPath()) {
     setObjectName(name);
     setUniformItemSizes(true);
     setItemDelegate(new ListRowDelegate(fontMetrics().height(), 0, this));
@@ -94,7 +158,7 @@ void TFileListBox::SetItemHeight(int height) {
 }
 
 TDirectoryListBox::TDirectoryListBox(QWidget* parent, const QString& name)
-    : QListWidget(parent), directory_(QDir::currentPath()) {
+    : TFocusListBox(parent), directory_(QDir::currentPath()) {
     setObjectName(name);
     setUniformItemSizes(true);
     setItemDelegate(new ListRowDelegate(fontMetrics().height(), DirectoryIndent, this));
@@ -205,6 +269,29 @@ void TDriveComboBox::SetDirList(TDirectoryListBox* dirList) {
         connect(dirList_, &TDirectoryListBox::DirectoryChanged, this,
                 &TDriveComboBox::ShowVolumeOf);
         ShowVolumeOf(dirList_->Directory());
+    }
+}
+
+void TDriveComboBox::paintEvent(QPaintEvent* /*event*/) {
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox box;
+    initStyleOption(&box);
+    const QString name = box.currentText;
+    box.currentText.clear();
+    painter.drawComplexControl(QStyle::CC_ComboBox, box);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, box);
+    const QRect field =
+        style()->subControlRect(QStyle::CC_ComboBox, &box, QStyle::SC_ComboBoxEditField, this);
+    // The style leaves a pixel on either side of the text.
+    const QRect row = field.adjusted(1, 0, -1, 0);
+    painter.setClipRect(row);
+    const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
+    DrawRowText(painter, row, name, FitRowText(font(), row.height()),
+                palette().color(group, QPalette::Text), palette().color(group, QPalette::Button));
+    if (hasFocus()) {
+        painter.setClipping(false);
+        DrawFocusMark(painter, field.adjusted(-1, 0, 1, 0), palette().color(QPalette::Text));
     }
 }
 

@@ -12,9 +12,23 @@
 
 namespace vellmar {
 
+//! A list box that marks the keyboard focus along its inner edge, so that the mark shows on
+//! an empty list too.
+class TFocusListBox : public QListWidget {
+    Q_OBJECT
+  public:
+    using QListWidget::QListWidget;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+};
+
 //! The files of one directory: files only (no directories, no hidden or special files),
 //! sorted by name without regard to case. Selecting a file has no further effect.
-class TFileListBox : public QListWidget {
+class TFileListBox : public TFocusListBox {
     Q_OBJECT
   public:
     TFileListBox(QWidget* parent, const QString& name);
@@ -35,7 +49,7 @@ class TFileListBox : public QListWidget {
 //! The path of the current directory from its root, one entry per level, followed by the
 //! directory's subdirectories (hidden ones left out). Double-clicking an entry opens that
 //! directory.
-class TDirectoryListBox : public QListWidget {
+class TDirectoryListBox : public TFocusListBox {
     Q_OBJECT
   public:
     TDirectoryListBox(QWidget* parent, const QString& name);
@@ -73,6 +87,11 @@ class TDriveComboBox : public QComboBox {
     //! The mount point of the volume shown.
     QString Drive() const;
     void SetDirList(TDirectoryListBox* dirList);
+
+  protected:
+    //! The box as the style draws it, with the volume's name set in a size whose ink fits
+    //! the box's edit field.
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     void DriveChosen(int index);

@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QWidget>
 
 #include "gui/Artwork.h"
+#include "gui/ScreenPlacement.h"
 
 namespace vellmar {
 
@@ -37,6 +39,15 @@ QColor WindowTextColor() {
     return QApplication::palette().color(QPalette::Active, QPalette::WindowText);
 }
 
+void DrawFocusMark(QPainter& painter, const QRect& rect, const QColor& color) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(color, 1, Qt::DotLine));
+    painter.drawRect(rect.adjusted(0, 0, -1, -1));
+    painter.restore();
+}
+
 TForm::TForm(Kind kind, const QString& name, const QString& caption, QSize clientSize)
     : QDialog(nullptr, (kind == Kind::MainWindow ? Qt::Window : Qt::Dialog) |
                            Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -50,6 +61,9 @@ TForm::TForm(Kind kind, const QString& name, const QString& caption, QSize clien
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
     setWindowIcon(ApplicationIcon());
+    // Centred on the screen at every showing, the first included (where QDialog would
+    // guess the window manager's frame as 10 by 40 pixels).
+    new ScreenPlacement(this, false);
 }
 
 int TForm::ShowModal() {

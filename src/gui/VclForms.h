@@ -13,6 +13,8 @@
 
 class QEvent;
 class QKeyEvent;
+class QPainter;
+class QRect;
 class QWidget;
 
 namespace vellmar {
@@ -30,6 +32,12 @@ void SetControlFont(QWidget* control, int pixelSize, const QColor& color = QColo
 
 //! The system's colour for text in windows.
 QColor WindowTextColor();
+
+//! The mark of the control that has the keyboard focus: a dotted rectangle along `rect`
+//! (its edges included) in `color`. Every focusable control of the window draws it
+//! whenever it has the focus, however the focus came there, so that a keyboard user always
+//! sees where keys go.
+void DrawFocusMark(QPainter& painter, const QRect& rect, const QColor& color);
 
 //! A top-level form with a dialog border: fixed client size, a close box and no minimise
 //! or maximise button (a request to maximise it anyway is undone), button-face background,

@@ -241,6 +241,17 @@ struct BandedWorkspace {
 
 thread_local BandedWorkspace banded;
 
+// The calling thread's workspaces, reached through one opaque call per solve. Handed the
+// thread-local names themselves, the optimiser specialises the helpers on them, and inside a
+// shared object (the Python module) every use of such a name then recomputes its address
+// with a call to __tls_get_addr: a hundred calls per energy step instead of one.
+[[gnu::noipa]] DenseWorkspace& ThisThreadsDenseWorkspace() {
+    return dense;
+}
+[[gnu::noipa]] BandedWorkspace& ThisThreadsBandedWorkspace() {
+    return banded;
+}
+
 // Puts the rows of w back to all zeros when the general path ends, normally or by an error.
 class ClearOnExit {
   public:
@@ -624,7 +635,7 @@ void SolveLinearFullSweep(const LinearMatrix& matrix, LinearVector& solution,
     if (IsEmptySystem(n)) {
         return;
     }
-    DenseWorkspace& ws = dense;
+    DenseWorkspace& ws = ThisThreadsDenseWorkspace();
     const int rhsColumn = n + 1;
     for (int k = 1; k <= n; ++k) {
         std::memcpy(&ws.w[k][1], matrix.RowData(k) + 1, sizeof(double) * n);
@@ -707,7 +718,7 @@ void SolveLinear(const LinearMatrix& matrix, LinearVector& solution, const Linea
     if (IsEmptySystem(n)) {
         return;
     }
-    BandedWorkspace& ws = banded;
+    BandedWorkspace& ws = ThisThreadsBandedWorkspace();
     if (IsTridiagonal(matrix, n) && EliminateTridiagonal(matrix, rhs, n, ws)) {
         CompleteRows(ws, solution, n);
         return;
@@ -720,7 +731,7 @@ void SolveTridiagonalLinear(const LinearMatrix& matrix, LinearVector& solution,
     if (IsEmptySystem(n)) {
         return;
     }
-    BandedWorkspace& ws = banded;
+    BandedWorkspace& ws = ThisThreadsBandedWorkspace();
     if (EliminateTridiagonal(matrix, rhs, n, ws)) {
         CompleteRows(ws, solution, n);
         return;

@@ -22,6 +22,7 @@ QString CurrentTempDir::Path() const {
 MessageRecorder::MessageRecorder() {
     MessageBox::SetTestAnswer([this](MessageBox::Kind kind, const QString& text) {
         boxes.append({kind, text});
+        return reply;
     });
 }
 

@@ -49,6 +49,8 @@ class MessageRecorder {
     MessageRecorder& operator=(const MessageRecorder&) = delete;
 
     QList<Box> boxes;
+    //! The reply to every question: true for Yes.
+    bool reply = true;
 };
 
 //! Watches for modal windows: each one that appears is handed to `act`, which is expected

@@ -150,6 +150,53 @@ class TestPlotTool : public QObject {
         QCOMPARE(csv.out.count('\n'), 9);
     }
 
+    // Two runs compared: one picture with both, and one table per file.
+    void severalFilesAreOverlaid() {
+        QVERIFY(QFile::copy(QStringLiteral("result.txt"), QStringLiteral("b.txt")));
+        const Outcome outcome = RunPlot({"result.txt", "b.txt", "--png", "both.png", "--csv",
+                                         "stations.csv", "--exit-csv", "-"});
+        QCOMPARE(outcome.status, 0);
+        QCOMPARE(QImage(QStringLiteral("both.png")).size(), QSize(1600, 1200));
+        QVERIFY(!QFile::exists(QStringLiteral("stations.csv")));
+        const QByteArray a = ReadAll(QStringLiteral("stations-result.csv"));
+        QVERIFY(a.startsWith("z (cm),T0 (degC),"));
+        QCOMPARE(a.count('\n'), 1 + 8);
+        QCOMPARE(ReadAll(QStringLiteral("stations-b.csv")), a);
+        // On standard output, each table under its file's name.
+        const QStringList out = outcome.out.split('\n');
+        QCOMPARE(out[0], QStringLiteral("result.txt"));
+        QCOMPARE(out[1], QStringLiteral("node,r/R (-),T (degC),V (cm/s)"));
+        QCOMPARE(out.indexOf(QStringLiteral("b.txt")), 1 + 1 + 4 + 1);
+        QCOMPARE(out[7], QStringLiteral("b.txt"));
+        QCOMPARE(out.mid(8, 5), out.mid(1, 5));
+    }
+
+    // A summary named after its result file brings the design plots into the pictures; one
+    // that is no summary fails the run.
+    void aSummaryGoesIntoThePictures() {
+        QFile json(QStringLiteral("run.json"));
+        QVERIFY(json.open(QIODevice::WriteOnly));
+        json.write(R"({"solution": "standard", "exit": {}, "stations": [
+            {"z": 0, "wall_shear_stress": 2, "max_temperature": 280, "wall_heat_flux": 0.1},
+            {"z": 1, "wall_shear_stress": 3, "max_temperature": 281, "wall_heat_flux": 0.2}],
+            "design": {"residence_time_distribution": [{"t": 1, "F": 0}, {"t": 2, "F": 1}]}})");
+        json.close();
+        const Outcome outcome = RunPlot({"result.txt", "run.json", "--png", "p.png"});
+        QCOMPARE(outcome.status, 0);
+        QCOMPARE(QImage(QStringLiteral("p.png")).size(), QSize(1600, 2400));
+
+        QFile broken(QStringLiteral("broken.json"));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("[]");
+        broken.close();
+        const Outcome bad = RunPlot({"result.txt", "broken.json", "--png", "q.png"});
+        QCOMPARE(bad.status, 1);
+        QVERIFY2(bad.err.contains(QStringLiteral("vellmar-plot: broken.json: not a run summary")),
+                 qPrintable(bad.err));
+        const Outcome alone = RunPlot({"run.json", "--png", "q.png"});
+        QCOMPARE(alone.status, 64);
+    }
+
     void aBrokenFileIsReportedWithItsLine() {
         // Cut after the fourth station row.
         const QList<QByteArray> lines = result_.split('\n');
@@ -184,8 +231,9 @@ class TestPlotTool : public QObject {
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");  // the start of standard error
         QTest::newRow("nothing") << QStringList{} << 64 << "vellmar-plot: no result file named\n";
-        QTest::newRow("two files") << QStringList{"result.txt", "other.txt", "--csv", "a.csv"} << 64
-                                   << "vellmar-plot: more than one result file named\n";
+        QTest::newRow("second file missing")
+            << QStringList{"result.txt", "other.txt", "--csv", "a.csv"} << 1
+            << "vellmar-plot: other.txt: cannot be read";
         QTest::newRow("unknown option") << QStringList{"result.txt", "--svg", "a.svg"} << 64
                                         << "vellmar-plot: unknown option --svg\n";
         QTest::newRow("missing file name") << QStringList{"result.txt", "--png"} << 64
@@ -202,8 +250,10 @@ class TestPlotTool : public QObject {
         const Outcome outcome = RunPlot(args);  // offscreen, as every window test
         QCOMPARE(outcome.status, status);
         QVERIFY2(outcome.err.startsWith(message), qPrintable(outcome.err));
-        QVERIFY(
-            outcome.err.contains(QStringLiteral("usage: vellmar-plot RESULT_FILE [--png FILE]")));
+        // A usage error shows the usage; a file that cannot be read only says so.
+        QCOMPARE(
+            outcome.err.contains(QStringLiteral("usage: vellmar-plot RESULT_FILE... [--png FILE]")),
+            status == 64);
         QVERIFY(outcome.out.isEmpty());
     }
 

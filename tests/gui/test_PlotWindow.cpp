@@ -7,15 +7,21 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
+#include <QMenuBar>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <algorithm>
 #include <memory>
 
 #include "GuiTestSupport.h"
 #include "app/RunCommand.h"
+#include "gui/DesignPlots.h"
 #include "gui/MainForm.h"
 #include "gui/PlotWindow.h"
 #include "gui/ResultPlots.h"
@@ -99,6 +105,73 @@ void Hover(QCustomPlot* plot, QPoint position) {
     QMouseEvent move(QEvent::MouseMove, position, plot->mapToGlobal(position), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(plot, &move);
+}
+
+//! A mouse event of `type` at `position` over `plot`.
+void Mouse(QCustomPlot* plot, QEvent::Type type, QPoint position, Qt::MouseButton button,
+           Qt::MouseButtons buttons) {
+    QMouseEvent event(type, position, plot->mapToGlobal(position), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(plot, &event);
+}
+
+//! The height of the dark ink in the band [top, bottom) of `image`, looked for at the left,
+//! where the headline starts and no plot title reaches.
+int InkRows(const QImage& image, int top, int bottom) {
+    int first = -1;
+    int last = -1;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = 0; x < image.width() * 3 / 20; ++x) {
+            if (qGray(image.pixel(x, y)) < 100) {
+                first = first < 0 ? y : first;
+                last = y;
+                break;
+            }
+        }
+    }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+//! The first bytes of the file at `path`.
+QByteArray Head(const QString& path, int bytes) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.read(bytes) : QByteArray();
+}
+
+//! A run summary written by hand: three stations, the second without its wall heat flux,
+//! and a Brinkman number that does not exist for the run.
+const char* const kSummary = R"({
+  "solution": "accurate",
+  "units": {"length": "cm", "time": "s", "force": "gf", "heat": "cal", "temperature": "degC"},
+  "inputs": {"tube_diameter": 0.4},
+  "exit": {"pressure_drop": 34000.5, "bulk_temperature": 283.7, "profile": []},
+  "stations": [
+    {"z": 0, "pressure_drop": 0, "bulk_temperature": 280, "wall_shear_stress": 120.5,
+     "wall_shear_rate": 300, "max_temperature": 280, "max_temperature_r": 0.2,
+     "wall_heat_flux": 0.05, "wall_heat": 0, "dissipation": 0},
+    {"z": 5, "pressure_drop": 17000, "bulk_temperature": 282, "wall_shear_stress": 110.25,
+     "wall_shear_rate": 280, "max_temperature": 300.5, "max_temperature_r": 0.19,
+     "wall_heat_flux": null, "wall_heat": 0.1, "dissipation": 0.2},
+    {"z": 10, "pressure_drop": 34000.5, "bulk_temperature": 283.7, "wall_shear_stress": 100,
+     "wall_shear_rate": 260, "max_temperature": 300.25, "max_temperature_r": 0.18,
+     "wall_heat_flux": 0.01, "wall_heat": 0.15, "dissipation": 0.4}
+  ],
+  "design": {"max_temperature": 300.5, "max_temperature_z": 5, "max_temperature_r": 0.19,
+             "energy_balance_error": 0.0012, "min_residence_time": 0.3,
+             "mean_residence_time": 0.6,
+             "residence_time_distribution": [{"t": 0.3, "F": 0}, {"t": 0.6, "F": 0.75},
+                                             {"t": 1.2, "F": 0.9375}],
+             "reynolds": 0.00125, "peclet": 1234.5, "graetz": 49.38, "brinkman": null,
+             "nahme": 2.5}
+})";
+
+//! The keys and the values of graph `g` of `plot`.
+QList<QPointF> Points(QCustomPlot* plot, int g) {
+    QList<QPointF> points;
+    for (auto it = plot->graph(g)->data()->constBegin(); it != plot->graph(g)->data()->constEnd();
+         ++it) {
+        points << QPointF(it->key, it->value);
+    }
+    return points;
 }
 
 }  // namespace
@@ -331,10 +404,13 @@ class TestPlotWindow : public QObject {
         QVERIFY(exit.open(QIODevice::ReadOnly));
         QCOMPARE(exit.readAll().toStdString(), ExitProfileCsv(data));
 
+        // The clipboard gets the tables with tabs between the columns, for a spreadsheet.
         window->CopyStationTable();
-        QCOMPARE(QApplication::clipboard()->text().toStdString(), StationTableCsv(data));
+        QString csv = QString::fromStdString(StationTableCsv(data));
+        QCOMPARE(QApplication::clipboard()->text(), csv.replace(',', '\t'));
         window->CopyExitProfile();
-        QCOMPARE(QApplication::clipboard()->text().toStdString(), ExitProfileCsv(data));
+        csv = QString::fromStdString(ExitProfileCsv(data));
+        QCOMPARE(QApplication::clipboard()->text(), csv.replace(',', '\t'));
         QVERIFY(messages_->boxes.isEmpty());
 
         // A place that cannot be written is reported, and nothing is left behind.
@@ -351,6 +427,483 @@ class TestPlotWindow : public QObject {
                      qPrintable(messages_->boxes.front().text));
         }
         QVERIFY(!QFile::exists(cwd_->FilePath("missing")));
+    }
+
+    // With a decimal comma in the locale, the headline, the legends, the tick labels and
+    // the values of a point are written with it; the tables on the clipboard too.
+    void numbersFollowTheLocaleSeparator() {
+        PlotWindow* window = OpenResultPlots(form_.get(), cwd_->FilePath("result.txt"), ',');
+        QVERIFY(window != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QApplication::processEvents();
+        ResultPlots* plots = window->Plots();
+        const ResultData& data = plots->Result();
+        QVERIFY2(plots->Headline().contains(QStringLiteral("tube 0,4 cm × 10 cm, flow rate 2,5 "
+                                                           "cm³/s")),
+                 qPrintable(plots->Headline()));
+        QVERIFY(!plots->Headline().section(QStringLiteral(" — "), 1).contains('.'));
+
+        QCustomPlot* temperature = plots->PlotWidget(ResultPlots::TemperaturePlot);
+        QCOMPARE(temperature->graph(2)->name(), QStringLiteral("r/R = 0,5 (node 6)"));
+        Hover(temperature, PointPosition(temperature, 4, 7));
+        const QString value =
+            QString::fromStdString(CsvNumber(data.Stations[7].Temp[4])).replace('.', ',');
+        QCOMPARE(plots->PointText(),
+                 QStringLiteral("Station 8 of 21, z = 3,5 cm: T100 = %1 ℃ (r/R = 1, node 11)")
+                     .arg(value));
+        QCOMPARE(window->statusBar()->currentMessage(), plots->PointText());
+
+        QCustomPlot* exit = plots->PlotWidget(ResultPlots::ExitPlot);
+        exit->replot();
+        const QVector<QString> ticks = exit->xAxis->tickVectorLabels();
+        QVERIFY2(ticks.contains(QStringLiteral("0,2")) || ticks.contains(QStringLiteral("0,4")) ||
+                     ticks.contains(QStringLiteral("0,5")),
+                 qPrintable(QStringList(ticks.begin(), ticks.end()).join(' ')));
+        for (const QString& tick : ticks) {
+            QVERIFY(!tick.contains('.'));
+        }
+
+        window->CopyExitProfile();
+        const QStringList lines = QApplication::clipboard()->text().split('\n');
+        QCOMPARE(lines[0], QStringLiteral("node\tr/R (-)\tT (degC)\tV (cm/s)"));
+        QCOMPARE(
+            lines[2],
+            QStringLiteral("2\t0,1\t%1\t%2")
+                .arg(QString::fromStdString(CsvNumber(data.ExitProfile[1].Temp)).replace('.', ','),
+                     QString::fromStdString(CsvNumber(data.ExitProfile[1].Velocity))
+                         .replace('.', ',')));
+    }
+
+    // The wheel zooms about the pointer, a drag pans, and a reset (the View menu or a
+    // double-click) shows every curve whole again.
+    void zoomPanAndReset() {
+        PlotWindow* window = OpenResultPlots(form_.get(), cwd_->FilePath("result.txt"));
+        QVERIFY(window != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QApplication::processEvents();
+        ResultPlots* plots = window->Plots();
+        QCustomPlot* temperature = plots->PlotWidget(ResultPlots::TemperaturePlot);
+        const QCPRange x = temperature->xAxis->range();
+        const QCPRange y = temperature->yAxis->range();
+        const QPoint centre = temperature->axisRect()->rect().center();
+
+        QWheelEvent wheel(centre, temperature->mapToGlobal(centre), QPoint(), QPoint(0, 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(temperature, &wheel);
+        QVERIFY2(temperature->xAxis->range().size() < 0.95 * x.size(), "no zoom in z");
+        QVERIFY2(temperature->yAxis->range().size() < 0.95 * y.size(), "no zoom in T");
+        // About the pointer: the middle stays where it was.
+        QVERIFY(std::abs(temperature->xAxis->range().center() - x.center()) < 0.05 * x.size());
+
+        const QCPRange zoomed = temperature->xAxis->range();
+        Mouse(temperature, QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton);
+        Mouse(temperature, QEvent::MouseMove, centre + QPoint(60, 0), Qt::NoButton, Qt::LeftButton);
+        Mouse(temperature, QEvent::MouseButtonRelease, centre + QPoint(60, 0), Qt::LeftButton,
+              Qt::NoButton);
+        QVERIFY2(temperature->xAxis->range().lower < zoomed.lower - 0.01 * zoomed.size(),
+                 "a drag to the right does not show more of the inlet");
+        QVERIFY(std::abs(temperature->xAxis->range().size() - zoomed.size()) < 1e-9 * x.size());
+
+        // The exit plot moves both of its value axes.
+        QCustomPlot* exit = plots->PlotWidget(ResultPlots::ExitPlot);
+        const QCPRange velocities = exit->yAxis2->range();
+        const QPoint middle = exit->axisRect()->rect().center();
+        QWheelEvent exitWheel(middle, exit->mapToGlobal(middle), QPoint(), QPoint(0, 240),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(exit, &exitWheel);
+        QVERIFY(exit->yAxis2->range().size() < 0.95 * velocities.size());
+
+        QAction* reset = window->findChild<QAction*>(QStringLiteral("ResetZoom"));
+        QVERIFY(reset != nullptr);
+        QCOMPARE(reset->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_0));
+        reset->trigger();
+        QCOMPARE(temperature->xAxis->range(), x);
+        QCOMPARE(temperature->yAxis->range(), y);
+        QCOMPARE(exit->yAxis2->range(), velocities);
+
+        QApplication::sendEvent(temperature, &wheel);
+        QVERIFY(temperature->xAxis->range() != x);
+        Mouse(temperature, QEvent::MouseButtonDblClick, centre, Qt::LeftButton, Qt::LeftButton);
+        QCOMPARE(temperature->xAxis->range(), x);
+    }
+
+    // A typed name gets the export's extension; another kind's extension is asked about,
+    // and so is replacing a file under a name the asking changed.
+    void exportNamesGetTheirExtension_data() {
+        QTest::addColumn<int>("what");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("reply");
+        QTest::addColumn<QString>("saved");     // "" when nothing may be saved
+        QTest::addColumn<QString>("question");  // the start of the question, "" for none
+        QTest::addColumn<QByteArray>("magic");  // the saved file's first bytes
+        const int png = static_cast<int>(PlotWindow::Export::Png);
+        const int pdf = static_cast<int>(PlotWindow::Export::Pdf);
+        const int csv = static_cast<int>(PlotWindow::Export::StationTable);
+        const QByteArray pngMagic("\x89PNG");
+        QTest::newRow("no extension") << png << "plots" << true << "plots.png"
+                                      << "" << pngMagic;
+        QTest::newRow("right one in capitals") << png << "plots.PNG" << true << "plots.PNG"
+                                               << "" << pngMagic;
+        QTest::newRow("dot at the end") << pdf << "plots." << true << "plots.pdf"
+                                        << "" << QByteArray("%PDF");
+        QTest::newRow("unknown extension") << pdf << "run.v2" << true << "run.v2.pdf"
+                                           << "" << QByteArray("%PDF");
+        QTest::newRow("JPEG name, yes")
+            << png << "plots.jpg" << true << "plots.png"
+            << "\u201cplots.jpg\u201d is the name of a JPEG picture, but this saves a PNG "
+               "picture. Save it as \u201cplots.png\u201d instead?"
+            << pngMagic;
+        QTest::newRow("JPEG name, no")
+            << png << "plots.jpg" << false << ""
+            << "\u201cplots.jpg\u201d is the name of a JPEG" << QByteArray();
+        QTest::newRow("spreadsheet name for a table")
+            << csv << "table.xlsx" << true << "table.csv"
+            << "\u201ctable.xlsx\u201d is the name of a Excel workbook" << QByteArray("z (cm)");
+        QTest::newRow("PDF name for a picture")
+            << png << "plots.pdf" << true << "plots.png"
+            << "\u201cplots.pdf\u201d is the name of a PDF" << pngMagic;
+    }
+    void exportNamesGetTheirExtension() {
+        QFETCH(int, what);
+        QFETCH(QString, typed);
+        QFETCH(bool, reply);
+        QFETCH(QString, saved);
+        QFETCH(QString, question);
+        QFETCH(QByteArray, magic);
+        PlotWindow* window = OpenResultPlots(form_.get(), cwd_->FilePath("result.txt"));
+        QVERIFY(window != nullptr);
+        messages_->reply = reply;
+        const bool done =
+            window->SaveAs(static_cast<PlotWindow::Export>(what), cwd_->FilePath(typed));
+        QCOMPARE(done, !saved.isEmpty());
+        if (question.isEmpty()) {
+            QVERIFY(messages_->boxes.isEmpty());
+        } else {
+            QCOMPARE(messages_->boxes.size(), 1);
+            QCOMPARE(messages_->boxes.front().kind, MessageBox::Kind::Question);
+            QVERIFY2(messages_->boxes.front().text.startsWith(question),
+                     qPrintable(messages_->boxes.front().text));
+        }
+        // Nothing lands under the typed name unless it was kept.
+        QCOMPARE(QFile::exists(cwd_->FilePath(typed)), saved == typed);
+        if (!saved.isEmpty()) {
+            QCOMPARE(Head(cwd_->FilePath(saved), magic.size()), magic);
+        }
+    }
+
+    void replacingUnderAChangedNameIsAsked() {
+        PlotWindow* window = OpenResultPlots(form_.get(), cwd_->FilePath("result.txt"));
+        QVERIFY(window != nullptr);
+        WriteBytes(cwd_->FilePath("plots.png"), "keep");
+        messages_->reply = false;
+        QVERIFY(!window->SaveAs(PlotWindow::Export::Png, cwd_->FilePath("plots")));
+        QCOMPARE(messages_->boxes.size(), 1);
+        QCOMPARE(messages_->boxes.front().text,
+                 QStringLiteral("\u201cplots.png\u201d already exists. Replace it?"));
+        QCOMPARE(Head(cwd_->FilePath("plots.png"), 10), QByteArray("keep"));
+        messages_->reply = true;
+        QVERIFY(window->SaveAs(PlotWindow::Export::Png, cwd_->FilePath("plots")));
+        QCOMPARE(Head(cwd_->FilePath("plots.png"), 4), QByteArray("\x89PNG"));
+    }
+
+    // The File menu's dialog: a name typed without an extension is saved with it.
+    void theSaveDialogAddsTheExtension() {
+        PlotWindow* window = OpenResultPlots(form_.get(), cwd_->FilePath("result.txt"));
+        QVERIFY(window != nullptr);
+        QAction* save = nullptr;
+        for (QAction* action : window->menuBar()->actions().front()->menu()->actions()) {
+            if (action->text() == QStringLiteral("Save Plots as P&DF...")) {
+                save = action;
+            }
+        }
+        QVERIFY(save != nullptr);
+        test::ModalWatcher watcher([this](QWidget* dialog) {
+            auto* files = qobject_cast<QFileDialog*>(dialog);
+            QVERIFY(files != nullptr);
+            QCOMPARE(files->defaultSuffix(), QStringLiteral("pdf"));
+            auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name != nullptr);
+            name->setText(cwd_->FilePath("report"));
+            static_cast<QDialog*>(files)->accept();
+        });
+        save->trigger();
+        QCOMPARE(watcher.stuck, 0);
+        QCOMPARE(Head(cwd_->FilePath("report.pdf"), 4), QByteArray("%PDF"));
+        QVERIFY(!QFile::exists(cwd_->FilePath("report")));
+    }
+
+    // The PDF is one landscape page of the locale's paper (A4 in the C locale) or of the
+    // paper asked for, with the plots drawn across it.
+    void thePdfPageIsLandscapePaper_data() {
+        QTest::addColumn<int>("paper");      // a QPageSize::PageSizeId, -1 for the locale's
+        QTest::addColumn<double>("width");   // [pt]
+        QTest::addColumn<double>("height");  // [pt]
+        QTest::newRow("locale: A4") << -1 << 841.89 << 595.28;
+        QTest::newRow("Letter") << static_cast<int>(QPageSize::Letter) << 792.0 << 612.0;
+    }
+    void thePdfPageIsLandscapePaper() {
+        QFETCH(int, paper);
+        QFETCH(double, width);
+        QFETCH(double, height);
+        ResultPlots plots;
+        plots.SetResult(ReadResultFile("result.txt"), QStringLiteral("result.txt"));
+        const QString path = cwd_->FilePath("plots.pdf");
+        QVERIFY(paper < 0
+                    ? plots.SavePdf(path)
+                    : plots.SavePdf(path, QPageSize(static_cast<QPageSize::PageSizeId>(paper))));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString pdf = QString::fromLatin1(file.readAll());
+        const QRegularExpressionMatch box =
+            QRegularExpression(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]"))
+                .match(pdf);
+        QVERIFY(box.hasMatch());
+        QVERIFY2(std::abs(box.captured(1).toDouble() - width) < 1.0, qPrintable(box.captured(0)));
+        QVERIFY2(std::abs(box.captured(2).toDouble() - height) < 1.0, qPrintable(box.captured(0)));
+        QCOMPARE(pdf.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))), 1);
+    }
+
+    // A large picture is the window's layout enlarged: its text grows with it.
+    void thePngTextGrowsWithThePicture() {
+        ResultPlots plots;
+        plots.SetResult(ReadResultFile("result.txt"), QStringLiteral("result.txt"));
+        const QImage small = plots.Render(QSize(1000, 750));
+        const QImage large = plots.Render(ResultPlots::ExportSize());
+        const int smallText = InkRows(small, 0, 36);
+        const int largeText = InkRows(large, 0, 36 * 16 / 10);
+        QVERIFY(smallText >= 8);
+        QVERIFY2(largeText >= smallText * 14 / 10,
+                 qPrintable(QStringLiteral("headline %1 px high at 1000 px, %2 px at 1600 px")
+                                .arg(smallText)
+                                .arg(largeText)));
+    }
+
+    // Two runs of the same case on different grids, overlaid: every curve of both, the
+    // legend naming each file once, the axes showing both, the point values naming their
+    // file, and one table per file.
+    void severalFilesAreOverlaid() {
+        WriteResultFile(QStringLiteral("fine.txt"), 20, 40);
+        PlotWindow* window = OpenResultPlots(form_.get(), cwd_->FilePath("result.txt"));
+        QVERIFY(window != nullptr);
+        QCOMPARE(window->AddResultFiles({cwd_->FilePath("fine.txt")}), 1);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QApplication::processEvents();
+        QCOMPARE(window->Paths(),
+                 (QStringList{cwd_->FilePath("result.txt"), cwd_->FilePath("fine.txt")}));
+        QCOMPARE(window->windowTitle(), QStringLiteral("result.txt + fine.txt - Vellmar plots"));
+        ResultPlots* plots = window->Plots();
+        QVERIFY(plots->Overlaid());
+        QCOMPARE(plots->Headline().count('\n'), 1);
+        QVERIFY(plots->Headline().section('\n', 1).startsWith(QStringLiteral("fine.txt — ")));
+        const ResultData coarse = ReadResultFile("result.txt");
+        const ResultData fine = ReadResultFile("fine.txt");
+
+        struct Expect {
+            ResultPlots::Plot plot;
+            int curvesPerFile;
+            int colourKeys;
+        };
+        for (const Expect& expect :
+             {Expect{ResultPlots::TemperaturePlot, 5, 5}, Expect{ResultPlots::VelocityPlot, 5, 5},
+              Expect{ResultPlots::PressurePlot, 1, 0}, Expect{ResultPlots::ExitPlot, 2, 2}}) {
+            QCustomPlot* plot = plots->PlotWidget(expect.plot);
+            int withPoints = 0;
+            for (int g = 0; g < plot->graphCount(); ++g) {
+                withPoints += plot->graph(g)->dataCount() > 0 ? 1 : 0;
+            }
+            QCOMPARE(withPoints, 2 * expect.curvesPerFile);
+            QStringList entries;
+            for (int g = 0; g < plot->graphCount(); ++g) {
+                if (plot->legend->hasItemWithPlottable(plot->graph(g))) {
+                    entries << plot->graph(g)->name();
+                }
+            }
+            // The legend's grid may hold empty cells; its entries are those that are there.
+            int shown = 0;
+            for (int i = 0; i < plot->legend->itemCount(); ++i) {
+                shown += plot->legend->item(i) != nullptr ? 1 : 0;
+            }
+            QCOMPARE(shown, entries.size());
+            QCOMPARE(entries.count(QStringLiteral("result.txt")), 1);
+            QCOMPARE(entries.count(QStringLiteral("fine.txt")), 1);
+            QCOMPARE(entries.size(), 2 + expect.colourKeys);
+            // The two files' curves are told apart by their lines.
+            QVERIFY(plot->graph(0)->pen().style() !=
+                    plot->graph(expect.curvesPerFile)->pen().style());
+            QCOMPARE(plot->graph(0)->pen().color(),
+                     plot->graph(expect.curvesPerFile)->pen().color());
+        }
+
+        // The second file's curves hold its numbers; the axes reach both files' extremes.
+        QCustomPlot* temperature = plots->PlotWidget(ResultPlots::TemperaturePlot);
+        std::vector<double> fineWall;
+        std::vector<double> all;
+        for (const StationRow& row : fine.Stations) {
+            fineWall.push_back(row.Temp[3]);
+        }
+        QCOMPARE(Values(temperature, 5 + 3), fineWall);
+        QCOMPARE(temperature->graph(5)->dataCount(), 41);
+        for (const ResultData* data : {&coarse, &fine}) {
+            for (const StationRow& row : data->Stations) {
+                all.insert(all.end(), row.Temp.begin(), row.Temp.end());
+            }
+        }
+        CheckFits(temperature->yAxis, all);
+
+        Hover(temperature, PointPosition(temperature, 5 + 3, 10));
+        QVERIFY2(plots->PointText().startsWith(QStringLiteral("fine.txt: Station 11 of 41, "
+                                                              "z = 2.5 cm: T75 = ")),
+                 qPrintable(plots->PointText()));
+
+        // One table per file.
+        QVERIFY(window->SaveStationTable(cwd_->FilePath("stations.csv")));
+        QVERIFY(!QFile::exists(cwd_->FilePath("stations.csv")));
+        QCOMPARE(Head(cwd_->FilePath("stations-result.csv"), 1 << 20).toStdString(),
+                 StationTableCsv(coarse));
+        QCOMPARE(Head(cwd_->FilePath("stations-fine.csv"), 1 << 20).toStdString(),
+                 StationTableCsv(fine));
+        window->CopyExitProfile();
+        QCOMPARE(QApplication::clipboard()->text(),
+                 QStringLiteral("result.txt\n") + TabSeparated(ExitProfileCsv(coarse), '.') +
+                     QStringLiteral("\nfine.txt\n") + TabSeparated(ExitProfileCsv(fine), '.'));
+
+        // A file that is no result file is reported, and the others stay.
+        WriteBytes(cwd_->FilePath(QStringLiteral("notes.txt")), "Shopping list\r\n");
+        QCOMPARE(window->AddResultFiles({cwd_->FilePath("notes.txt")}), 0);
+        QCOMPARE(messages_->boxes.size(), 1);
+        QVERIFY(messages_->boxes.front().text.startsWith(QStringLiteral("notes.txt line 1:")));
+        QCOMPARE(plots->ResultCount(), 2);
+
+        // Adding a file shown already brings it up to date in its place.
+        QCOMPARE(window->AddResultFiles({cwd_->FilePath("result.txt")}), 1);
+        QCOMPARE(plots->ResultCount(), 2);
+        QCOMPARE(plots->ResultName(0), QStringLiteral("result.txt"));
+        // The picture has both.
+        QVERIFY(window->SavePng(cwd_->FilePath("both.png")));
+    }
+
+    // A run's summary beside its result file (same name, .json) brings the design panel and
+    // plots, and the pictures carry them.
+    void aSummaryBesideTheResultFileIsShown() {
+        WriteBytes(cwd_->FilePath("result.json"), kSummary);
+        PlotWindow* window = OpenResultPlots(form_.get(), cwd_->FilePath("result.txt"));
+        QVERIFY(window != nullptr);
+        QVERIFY(messages_->boxes.isEmpty());
+        DesignPlots* design = window->Plots()->Design();
+        QVERIFY(design != nullptr && !design->Empty());
+        QVERIFY(design->isVisibleTo(window));
+        const QString nb(QChar(0x00a0));
+        const QString panel = design->PanelText();
+        for (const QString& line :
+             {QStringLiteral("result.txt (accurate solution)"),
+              "Largest temperature 300.5" + nb + "℃ at z = 5" + nb + "cm, r = 0.19" + nb +
+                  "cm; energy balance error 0.0012",
+              "Residence time: shortest 0.3" + nb + "s, flow-weighted mean 0.6" + nb + "s",
+              QStringLiteral("Reynolds 0.00125 · Péclet 1234.5 · Graetz 49.38 · Brinkman absent "
+                             "· Nahme–Griffith 2.5")}) {
+            QVERIFY2(panel.contains(line), qPrintable(panel));
+        }
+        QCOMPARE(Points(design->PlotWidget(DesignPlots::WallShearPlot), 0),
+                 (QList<QPointF>{{0, 120.5}, {5, 110.25}, {10, 100}}));
+        QCOMPARE(Points(design->PlotWidget(DesignPlots::MaxTemperaturePlot), 0),
+                 (QList<QPointF>{{0, 280}, {5, 300.5}, {10, 300.25}}));
+        // The station without a heat flux is left out, not drawn as zero.
+        QCOMPARE(Points(design->PlotWidget(DesignPlots::WallHeatFluxPlot), 0),
+                 (QList<QPointF>{{0, 0.05}, {10, 0.01}}));
+        QCOMPARE(Points(design->PlotWidget(DesignPlots::ResidencePlot), 0),
+                 (QList<QPointF>{{0.3, 0}, {0.6, 0.75}, {1.2, 0.9375}}));
+        for (int p = 0; p < DesignPlots::PlotCount; ++p) {
+            QCustomPlot* plot = design->PlotWidget(static_cast<DesignPlots::Plot>(p));
+            QCOMPARE(plot->graph(0)->name(), QStringLiteral("result.txt"));
+            for (const QPointF& point : Points(plot, 0)) {
+                QVERIFY(plot->xAxis->range().contains(point.x()));
+                QVERIFY(plot->yAxis->range().contains(point.y()));
+            }
+        }
+        // The result plots are those of the file, as without a summary.
+        QCOMPARE(window->Plots()->PlotWidget(ResultPlots::TemperaturePlot)->graphCount(), 5);
+
+        QCOMPARE(window->Plots()->PictureSize(), QSize(1600, 2400));
+        QVERIFY(window->SavePng(cwd_->FilePath("plots.png")));
+        QCOMPARE(QImage(cwd_->FilePath("plots.png")).size(), QSize(1600, 2400));
+        QVERIFY(window->SavePdf(cwd_->FilePath("plots.pdf")));
+        QFile pdf(cwd_->FilePath("plots.pdf"));
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromLatin1(pdf.readAll())
+                     .count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))),
+                 2);
+    }
+
+    // No summary, or one with no stations and no design numbers (inputs and exit only):
+    // the window is as it always was.
+    void withoutASummaryTheWindowIsAsBefore_data() {
+        QTest::addColumn<QByteArray>("summary");  // beside the result file; none when empty
+        QTest::newRow("no summary") << QByteArray();
+        QTest::newRow("exit only") << QByteArray(
+            R"({"solution": "standard", "units": {}, "inputs": {}, "exit": {"pressure_drop": 1}})");
+    }
+    void withoutASummaryTheWindowIsAsBefore() {
+        QFETCH(QByteArray, summary);
+        if (!summary.isEmpty()) {
+            WriteBytes(cwd_->FilePath("result.json"), summary);
+        }
+        PlotWindow* window = OpenResultPlots(form_.get(), cwd_->FilePath("result.txt"));
+        QVERIFY(messages_->boxes.isEmpty());
+        QVERIFY(window != nullptr);
+        QCOMPARE(window->Plots()->Design(), nullptr);
+        QCOMPARE(window->findChildren<QCustomPlot*>().size(), 4);
+        QCOMPARE(window->Plots()->PictureSize(), ResultPlots::ExportSize());
+    }
+
+    // A summary that is no summary is reported by name; the plots still show.
+    void aBrokenSummaryIsReported_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not JSON") << QByteArray("{\"solution\": ") << "result.json: not JSON: ";
+        QTest::newRow("an array") << QByteArray("[1, 2]")
+                                  << "result.json: not a run summary: the top level is no object";
+        QTest::newRow("another JSON file")
+            << QByteArray("{\"name\": \"vellmar\"}")
+            << "result.json: not a run summary: no \"solution\" or \"exit\"";
+    }
+    void aBrokenSummaryIsReported() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        WriteBytes(cwd_->FilePath("result.json"), bytes);
+        PlotWindow* window = OpenResultPlots(form_.get(), cwd_->FilePath("result.txt"));
+        QVERIFY(window != nullptr);
+        QCOMPARE(messages_->boxes.size(), 1);
+        QVERIFY2(messages_->boxes.front().text.startsWith(message),
+                 qPrintable(messages_->boxes.front().text));
+        QCOMPARE(window->Plots()->Design(), nullptr);
+        QCOMPARE(window->Plots()->PlotWidget(ResultPlots::TemperaturePlot)->graphCount(), 5);
+    }
+
+    // A summary opened directly goes with the result file shown last; numbers take the
+    // locale's separator.
+    void aSummaryOpenedDirectly() {
+        WriteBytes(cwd_->FilePath("run-summary.json"), kSummary);
+        auto* window = new PlotWindow(form_.get(), ',');
+        QCOMPARE(window->AddResultFiles({cwd_->FilePath("run-summary.json")}), 0);
+        QCOMPARE(messages_->boxes.size(), 1);
+        QVERIFY(messages_->boxes.front().text.startsWith(
+            QStringLiteral("run-summary.json: a summary is shown with its result file")));
+        QCOMPARE(window->AddResultFiles(
+                     {cwd_->FilePath("result.txt"), cwd_->FilePath("run-summary.json")}),
+                 1);
+        QCOMPARE(messages_->boxes.size(), 1);
+        QVERIFY(window->Plots()->HasDesign());
+        QVERIFY2(
+            window->Plots()->Design()->PanelText().contains(QStringLiteral("Reynolds 0,00125")),
+            qPrintable(window->Plots()->Design()->PanelText()));
+        window->close();
+    }
+
+    void tabSeparatedTables() {
+        QCOMPARE(TabSeparated("z (cm),T0 (degC)\n0,280.5\n2.5,281\n", '.'),
+                 QStringLiteral("z (cm)\tT0 (degC)\n0\t280.5\n2.5\t281\n"));
+        QCOMPARE(TabSeparated("z (cm),T0 (degC)\n0,280.5\n2.5,281\n", ','),
+                 QStringLiteral("z (cm)\tT0 (degC)\n0\t280,5\n2,5\t281\n"));
     }
 
   private:

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QTest>
 #include <memory>
 
@@ -160,6 +161,34 @@ class TestRun : public QObject {
         QCOMPARE(messages_->boxes.front().kind, MessageBox::Kind::Message);
         QCOMPARE(messages_->boxes.front().text, QStringLiteral("File can not open!"));
         QVERIFY(watcher.seen.isEmpty());
+    }
+
+    // The box is wide enough for a window manager's title bar to show its caption whole:
+    // the caption in a bold title face with room for the bar's icon and three buttons.
+    void theMessageBoxShowsItsWholeTitle() {
+        messages_.reset();  // the real box this time
+        const QString before = QApplication::applicationDisplayName();
+        QApplication::setApplicationDisplayName(QStringLiteral("Vellmar heated tube"));
+        form_->Edit18->setText(QStringLiteral("no-such-directory/result.txt"));
+        QString text;
+        int width = 0;
+        QString title;
+        test::ModalWatcher watcher([&](QWidget* box) {
+            text = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
+            width = box->width();
+            title = box->windowTitle();
+            test::ClickOk(box);
+        });
+        form_->BitBtn2->click();
+        QApplication::setApplicationDisplayName(before);
+        QCOMPARE(watcher.seen.size(), 1);
+        QCOMPARE(text, QStringLiteral("File can not open!"));
+        QCOMPARE(title, QStringLiteral("Vellmar heated tube"));
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        bold.setPointSizeF(bold.pointSizeF() * 1.2);
+        const int needed = QFontMetrics(bold).horizontalAdvance(title) + 100;
+        QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
     }
 
     void aRunWritesIntoTheOpenedDirectory() {

@@ -2,14 +2,16 @@
 # Builds the Debian package from a build tree, unpacks it into a scratch root and checks
 # what a user gets: the files in their places, the package's fields, a valid desktop entry,
 # manual pages that render and name every option, programs free of the build tree, and an
-# installed vellmar-run that writes the same result file as the one in the build tree.
+# installed vellmar-run that writes the same result file as the one in the build tree, and
+# an installed Python module that Debian's python3 imports and that writes that file too.
 #
-# check_package.sh CPACK BUILD_DIR BUILT_VELLMAR_RUN VERSION EXPECT_PLOT(0|1)
+# check_package.sh CPACK BUILD_DIR BUILT_VELLMAR_RUN VERSION EXPECT_PLOT(0|1) [EXPECT_PYTHON(0|1)]
 # Works in a temporary directory of its own, which it removes; writes nothing else.
 set -euo pipefail
 
-if [ $# -ne 5 ]; then
-    echo "usage: check_package.sh CPACK BUILD_DIR BUILT_VELLMAR_RUN VERSION EXPECT_PLOT" >&2
+if [ $# -ne 5 ] && [ $# -ne 6 ]; then
+    echo "usage: check_package.sh CPACK BUILD_DIR BUILT_VELLMAR_RUN VERSION EXPECT_PLOT" \
+        "[EXPECT_PYTHON]" >&2
     exit 2
 fi
 cpack=$1
@@ -17,6 +19,7 @@ build=$2
 built_run=$3
 version=$4
 expect_plot=$5
+expect_python=${6:-0}
 
 failures=0
 fail() {
@@ -88,6 +91,14 @@ if [ "$expect_plot" = 1 ]; then
 elif [ -e "$usr/bin/vellmar-plot" ]; then
     fail "vellmar-plot is packaged but was not built"
 fi
+python_dir=$usr/lib/python3/dist-packages
+if [ "$expect_python" = 1 ]; then
+    expected+=(lib/python3/dist-packages/vellmar.pyi)
+    modules=("$python_dir"/vellmar.cpython-311-*.so)
+    [ -f "${modules[0]}" ] || fail "no vellmar.cpython-311-*.so in /usr/lib/python3/dist-packages"
+elif [ -e "$python_dir" ]; then
+    fail "a Python module is packaged but was not built"
+fi
 for f in "${expected[@]}"; do
     [ -f "$usr/$f" ] || fail "/usr/$f is missing"
 done
@@ -123,7 +134,8 @@ for category in Science Engineering; do
 done
 
 echo "== Programs"
-for f in "$usr"/bin/*; do
+for f in "$usr"/bin/* "$python_dir"/*.so; do
+    [ -e "$f" ] || continue
     dynamic=$(readelf -d "$f")
     if grep -Eq 'RPATH|RUNPATH' <<< "$dynamic"; then
         fail "$(basename "$f") carries a search path: $(grep -E 'RPATH|RUNPATH' <<< "$dynamic")"
@@ -189,6 +201,41 @@ elif ! cmp installed/result.txt built/result.txt; then
     fail "the installed and the built vellmar-run write different result files"
 else
     echo "result.txt identical ($(wc -c < installed/result.txt) bytes)"
+fi
+
+if [ "$expect_python" = 1 ]; then
+    echo "== Installed Python module"
+    recommends=$(field Recommends)
+    for dep in python3 python3-numpy; do
+        grep -qE "(^|, )$dep( |,|$)" <<< "$recommends" || fail "Recommends lacks $dep: $recommends"
+    done
+    # Debian's python3 imports the unpacked module, nothing of the build tree on its path,
+    # and writes the file the installed vellmar-run wrote.
+    script='import sys, vellmar
+print(vellmar.__file__)
+result = vellmar.run()
+print(repr(result.pressure_drop[-1]))
+result.write(sys.argv[1])'
+    mkdir module
+    if (cd module && env -i PATH=/usr/bin:/bin LC_ALL=C HOME="$scratch" PYTHONPATH="$python_dir" \
+        /usr/bin/python3 -c "$script" result.txt > stdout.txt 2> stderr.txt); then
+        location=$(sed -n 1p module/stdout.txt)
+        case $location in
+            "$python_dir"/*) ;;
+            *) fail "python3 imported vellmar from $location" ;;
+        esac
+        built=$(cd module && env -i PATH=/usr/bin:/bin LC_ALL=C HOME="$scratch" \
+            PYTHONPATH="$build/python" /usr/bin/python3 -c "$script" built.txt | sed -n 2p)
+        [ "$(sed -n 2p module/stdout.txt)" = "$built" ] ||
+            fail "the installed and the built module differ: $(sed -n 2p module/stdout.txt), $built"
+        if cmp module/result.txt installed/result.txt; then
+            echo "vellmar.run().write() gives vellmar-run's result.txt; pressure drop $built"
+        else
+            fail "the installed module and vellmar-run write different result files"
+        fi
+    else
+        fail "the installed module does not import and run: $(cat module/stderr.txt)"
+    fi
 fi
 
 if [ "$failures" -ne 0 ]; then

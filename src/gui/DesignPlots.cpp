@@ -1,0 +1,218 @@
+#include "gui/DesignPlots.h"
+
+#include <qcustomplot.h>
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "gui/VclForms.h"
+
+namespace vellmar {
+
+namespace {
+
+// One colour, line and marker per run, in the order the runs were opened.
+struct RunLook {
+    QColor colour;
+    Qt::PenStyle line;
+    QCPScatterStyle::ScatterShape marker;
+};
+const std::array<RunLook, 5> kRunLooks = {{
+    {QColor(0xd6, 0x27, 0x28), Qt::SolidLine, QCPScatterStyle::ssDisc},
+    {QColor(0x1f, 0x4e, 0xb4), Qt::DashLine, QCPScatterStyle::ssSquare},
+    {QColor(0x2c, 0xa0, 0x2c), Qt::DotLine, QCPScatterStyle::ssTriangle},
+    {QColor(0xf0, 0x8a, 0x0e), Qt::DashDotLine, QCPScatterStyle::ssDiamond},
+    {QColor(0x55, 0x3c, 0x9a), Qt::DashDotDotLine, QCPScatterStyle::ssCross},
+}};
+
+constexpr int kMostMarkedPoints = 60;
+constexpr int kPanelHeight = 150;  // [px] of a saved picture's panel, at most
+
+QFont Font(int pixelSize, bool bold = false) {
+    QFont font = FormFont(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+QCustomPlot* MakePlot(QWidget* parent, const QString& title, const QString& x, const QString& y) {
+    auto* plot = new QCustomPlot(parent);
+    plot->setMinimumSize(470, 300);
+    plot->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
+    plot->plotLayout()->insertRow(0);
+    plot->plotLayout()->addElement(0, 0, new QCPTextElement(plot, title, Font(15, true)));
+    plot->legend->setVisible(true);
+    plot->legend->setFont(Font(12));
+    plot->legend->setBorderPen(Qt::NoPen);
+    plot->legend->setFillOrder(QCPLegend::foColumnsFirst);
+    plot->legend->setWrap(3);
+    plot->axisRect()->insetLayout()->take(plot->legend);
+    plot->plotLayout()->addElement(2, 0, plot->legend);
+    plot->plotLayout()->setRowStretchFactor(2, 0.001);
+    for (auto [axis, label] : {std::pair{plot->xAxis, x}, std::pair{plot->yAxis, y}}) {
+        axis->setLabel(label);
+        axis->setLabelFont(Font(14));
+        axis->setTickLabelFont(Font(12));
+    }
+    QObject::connect(plot, &QCustomPlot::mouseDoubleClick, plot, [plot] {
+        plot->rescaleAxes();
+        plot->replot();
+    });
+    return plot;
+}
+
+}  // namespace
+
+DesignPlots::DesignPlots(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("DesignPlots"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    panel_ = new QLabel(this);
+    panel_->setObjectName(QStringLiteral("DesignPanel"));
+    panel_->setFont(Font(14));
+    panel_->setTextFormat(Qt::PlainText);
+    panel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    panel_->setWordWrap(true);
+    layout->addWidget(panel_);
+    auto* grid = new QGridLayout;
+    const QString z = QStringLiteral("z, distance from the inlet (cm)");
+    plots_[WallShearPlot] = MakePlot(this, QStringLiteral("Wall shear stress along the tube"), z,
+                                     QStringLiteral("Wall shear stress (gf/cm²)"));
+    plots_[MaxTemperaturePlot] =
+        MakePlot(this, QStringLiteral("Largest temperature along the tube"), z,
+                 QStringLiteral("Largest temperature (℃)"));
+    plots_[WallHeatFluxPlot] = MakePlot(this, QStringLiteral("Wall heat flux into the fluid"), z,
+                                        QStringLiteral("Wall heat flux (cal/(cm²·s))"));
+    plots_[ResidencePlot] = MakePlot(this, QStringLiteral("Residence-time distribution"),
+                                     QStringLiteral("t, residence time (s)"),
+                                     QStringLiteral("F(t), outlet flow fraction (–)"));
+    for (int p = 0; p < PlotCount; ++p) {
+        plots_[p]->setObjectName(QStringLiteral("DesignPlot%1").arg(p + 1));
+        grid->addWidget(plots_[p], p / 2, p % 2);
+    }
+    layout->addLayout(grid, 1);
+    setVisible(false);
+}
+
+QString DesignPlots::Number(double value) const {
+    QString text = QString::number(value, 'g', 6);
+    if (separator_ != '.') {
+        text.replace(QLatin1Char('.'), QLatin1Char(separator_));
+    }
+    return text;
+}
+
+QString DesignPlots::Number(const DesignSummary::Number& value, const QString& unit) const {
+    if (!value) {
+        return QStringLiteral("absent");
+    }
+    return unit.isEmpty() ? Number(*value) : Number(*value) + QChar(0x00a0) + unit;
+}
+
+void DesignPlots::SetSummaries(const std::vector<Shown>& shown, char separator) {
+    shown_ = shown;
+    separator_ = separator;
+    QStringList blocks;
+    for (const Shown& run : shown_) {
+        const DesignSummary::Design& d = run.Summary.Run;
+        blocks << QStringLiteral(
+                      "%1 (%2 solution)\n"
+                      "Largest temperature %3 at z = %4, r = %5; energy balance error "
+                      "%6\n"
+                      "Residence time: shortest %7, flow-weighted mean %8\n"
+                      "Reynolds %9 · Péclet %10 · Graetz %11 · Brinkman %12 · "
+                      "Nahme–Griffith %13")
+                      .arg(run.Name,
+                           run.Summary.Solution.isEmpty() ? QStringLiteral("unnamed")
+                                                          : run.Summary.Solution,
+                           Number(d.MaxTemperature, QStringLiteral("℃")),
+                           Number(d.MaxTemperatureZ, QStringLiteral("cm")),
+                           Number(d.MaxTemperatureR, QStringLiteral("cm")),
+                           Number(d.EnergyBalanceError), Number(d.MinResidenceTime, "s"),
+                           Number(d.MeanResidenceTime, "s"), Number(d.Reynolds))
+                      .arg(Number(d.Peclet), Number(d.Graetz), Number(d.Brinkman), Number(d.Nahme));
+    }
+    panelText_ = blocks.join(QStringLiteral("\n\n"));
+    panel_->setText(panelText_);
+
+    for (QCustomPlot* plot : plots_) {
+        plot->clearGraphs();
+        QLocale locale = separator == ',' ? QLocale(QLocale::German) : QLocale::c();
+        locale.setNumberOptions(QLocale::OmitGroupSeparator);
+        plot->setLocale(locale);
+    }
+    for (std::size_t r = 0; r < shown_.size(); ++r) {
+        const DesignSummary& summary = shown_[r].Summary;
+        const RunLook& look = kRunLooks[r % kRunLooks.size()];
+        const auto add = [&](Plot which, const QVector<double>& keys,
+                             const QVector<double>& values) {
+            QCPGraph* graph = plots_[which]->addGraph();
+            graph->setName(shown_[r].Name);
+            graph->setPen(QPen(look.colour, 2, look.line));
+            if (keys.size() <= kMostMarkedPoints) {
+                graph->setScatterStyle(QCPScatterStyle(look.marker, look.colour, look.colour, 5));
+            }
+            graph->setData(keys, values);
+        };
+        // A station lacking a number is left out of that plot only.
+        const auto along = [&](Plot which, DesignSummary::Number DesignSummary::Station::*field) {
+            QVector<double> keys;
+            QVector<double> values;
+            for (const DesignSummary::Station& station : summary.Stations) {
+                if (station.Z && station.*field) {
+                    keys.push_back(*station.Z);
+                    values.push_back(*(station.*field));
+                }
+            }
+            add(which, keys, values);
+        };
+        along(WallShearPlot, &DesignSummary::Station::WallShearStress);
+        along(MaxTemperaturePlot, &DesignSummary::Station::MaxTemperature);
+        along(WallHeatFluxPlot, &DesignSummary::Station::WallHeatFlux);
+        QVector<double> t;
+        QVector<double> f;
+        for (const auto& [time, fraction] : summary.Run.ResidenceTimeDistribution) {
+            t.push_back(time);
+            f.push_back(fraction);
+        }
+        add(ResidencePlot, t, f);
+    }
+    for (QCustomPlot* plot : plots_) {
+        plot->rescaleAxes();
+        // A margin so that no curve runs along the frame.
+        for (QCPAxis* axis : {plot->xAxis, plot->yAxis}) {
+            QCPRange range = axis->range();
+            const double pad = range.size() > 0 ? range.size() * 0.05 : 1.0;
+            axis->setRange(range.lower - pad, range.upper + pad);
+        }
+        plot->replot();
+    }
+    setVisible(!shown_.empty());
+}
+
+void DesignPlots::Paint(QCPPainter& painter, QSize size) {
+    painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+    painter.setFont(Font(13));
+    painter.setPen(Qt::black);
+    const int textWidth = size.width() - 24;
+    const QRect needed = painter.fontMetrics().boundingRect(
+        QRect(0, 0, textWidth, size.height()), Qt::AlignLeft | Qt::TextWordWrap, panelText_);
+    const int panelHeight =
+        std::min(std::max(needed.height() + 16, 40), size.height() / 3 + kPanelHeight);
+    painter.drawText(QRect(12, 8, textWidth, panelHeight - 8),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, panelText_);
+    const int cellWidth = size.width() / 2;
+    const int cellHeight = (size.height() - panelHeight) / 2;
+    for (int p = 0; p < PlotCount; ++p) {
+        painter.save();
+        painter.translate((p % 2) * cellWidth, panelHeight + (p / 2) * cellHeight);
+        plots_[p]->toPainter(&painter, cellWidth, cellHeight);
+        painter.restore();
+    }
+    for (QCustomPlot* plot : plots_) {
+        plot->replot();
+    }
+}
+
+}  // namespace vellmar

@@ -1,0 +1,143 @@
+#include "python/CaseRunner.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+#include "kernels/Error.h"
+#include "python/ModelRun.h"
+
+namespace vellmar::scripting {
+
+namespace {
+
+CaseOutcome RunOneCase(const InputTexts& texts, char separator) {
+    CaseOutcome outcome;
+    try {
+        const ModelRun run = RunModel(texts, separator);
+        outcome.kind = CaseOutcome::Kind::Completed;
+        outcome.inputs = run.Inputs;
+        outcome.pressureDrop = run.Output.PressureDrop.back();
+        outcome.bulkTemperature = run.Output.BulkTemp.back();
+    } catch (const InputRejected& e) {
+        outcome.kind = CaseOutcome::Kind::InputRejected;
+        outcome.message = e.what();
+    } catch (const ComputationError& e) {
+        outcome.kind = CaseOutcome::Kind::ComputationFailed;
+        outcome.message = e.what();
+    } catch (const std::exception& e) {
+        outcome.kind = CaseOutcome::Kind::Failed;
+        outcome.message = e.what();
+    }
+    return outcome;
+}
+
+}  // namespace
+
+std::vector<CaseOutcome> RunCases(std::span<const InputTexts> cases, char separator,
+                                  const CaseRunnerOptions& options) {
+    std::vector<CaseOutcome> outcomes(cases.size());
+    if (cases.empty()) {
+        return outcomes;
+    }
+    const std::size_t workerCount =
+        std::min<std::size_t>(static_cast<std::size_t>(std::max(options.threads, 1)), cases.size());
+
+    // Each worker takes the next case number; every outcome slot is written by exactly one
+    // worker, and read only after all of them have been joined.
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> stop{false};
+    std::mutex mutex;
+    std::condition_variable finished;
+    std::size_t running = workerCount;
+
+    const auto work = [&] {
+        for (;;) {
+            if (stop.load(std::memory_order_relaxed)) {
+                break;
+            }
+            const std::size_t index = next.fetch_add(1, std::memory_order_relaxed);
+            if (index >= cases.size()) {
+                break;
+            }
+            outcomes[index] = RunOneCase(cases[index], separator);
+            if (options.stopAtFailure && outcomes[index].kind != CaseOutcome::Kind::Completed) {
+                stop.store(true, std::memory_order_relaxed);
+            }
+        }
+        const std::lock_guard<std::mutex> lock(mutex);
+        --running;
+        finished.notify_one();
+    };
+
+    std::vector<std::thread> workers;
+    workers.reserve(workerCount);
+    try {
+        for (std::size_t w = 0; w < workerCount; ++w) {
+            workers.emplace_back(work);
+        }
+    } catch (...) {
+        // No thread to be had: the ones started finish what they take, the rest is not run.
+        stop.store(true);
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            running -= workerCount - workers.size();
+        }
+        for (std::thread& worker : workers) {
+            worker.join();
+        }
+        throw;
+    }
+
+    // The workers are joined whatever keepGoing does; an exception it throws stops them and
+    // is passed on afterwards.
+    std::exception_ptr pollError;
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        const auto poll = std::chrono::milliseconds(std::max(options.pollMilliseconds, 1));
+        while (running > 0) {
+            finished.wait_for(lock, poll, [&] { return running == 0; });
+            if (running > 0 && options.keepGoing && !pollError) {
+                lock.unlock();
+                bool go = false;
+                try {
+                    go = options.keepGoing();
+                } catch (...) {
+                    pollError = std::current_exception();
+                }
+                lock.lock();
+                if (!go) {
+                    stop.store(true);
+                }
+            }
+        }
+    }
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+    if (pollError) {
+        std::rethrow_exception(pollError);
+    }
+    return outcomes;
+}
+
+int AvailableProcessors() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        const int count = CPU_COUNT(&set);
+        if (count > 0) {
+            return count;
+        }
+    }
+    const unsigned hardware = std::thread::hardware_concurrency();
+    return hardware > 0 ? static_cast<int>(hardware) : 1;
+}
+
+}  // namespace vellmar::scripting

@@ -1,0 +1,36 @@
+#pragma once
+// The module's exceptions, mapped once at the boundary between the core and Python:
+//   a rejected input (the window's message)   -> ValueError
+//   ComputationError (naming the station)     -> vellmar.ComputationError (a RuntimeError)
+//   ResultFileError (naming the line)         -> vellmar.ResultFileError (a ValueError)
+//   a result file that cannot be written      -> OSError with the path (see RaiseOSError)
+//   any other error of the core               -> RuntimeError
+
+#include <pybind11/pybind11.h>
+
+#include <string>
+
+namespace vellmar::python {
+
+namespace py = pybind11;
+
+//! Creates the exception types in `module` and registers the translation.
+void RegisterErrors(py::module_& module);
+
+//! Raises OSError(error, message, path) as Python's own file functions do, so that the
+//! subclass fits the error number (FileNotFoundError, PermissionError, ...). An unknown
+//! error number (0) is raised as EIO.
+[[noreturn]] void RaiseOSError(int error, const std::string& message, py::handle path);
+
+//! The type vellmar.ComputationError (after RegisterErrors).
+py::handle ComputationErrorType();
+
+//! Raises an exception of `type` with `message` and a note (PEP 678) that says where it
+//! happened, for example which case of a sweep.
+[[noreturn]] void RaiseWithNote(py::handle type, const std::string& message,
+                                const std::string& note);
+
+//! Raises NotImplementedError(message).
+[[noreturn]] void RaiseNotImplemented(const std::string& message);
+
+}  // namespace vellmar::python

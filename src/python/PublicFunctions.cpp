@@ -1,0 +1,76 @@
+#include "python/PublicFunctions.h"
+
+#include <string>
+
+#include "python/Arguments.h"
+#include "python/MaterialBinding.h"
+#include "python/ResultBinding.h"
+#include "python/ResultFileBinding.h"
+#include "python/SweepBinding.h"
+
+namespace vellmar::python {
+
+namespace {
+
+std::string Repr(py::handle value) {
+    return py::repr(value).cast<std::string>();
+}
+
+//! run's definition, made from the keyword table so that its defaults are the window's.
+std::string RunSource() {
+    std::string parameters;
+    std::string forwarded;
+    for (const RunKeyword& keyword : RunKeywords()) {
+        const py::object value =
+            keyword.count ? py::object(py::int_(static_cast<long long>(keyword.defaultValue)))
+                          : py::object(py::float_(keyword.defaultValue));
+        parameters += "    " + keyword.name +
+                      (keyword.count ? ": 'int | str' = " : ": 'float | str' = ") + Repr(value) +
+                      ",\n";
+        forwarded += keyword.name + ", ";  // by position: the quickest call
+    }
+    return "def run(\n"
+           "    *,\n" +
+           parameters +
+           "    material: 'None | str | os.PathLike | Material' = None,\n"
+           "    accurate: 'bool' = False,\n"
+           "    tolerance: 'float' = " +
+           Repr(py::float_(DefaultTolerance)) +
+           ",\n"
+           ") -> 'Result':\n"
+           "    return _run(" +
+           forwarded + "material, accurate, tolerance)\n";
+}
+
+constexpr const char* kSweepSource =
+    "def sweep(base: 'dict | Result | None' = None, *, threads: 'int | None' = None,\n"
+    "          errors: 'str' = 'raise', as_frame: 'bool | None' = None,\n"
+    "          **ranges) -> 'list[dict] | pandas.DataFrame':\n"
+    "    return _sweep(base, threads=threads, errors=errors, as_frame=as_frame, **ranges)\n";
+
+constexpr const char* kReadResultSource =
+    "def read_result(path: 'str | bytes | os.PathLike') -> 'ResultFile':\n"
+    "    return _read_result(path)\n";
+
+constexpr const char* kReadMaterialSource =
+    "def read_material(path: 'str | bytes | os.PathLike') -> 'Material':\n"
+    "    return _read_material(path)\n";
+
+void Define(py::module_& module, const std::string& source, const char* name,
+            const std::string& doc) {
+    const py::module_ builtins = py::module_::import("builtins");
+    const py::object code = builtins.attr("compile")(source, "<vellmar>", "exec");
+    builtins.attr("exec")(code, module.attr("__dict__"));
+    module.attr(name).attr("__doc__") = doc;
+}
+
+}  // namespace
+
+void DefinePublicFunctions(py::module_& module) {
+    Define(module, RunSource(), "run", RunDoc());
+    Define(module, kSweepSource, "sweep", SweepDoc());
+    Define(module, kReadResultSource, "read_result", ReadResultDoc());
+    Define(module, kReadMaterialSource, "read_material", ReadMaterialDoc());
+}
+
+}  // namespace vellmar::python

@@ -1,0 +1,86 @@
+#include "python/PyValues.h"
+
+#include <cstring>
+
+namespace vellmar::python {
+
+py::array ReadOnlyView(py::handle owner, const double* data, std::vector<py::ssize_t> shape) {
+    std::vector<py::ssize_t> strides(shape.size());
+    py::ssize_t stride = sizeof(double);
+    for (std::size_t k = shape.size(); k-- > 0;) {
+        strides[k] = stride;
+        stride *= shape[k];
+    }
+    py::array view(py::dtype::of<double>(), std::move(shape), std::move(strides), data, owner);
+    view.attr("setflags")(py::arg("write") = false);
+    return view;
+}
+
+py::bytes PackDoubles(const std::vector<double>& values) {
+    return py::bytes(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(double));
+}
+
+std::vector<double> UnpackDoubles(py::handle bytes, const char* what, py::ssize_t expectedCount) {
+    char* buffer = nullptr;
+    py::ssize_t length = 0;
+    if (!PyBytes_Check(bytes.ptr()) ||
+        PyBytes_AsStringAndSize(bytes.ptr(), &buffer, &length) != 0) {
+        PyErr_Clear();
+        throw py::value_error(std::string("pickled state: ") + what + " is not bytes");
+    }
+    const py::ssize_t count = length / static_cast<py::ssize_t>(sizeof(double));
+    if (length % static_cast<py::ssize_t>(sizeof(double)) != 0 ||
+        (expectedCount >= 0 && count != expectedCount)) {
+        throw py::value_error(std::string("pickled state: ") + what + " holds " +
+                              std::to_string(length) + " bytes, not " +
+                              std::to_string(expectedCount) + " doubles");
+    }
+    std::vector<double> values(static_cast<std::size_t>(count));
+    if (count > 0) {
+        std::memcpy(values.data(), buffer, static_cast<std::size_t>(length));
+    }
+    return values;
+}
+
+std::string FileSystemPath(py::handle path) {
+    const py::module_ os = py::module_::import("os");
+    const py::object encoded = os.attr("fsencode")(path);
+    std::string bytes = encoded.cast<std::string>();
+    // The operating system would stop at the first zero byte and use another file.
+    if (bytes.find('\0') != std::string::npos) {
+        throw py::value_error("embedded null byte in the path");
+    }
+    return bytes;
+}
+
+py::object ToPython(const JsonValue& value) {
+    switch (value.GetKind()) {
+        case JsonValue::Kind::Null:
+            return py::none();
+        case JsonValue::Kind::Bool:
+            return py::bool_(value.AsBool());
+        case JsonValue::Kind::Integer:
+            return py::int_(value.AsInteger());
+        case JsonValue::Kind::Number:
+            return py::float_(value.AsNumber());
+        case JsonValue::Kind::String:
+            return py::str(value.AsString());
+        case JsonValue::Kind::Array: {
+            py::list list;
+            for (const JsonValue& element : value.Elements()) {
+                list.append(ToPython(element));
+            }
+            return list;
+        }
+        case JsonValue::Kind::Object: {
+            py::dict dict;
+            for (std::size_t k = 0; k < value.Keys().size(); ++k) {
+                dict[py::str(value.Keys()[k])] = ToPython(value.Elements()[k]);
+            }
+            return dict;
+        }
+    }
+    return py::none();
+}
+
+}  // namespace vellmar::python

@@ -1,0 +1,579 @@
+#include "python/ResultBinding.h"
+
+#include <pybind11/numpy.h>
+
+#include <array>
+#include <charconv>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "design/DesignQuantities.h"
+#include "kernels/Error.h"
+#include "laws/SutterbyLaw.h"
+#include "laws/ViscosityLaw.h"
+#include "material/Material.h"
+#include "python/Arguments.h"
+#include "python/Errors.h"
+#include "python/MaterialBinding.h"
+#include "python/ModelRun.h"
+#include "python/PyValues.h"
+
+namespace vellmar::python {
+
+using scripting::ModelRun;
+
+namespace {
+
+constexpr int kStateVersion = 1;  // layout of a pickled Result
+
+//! The shortest text of a double that reads back as the same value, whatever the locale.
+std::string ShortText(double value) {
+    char buffer[32];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return error == std::errc() ? std::string(buffer, end) : std::string("?");
+}
+
+//! The run's JSON summary as Python values: the very dictionary json.load gives for the
+//! file vellmar-run --summary writes, but for "output".
+py::object Summary(const ModelRun& run) {
+    return ToPython(scripting::ModelRunSummary(run));
+}
+
+// A pickled Result is a dict, so that later versions can add keys and still read older
+// states. The numbers travel as the bytes of their doubles: exact and compact.
+py::dict GetState(const ModelRun& run) {
+    const FlowSolution& out = run.Output;
+    py::dict state;
+    state["version"] = kStateVersion;
+    state["solution"] = run.Solution;
+    state["separator"] = std::string(1, run.Separator);
+    state["inputs"] = InputsDict(run.Inputs);
+    state["r"] = PackDoubles(out.Radius);
+    state["z"] = PackDoubles(out.Z);
+    state["temperature"] = PackDoubles(out.Temp);
+    state["velocity"] = PackDoubles(out.Velocity);
+    state["pressure_gradient"] = PackDoubles(out.PressureGradient);
+    state["pressure_drop"] = PackDoubles(out.PressureDrop);
+    state["bulk_temperature"] = PackDoubles(out.BulkTemp);
+    state["wall_shear_rate"] = PackDoubles(out.WallShearRate);
+    state["field_law"] = run.FieldLaw;
+    if (run.Accurate) {
+        const scripting::AccurateEstimates& estimates = *run.Accurate;
+        state["tolerance"] = estimates.tolerance;
+        state["pressure_drop_error"] = PackDoubles(estimates.pressureDrop);
+        state["bulk_temperature_error"] = PackDoubles(estimates.bulkTemperature);
+        state["exit_temperature_error"] = PackDoubles(estimates.exitTemperature);
+        state["exit_velocity_error"] = PackDoubles(estimates.exitVelocity);
+    }
+    return state;
+}
+
+ModelRun SetState(const py::dict& state) {
+    if (!state.contains("version") || state["version"].cast<int>() != kStateVersion) {
+        throw py::value_error("pickled state of an unknown vellmar.Result version");
+    }
+    ModelRun run;
+    run.Solution = state["solution"].cast<std::string>();
+    const std::string separator = state["separator"].cast<std::string>();
+    if (separator.size() != 1) {
+        throw py::value_error("pickled state: the decimal separator must be one character");
+    }
+    run.Separator = separator[0];
+    const py::dict inputs = state["inputs"].cast<py::dict>();
+    for (const RunKeyword& keyword : RunKeywords()) {
+        SetInput(run.Inputs, keyword, inputs[keyword.name.c_str()]);
+    }
+    run.Inputs.SaveFileName = "result.txt";
+
+    FlowSolution& out = run.Output;
+    out.Radius = UnpackDoubles(state["r"], "r");
+    out.Z = UnpackDoubles(state["z"], "z");
+    const auto nodes = static_cast<py::ssize_t>(out.Radius.size());
+    const auto stations = static_cast<py::ssize_t>(out.Z.size());
+    if (nodes < 2 || stations < 2) {
+        throw py::value_error("pickled state: fewer than two nodes or stations");
+    }
+    out.Temp = UnpackDoubles(state["temperature"], "temperature", nodes * stations);
+    out.Velocity = UnpackDoubles(state["velocity"], "velocity", nodes * stations);
+    out.PressureGradient = UnpackDoubles(state["pressure_gradient"], "pressure_gradient", stations);
+    out.PressureDrop = UnpackDoubles(state["pressure_drop"], "pressure_drop", stations);
+    out.BulkTemp = UnpackDoubles(state["bulk_temperature"], "bulk_temperature", stations);
+    out.WallShearRate = UnpackDoubles(state["wall_shear_rate"], "wall_shear_rate", stations);
+    run.FieldLaw = !state.contains("field_law") || state["field_law"].cast<bool>();
+    // The estimates of an accurate run; a state without them is a standard run's.
+    if (state.contains("tolerance")) {
+        scripting::AccurateEstimates estimates;
+        estimates.tolerance = state["tolerance"].cast<double>();
+        estimates.pressureDrop =
+            UnpackDoubles(state["pressure_drop_error"], "pressure_drop_error", stations);
+        estimates.bulkTemperature =
+            UnpackDoubles(state["bulk_temperature_error"], "bulk_temperature_error", stations);
+        estimates.exitTemperature =
+            UnpackDoubles(state["exit_temperature_error"], "exit_temperature_error", nodes);
+        estimates.exitVelocity =
+            UnpackDoubles(state["exit_velocity_error"], "exit_velocity_error", nodes);
+        run.Accurate = std::move(estimates);
+    }
+    return run;
+}
+
+py::array_t<double> ArrayOf(const std::vector<double>& values) {
+    return py::array_t<double>(static_cast<py::ssize_t>(values.size()), values.data());
+}
+
+py::object Optional(const std::optional<double>& value) {
+    return value ? py::object(py::float_(*value)) : py::none();
+}
+
+//! The design quantities of the run's solution on its grid, with the law of the five fields.
+py::dict Design(const ModelRun& run) {
+    if (!run.FieldLaw) {
+        throw py::value_error(
+            "design() needs the Sutterby law of the five fields; a result of a material's "
+            "own law does not keep that law");
+    }
+    DesignQuantities design;
+    {
+        py::gil_scoped_release release;
+        const SutterbyLaw law(run.Inputs.Eta0, run.Inputs.SutterbyA, run.Inputs.SutterbyB,
+                              run.Inputs.ShiftAA, run.Inputs.ShiftBB);
+        design = ComputeDesignQuantities(run.Output, run.Inputs, law);
+    }
+    const auto column = [&](double StationQuantities::*member) {
+        std::vector<double> values;
+        values.reserve(design.stations.size());
+        for (const StationQuantities& station : design.stations) {
+            values.push_back(station.*member);
+        }
+        return ArrayOf(values);
+    };
+    py::dict stations;
+    stations["z"] = column(&StationQuantities::z);
+    stations["pressure_drop"] = column(&StationQuantities::pressureDrop);
+    stations["bulk_temperature"] = column(&StationQuantities::bulkTemperature);
+    stations["flow_rate"] = column(&StationQuantities::flowRate);
+    stations["wall_shear_stress"] = column(&StationQuantities::wallShearStress);
+    stations["wall_shear_rate"] = column(&StationQuantities::wallShearRate);
+    stations["max_temperature"] = column(&StationQuantities::maxTemperature);
+    stations["max_temperature_radius"] = column(&StationQuantities::maxTemperatureRadius);
+    stations["wall_heat_flux"] = column(&StationQuantities::wallHeatFlux);
+    stations["wall_heat"] = column(&StationQuantities::wallHeat);
+    stations["dissipation"] = column(&StationQuantities::dissipation);
+    stations["dissipation_check"] = column(&StationQuantities::dissipationCheck);
+
+    const DimensionlessNumbers& n = design.numbers;
+    py::dict numbers;
+    numbers["mean_velocity"] = n.meanVelocity;
+    numbers["nominal_shear_rate"] = n.nominalShearRate;
+    numbers["viscosity"] = n.viscosity;
+    numbers["shift_sensitivity"] = n.shiftSensitivity;
+    numbers["reynolds"] = n.reynolds;
+    numbers["peclet"] = n.peclet;
+    numbers["graetz"] = n.graetz;
+    numbers["brinkman"] = Optional(n.brinkman);
+    numbers["nahme"] = n.nahme;
+
+    std::vector<double> t;
+    std::vector<double> f;
+    for (const ResidenceTimePoint& point : design.residenceTimeDistribution) {
+        t.push_back(point.t);
+        f.push_back(point.F);
+    }
+    py::dict result;
+    result["max_temperature"] = design.maxTemperature;
+    result["max_temperature_z"] = design.maxTemperatureZ;
+    result["max_temperature_r"] = design.maxTemperatureR;
+    result["convected_heat"] = design.convectedHeat;
+    result["wall_heat"] = design.wallHeat;
+    result["dissipation"] = design.dissipation;
+    result["energy_balance_error"] = Optional(design.energyBalanceError);
+    result["profile_reshaping_heat"] = design.profileReshapingHeat;
+    result["model_energy_balance_error"] = Optional(design.modelEnergyBalanceError);
+    result["dissipation_discrepancy"] = Optional(design.dissipationDiscrepancy);
+    result["streamline_radius"] = ArrayOf(design.streamlineRadius);
+    result["residence_time"] = ArrayOf(design.residenceTime);
+    result["min_residence_time"] = design.minResidenceTime;
+    result["mean_residence_time"] = design.meanResidenceTime;
+    result["residence_time_distribution"] = py::make_tuple(ArrayOf(t), ArrayOf(f));
+    result["numbers"] = numbers;
+    result["stations"] = stations;
+    return result;
+}
+
+std::string Repr(const ModelRun& run) {
+    const FlowSolution& out = run.Output;
+    return "<vellmar.Result: " + run.Solution + " solution, " + std::to_string(out.NodeCount()) +
+           " nodes x " + std::to_string(out.StationCount()) + " stations, outlet pressure drop " +
+           ShortText(out.PressureDrop.back()) + " gf/cm2, outlet bulk temperature " +
+           ShortText(out.BulkTemp.back()) + " degC>";
+}
+
+void Write(const ModelRun& run, py::handle path) {
+    const std::string fileName = FileSystemPath(path);
+    bool failed = false;
+    int error = 0;
+    std::string message;
+    {
+        // The file is written without the interpreter's lock; errno is read before the
+        // lock is taken back.
+        py::gil_scoped_release release;
+        try {
+            scripting::WriteModelRun(run, fileName);
+        } catch (const scripting::FileOpenFailed& e) {
+            failed = true;
+            error = e.Error();
+            message = error != 0 ? std::strerror(error) : e.what();
+        } catch (const FileError& e) {
+            failed = true;
+            error = errno;
+            message = e.what();
+        }
+    }
+    if (failed) {
+        RaiseOSError(error, message, path);
+    }
+}
+
+const ModelRun& Of(py::handle self) {
+    return self.cast<const ModelRun&>();
+}
+
+py::array StationArray(py::handle self, const std::vector<double>& values) {
+    return ReadOnlyView(self, values.data(), {static_cast<py::ssize_t>(values.size())});
+}
+
+py::array FieldArray(py::handle self, const std::vector<double>& values) {
+    const FlowSolution& out = Of(self).Output;
+    return ReadOnlyView(
+        self, values.data(),
+        {static_cast<py::ssize_t>(out.StationCount()), static_cast<py::ssize_t>(out.NodeCount())});
+}
+
+//! An error-estimate array of an accurate run, None for the standard solution.
+py::object EstimateArray(py::handle self,
+                         const std::vector<double> scripting::AccurateEstimates::*member) {
+    const ModelRun& run = Of(self);
+    if (!run.Accurate) {
+        return py::none();
+    }
+    return StationArray(self, (*run.Accurate).*member);
+}
+
+//! The tolerance keyword, for the texts and messages of FieldText.
+const RunKeyword& ToleranceKeyword() {
+    static const RunKeyword keyword{"tolerance", InputField{},
+                                    false,       "relative tolerance of the accurate solution",
+                                    "-",         DefaultTolerance};
+    return keyword;
+}
+
+//! The checked tolerance of an accurate run: read from its text as vellmar-run reads
+//! --tolerance, so that the messages are the same.
+AccurateOptions AccurateOptionsOf(py::handle tolerance, char separator) {
+    const ToleranceReading reading =
+        ReadTolerance(FieldText(tolerance, ToleranceKeyword()), separator);
+    if (!reading.value) {
+        throw py::value_error(reading.message);
+    }
+    AccurateOptions options;
+    options.tolerance = *reading.value;
+    return options;
+}
+
+py::object Run(std::span<const py::object> values, const py::object& material, bool accurate,
+               const py::object& tolerance) {
+    const char separator = ModuleSeparator();
+    std::optional<AccurateOptions> options;
+    if (accurate) {
+        // As on the command line, the tolerance is checked before the fields.
+        options = AccurateOptionsOf(tolerance, separator);
+    } else if (!PyFloat_Check(tolerance.ptr()) || tolerance.cast<double>() != DefaultTolerance) {
+        // A tolerance the standard march would silently ignore is a mistake worth a word.
+        throw py::value_error(
+            "tolerance needs accurate=True: the standard solution has no "
+            "tolerance");
+    }
+    InputTexts texts = RunTexts(values);
+    // A Sutterby material fills the window's five material fields, so that the run is the
+    // one the window makes of them; another law needs the accurate solution, which takes
+    // any law.
+    std::unique_ptr<ViscosityLaw> law;
+    if (!material.is_none()) {
+        const Material fluid = MaterialOf(material);
+        if (fluid.law && fluid.law->Name() == "sutterby") {
+            const std::array<std::string, 5> five = SutterbyFieldTexts(fluid, separator);
+            constexpr std::array<InputField, 5> fields = {InputField::Edit7, InputField::Edit8,
+                                                          InputField::Edit9, InputField::Edit10,
+                                                          InputField::Edit11};
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                texts[fields[i]] = five[i];
+            }
+        } else if (!options) {
+            throw py::value_error(
+                "material " + py::repr(py::str(fluid.file)).cast<std::string>() + " follows the " +
+                (fluid.law ? fluid.law->Name() : std::string("unknown")) +
+                " law, which only the accurate solution runs: pass accurate=True");
+        } else {
+            law = fluid.law->Clone();
+        }
+    }
+    auto run = std::make_unique<ModelRun>();
+    {
+        py::gil_scoped_release release;
+        *run = options ? scripting::RunAccurateModel(texts, separator, *options, law.get())
+                       : scripting::RunModel(texts, separator);
+    }
+    return py::cast(std::move(run));
+}
+
+}  // namespace
+
+std::string RunDoc() {
+    std::string doc =
+        "Runs one calculation and returns its Result.\n"
+        "\n"
+        "Every number reaches the calculation as the text of the window's field: a text\n"
+        "(str) as it stands, an integer in decimal, a real number in the shortest form that\n"
+        "reads back as the same number (the digits of repr), with the decimal separator of\n"
+        "the environment's locale (see vellmar.decimal_separator). The window's conversion\n"
+        "and its thirteen checks "
+        "apply, with its messages.\n"
+        "\n"
+        "Parameters (keyword only; units cm, s, gf, cal, degC)\n"
+        "----------\n";
+    for (const RunKeyword& keyword : RunKeywords()) {
+        doc += keyword.name;
+        doc += keyword.count ? " : int or str, default " : " : float or str, default ";
+        doc += keyword.count ? std::to_string(static_cast<long long>(keyword.defaultValue))
+                             : py::repr(py::float_(keyword.defaultValue)).cast<std::string>();
+        doc += "\n    ";
+        std::string description = keyword.description;
+        description[0] =
+            static_cast<char>(std::toupper(static_cast<unsigned char>(description[0])));
+        doc += description;
+        doc += " [" + keyword.unit + "].\n";
+    }
+    doc +=
+        "material : None, str, os.PathLike or vellmar.Material\n"
+        "    The fluid, as a material file's path or a Material. A Sutterby material\n"
+        "    replaces eta0, sutterby_a, sutterby_b, shift_aa and shift_bb with its values\n"
+        "    (the run is the one of those five fields); a material of another law needs\n"
+        "    accurate=True.\n"
+        "accurate : bool, default False\n"
+        "    Run the accurate solution (vellmar-run --accurate): the same model solved to\n"
+        "    the tolerance, sampled on the same grid, with error estimates\n"
+        "    (Result.pressure_drop_error and the like).\n"
+        "tolerance : float or str, default 1e-05\n"
+        "    Requested relative accuracy of the accurate solution [-], between 1e-09 and\n"
+        "    0.01; read and checked as vellmar-run --tolerance, before the fields. Only\n"
+        "    with accurate=True.\n"
+        "\n"
+        "Returns\n"
+        "-------\n"
+        "Result\n"
+        "\n"
+        "Raises\n"
+        "------\n"
+        "ValueError\n"
+        "    An input the window would refuse, with the window's message, for example\n"
+        "    'Value of Flow Rate is not correct' or 'Input value is not correct!'; a\n"
+        "    tolerance out of range or not a number, with vellmar-run's message; a\n"
+        "    tolerance without accurate=True; a non-Sutterby material without accurate=True.\n"
+        "vellmar.MaterialError\n"
+        "    A material file that cannot be read (a ValueError naming file, line and key).\n"
+        "TypeError\n"
+        "    A value that is neither a number nor a text.\n"
+        "vellmar.ComputationError\n"
+        "    A floating-point fault or an iteration that did not converge; the message names\n"
+        "    the station.\n"
+        "\n"
+        "The calculation runs without the interpreter's lock: threads running vellmar.run\n"
+        "use every core.\n";
+    return doc;
+}
+
+void RefuseUnavailableOptions(const py::object& material, bool accurate, double tolerance) {
+    if (!material.is_none()) {
+        RaiseNotImplemented(
+            "vellmar.run(material=...) is not available in this version: the fluid is the "
+            "Sutterby law of eta0, sutterby_a, sutterby_b, shift_aa and shift_bb");
+    }
+    if (accurate) {
+        RaiseNotImplemented(
+            "vellmar.run(accurate=True) is not available in this version: only the standard "
+            "solution runs (accurate=False)");
+    }
+    if (tolerance != DefaultTolerance) {
+        RaiseNotImplemented(
+            "vellmar.run(tolerance=...) sets the accuracy of the accurate solution, which is "
+            "not available in this version");
+    }
+}
+
+void BindResult(py::module_& module) {
+    py::class_<ModelRun>(module, "Result",
+                         R"doc(The result of one run: every radial node at every axial station.
+
+Arrays are read-only numpy arrays of float64 that share the result's memory:
+
+z : (stations,)
+    Axial position of each station, the inlet (0) first, the outlet last [cm].
+r : (nodes,)
+    Radius of each node, the axis (0) first, the wall last [cm].
+temperature : (stations, nodes)
+    Temperature [degC].
+velocity : (stations, nodes)
+    Axial velocity [cm/s]; 0 at the wall.
+pressure_drop : (stations,)
+    Pressure drop from the inlet [gf/cm2].
+bulk_temperature : (stations,)
+    Flow-weighted (mixing-cup) mean temperature [degC].
+
+write(path) writes the result file, byte for byte what vellmar-run writes for the same
+inputs; summary() gives the numbers as a dict. Results pickle, so process pools and Dask
+carry them.)doc")
+        .def_property_readonly(
+            "z", [](py::handle self) { return StationArray(self, Of(self).Output.Z); },
+            "Axial position of each station, inlet first [cm]; shape (stations,).")
+        .def_property_readonly(
+            "r", [](py::handle self) { return StationArray(self, Of(self).Output.Radius); },
+            "Radius of each node, axis first, wall last [cm]; shape (nodes,).")
+        .def_property_readonly(
+            "temperature", [](py::handle self) { return FieldArray(self, Of(self).Output.Temp); },
+            "Temperature at every node of every station [degC]; shape (stations, nodes).")
+        .def_property_readonly(
+            "velocity", [](py::handle self) { return FieldArray(self, Of(self).Output.Velocity); },
+            "Axial velocity at every node of every station [cm/s]; shape (stations, nodes).")
+        .def_property_readonly(
+            "pressure_drop",
+            [](py::handle self) { return StationArray(self, Of(self).Output.PressureDrop); },
+            "Pressure drop from the inlet to each station [gf/cm2]; shape (stations,).")
+        .def_property_readonly(
+            "bulk_temperature",
+            [](py::handle self) { return StationArray(self, Of(self).Output.BulkTemp); },
+            "Flow-weighted (mixing-cup) mean temperature of each station [degC]; shape "
+            "(stations,).")
+        .def_property_readonly(
+            "pressure_drop_error",
+            [](py::handle self) {
+                return EstimateArray(self, &scripting::AccurateEstimates::pressureDrop);
+            },
+            "Error estimate of pressure_drop at each station [gf/cm2]; shape (stations,); None\n"
+            "for the standard solution.")
+        .def_property_readonly(
+            "bulk_temperature_error",
+            [](py::handle self) {
+                return EstimateArray(self, &scripting::AccurateEstimates::bulkTemperature);
+            },
+            "Error estimate of bulk_temperature at each station [degC]; shape (stations,);\n"
+            "None for the standard solution.")
+        .def_property_readonly(
+            "exit_temperature_error",
+            [](py::handle self) {
+                return EstimateArray(self, &scripting::AccurateEstimates::exitTemperature);
+            },
+            "Error estimate of the outlet temperature, temperature[-], at each node [degC];\n"
+            "shape (nodes,); None for the standard solution.")
+        .def_property_readonly(
+            "exit_velocity_error",
+            [](py::handle self) {
+                return EstimateArray(self, &scripting::AccurateEstimates::exitVelocity);
+            },
+            "Error estimate of the outlet velocity, velocity[-], at each node [cm/s]; shape\n"
+            "(nodes,); None for the standard solution.")
+        .def_property_readonly(
+            "tolerance",
+            [](const ModelRun& run) {
+                return run.Accurate ? py::object(py::float_(run.Accurate->tolerance)) : py::none();
+            },
+            "The requested relative accuracy of the accurate solution [-]; None for the\n"
+            "standard solution.")
+        .def_property_readonly(
+            "inputs", [](const ModelRun& run) { return InputsDict(run.Inputs); },
+            "The fifteen inputs as converted, keyed as vellmar.run's keywords (units as there);\n"
+            "vellmar.run(**result.inputs) runs the same case again.")
+        .def_property_readonly(
+            "solution", [](const ModelRun& run) { return run.Solution; },
+            "Which solution produced the result: 'standard' or 'accurate'.")
+        .def_property_readonly(
+            "decimal_separator", [](const ModelRun& run) { return std::string(1, run.Separator); },
+            "The decimal separator the inputs were read with and write() writes with.")
+        .def(
+            "write", [](const ModelRun& run, py::handle path) { Write(run, path); },
+            py::arg("path"),
+            R"doc(Writes the result file to path (str, bytes or os.PathLike; created or
+truncated; a relative path resolves against the current directory): the input summary and
+the tables, byte for byte what vellmar-run writes for the same inputs and locale.
+
+Raises OSError (FileNotFoundError, PermissionError, ...) with the path when the file
+cannot be written.)doc")
+        .def("summary", &Summary,
+             R"doc(The run's JSON summary as a dict: what json.load gives for the file that
+vellmar-run --summary writes for the same inputs (but "output", None here: a result held in
+memory names no file until it is written). Full precision, the result file's units:
+{"solution": "standard", "units": {key: unit}, "inputs": {...},
+ "exit": {"pressure_drop": gf/cm2, "bulk_temperature": degC,
+          "profile": [{"r": cm, "temperature": degC, "velocity": cm/s}, ...]}}
+with the outlet profile from the axis to the wall.)doc")
+        .def("design", &Design,
+             R"doc(The design quantities of the result on its grid, as a dict (units: cm, s, gf,
+cal, degC): max_temperature [degC] at max_temperature_z, max_temperature_r [cm];
+convected_heat, wall_heat, dissipation, profile_reshaping_heat [cal/s];
+energy_balance_error, model_energy_balance_error, dissipation_discrepancy [-] (None when
+absent); streamline_radius [cm] and residence_time [s] arrays, min_residence_time and
+mean_residence_time [s]; residence_time_distribution, the arrays (t [s], F [-]);
+numbers: mean_velocity [cm/s], nominal_shear_rate [1/s], viscosity [gf.s/cm2],
+shift_sensitivity, reynolds, peclet, graetz, brinkman, nahme [-]; stations: arrays per
+station of z [cm], pressure_drop [gf/cm2], bulk_temperature [degC], flow_rate [cm3/s],
+wall_shear_stress [gf/cm2], wall_shear_rate [1/s], max_temperature [degC],
+max_temperature_radius [cm], wall_heat_flux [cal/(cm2.s)], wall_heat, dissipation and
+dissipation_check [cal/s]. The fluid is the Sutterby law of the five fields (ValueError for
+a result of a material's own law). Raises vellmar.ComputationError naming the place.)doc")
+        .def("__repr__", &Repr)
+        .def(py::pickle(&GetState, &SetState));
+
+    const std::vector<RunKeyword>& k = RunKeywords();
+    const auto real = [&](int i) {
+        return py::arg(k[i].name.c_str()) = py::float_(k[i].defaultValue);
+    };
+    const auto count = [&](int i) {
+        return py::arg(k[i].name.c_str()) = py::int_(static_cast<long long>(k[i].defaultValue));
+    };
+    module.def(
+        "_run",
+        [](RealArgument tubeDiameter, RealArgument tubeLength, RealArgument flowRate,
+           CountArgument layers, CountArgument lengthDivisions, RealArgument eta0,
+           RealArgument sutterbyA, RealArgument sutterbyB, RealArgument shiftAA,
+           RealArgument shiftBB, RealArgument density, RealArgument specificHeat,
+           RealArgument thermalConductivity, RealArgument wallTemperature,
+           RealArgument initialTemperature, const py::object& material, bool accurate,
+           RealArgument tolerance) {
+            const std::array<py::object, 15> values = {tubeDiameter.value,
+                                                       tubeLength.value,
+                                                       flowRate.value,
+                                                       layers.value,
+                                                       lengthDivisions.value,
+                                                       eta0.value,
+                                                       sutterbyA.value,
+                                                       sutterbyB.value,
+                                                       shiftAA.value,
+                                                       shiftBB.value,
+                                                       density.value,
+                                                       specificHeat.value,
+                                                       thermalConductivity.value,
+                                                       wallTemperature.value,
+                                                       initialTemperature.value};
+            return Run(values, material, accurate, tolerance.value);
+        },
+        real(0), real(1), real(2), count(3), count(4), real(5), real(6), real(7), real(8), real(9),
+        real(10), real(11), real(12), real(13), real(14), py::arg("material") = py::none(),
+        py::arg("accurate") = false, py::arg("tolerance") = py::float_(DefaultTolerance),
+        "The compiled calculation behind vellmar.run, which documents it; its arguments in "
+        "vellmar.run's order.");
+}
+
+}  // namespace vellmar::python

@@ -1,0 +1,321 @@
+#include "python/SweepBinding.h"
+
+#include <string>
+#include <vector>
+
+#include "python/Arguments.h"
+#include "python/CaseRunner.h"
+#include "python/Errors.h"
+#include "python/ResultBinding.h"
+
+namespace vellmar::python {
+
+using scripting::CaseOutcome;
+
+namespace {
+
+// Keywords of vellmar.run besides the fifteen fields; this version runs them only at their
+// defaults.
+constexpr const char* kMaterial = "material";
+constexpr const char* kAccurate = "accurate";
+constexpr const char* kTolerance = "tolerance";
+
+bool IsOptionKeyword(const std::string& name) {
+    return name == kMaterial || name == kAccurate || name == kTolerance;
+}
+
+void CheckKeyword(const std::string& name, const char* what) {
+    if (FindRunKeyword(name) == nullptr && !IsOptionKeyword(name)) {
+        throw py::type_error(std::string("sweep(): ") + what + " '" + name +
+                             "' is no keyword of vellmar.run");
+    }
+}
+
+//! One value of every keyword: the run's defaults, then the base's.
+struct CaseValues {
+    std::vector<py::object> fields;  // in the order of RunKeywords()
+    py::object material = py::none();
+    py::object accurate = py::bool_(false);
+    py::object tolerance = py::float_(DefaultTolerance);
+
+    py::object Get(const std::string& name) const {
+        if (name == kMaterial) {
+            return material;
+        }
+        if (name == kAccurate) {
+            return accurate;
+        }
+        if (name == kTolerance) {
+            return tolerance;
+        }
+        const RunKeyword* keyword = FindRunKeyword(name);
+        return fields.at(static_cast<std::size_t>(keyword - RunKeywords().data()));
+    }
+
+    void Set(const std::string& name, py::object value) {
+        if (name == kMaterial) {
+            material = std::move(value);
+        } else if (name == kAccurate) {
+            accurate = std::move(value);
+        } else if (name == kTolerance) {
+            tolerance = std::move(value);
+        } else {
+            const std::vector<RunKeyword>& keywords = RunKeywords();
+            for (std::size_t k = 0; k < keywords.size(); ++k) {
+                if (keywords[k].name == name) {
+                    fields[k] = std::move(value);
+                }
+            }
+        }
+    }
+};
+
+CaseValues BaseValues(const py::object& base) {
+    CaseValues values;
+    for (const RunKeyword& keyword : RunKeywords()) {
+        values.fields.push_back(
+            keyword.count ? py::object(py::int_(static_cast<long long>(keyword.defaultValue)))
+                          : py::object(py::float_(keyword.defaultValue)));
+    }
+    if (base.is_none()) {
+        return values;
+    }
+    // A Result stands for the inputs it was run with.
+    py::object mapping = base;
+    if (py::hasattr(base, "inputs") && py::hasattr(base, "summary")) {
+        mapping = base.attr("inputs");
+    }
+    if (!py::isinstance(mapping, py::module_::import("collections.abc").attr("Mapping"))) {
+        throw py::type_error(
+            "sweep(): base must be None, a mapping of vellmar.run's keywords or "
+            "a vellmar.Result");
+    }
+    for (const py::handle key : mapping) {
+        const std::string name = py::str(key);
+        CheckKeyword(name, "the base's key");
+        values.Set(name, mapping[key]);
+    }
+    return values;
+}
+
+//! A range's values: an iterable's items, or a single value (a text is one value).
+py::list RangeValues(const py::handle value) {
+    if (PyUnicode_Check(value.ptr()) || PyBytes_Check(value.ptr())) {
+        py::list single;
+        single.append(value);
+        return single;
+    }
+    const py::object iterator = py::reinterpret_steal<py::object>(PyObject_GetIter(value.ptr()));
+    if (!iterator) {
+        PyErr_Clear();
+        py::list single;
+        single.append(value);
+        return single;
+    }
+    py::list values;
+    for (const py::handle item : py::iter(iterator)) {
+        values.append(item);
+    }
+    return values;
+}
+
+std::string Repr(py::handle value) {
+    return py::repr(value).cast<std::string>();
+}
+
+py::object TableOf(const py::list& rows, const py::list& columns, const py::object& asFrame) {
+    py::object pandas;
+    if (asFrame.is_none()) {
+        try {
+            pandas = py::module_::import("pandas");
+        } catch (const py::error_already_set& e) {
+            if (!e.matches(PyExc_ImportError)) {
+                throw;
+            }
+            return rows;
+        }
+    } else if (py::cast<bool>(asFrame)) {
+        pandas = py::module_::import("pandas");
+    } else {
+        return rows;
+    }
+    return pandas.attr("DataFrame")(rows, py::arg("columns") = columns);
+}
+
+py::object Sweep(const py::object& base, const py::kwargs& kwargs) {
+    // The sweep's own options come out of the keywords; the rest are the ranges.
+    py::dict ranges;
+    py::object threadsOption = py::none();
+    std::string errors = "raise";
+    py::object asFrame = py::none();
+    for (const auto& [key, value] : kwargs) {
+        const std::string name = py::str(key);
+        if (name == "threads") {
+            threadsOption = py::reinterpret_borrow<py::object>(value);
+        } else if (name == "errors") {
+            errors = py::str(value);
+        } else if (name == "as_frame") {
+            asFrame = py::reinterpret_borrow<py::object>(value);
+        } else {
+            CheckKeyword(name, "the range");
+            ranges[key] = RangeValues(value);
+        }
+    }
+    if (errors != "raise" && errors != "record") {
+        throw py::value_error("sweep(): errors must be 'raise' or 'record', not '" + errors + "'");
+    }
+    int threads = scripting::AvailableProcessors();
+    if (!threadsOption.is_none()) {
+        threads = threadsOption.cast<int>();
+        if (threads < 1) {
+            throw py::value_error("sweep(): threads must be at least 1");
+        }
+    }
+
+    // The grid in the order of the ranges, the last one varying fastest.
+    const CaseValues baseValues = BaseValues(base);
+    std::vector<std::string> names;
+    std::vector<py::list> lists;
+    std::size_t caseCount = 1;
+    for (const auto& [key, value] : ranges) {
+        names.push_back(py::str(key));
+        lists.push_back(py::reinterpret_borrow<py::list>(value));
+        caseCount *= lists.back().size();
+    }
+    std::vector<CaseValues> cases;
+    std::vector<InputTexts> texts;
+    cases.reserve(caseCount);
+    texts.reserve(caseCount);
+    std::vector<std::size_t> digit(names.size(), 0);
+    for (std::size_t c = 0; c < caseCount; ++c) {
+        CaseValues values = baseValues;
+        for (std::size_t r = 0; r < names.size(); ++r) {
+            values.Set(names[r], lists[r][digit[r]]);
+        }
+        RefuseUnavailableOptions(values.material, values.accurate.cast<bool>(),
+                                 values.tolerance.cast<double>());
+        texts.push_back(RunTexts(values.fields));
+        cases.push_back(std::move(values));
+        for (std::size_t r = names.size(); r-- > 0;) {
+            if (++digit[r] < lists[r].size()) {
+                break;
+            }
+            digit[r] = 0;
+        }
+    }
+
+    scripting::CaseRunnerOptions options;
+    options.threads = threads;
+    options.stopAtFailure = errors == "raise";
+    bool interrupted = false;
+    options.keepGoing = [&interrupted] {
+        // A Ctrl-C while the workers run stops them after their current case.
+        py::gil_scoped_acquire acquire;
+        if (PyErr_CheckSignals() != 0) {
+            interrupted = true;
+            return false;
+        }
+        return true;
+    };
+    std::vector<CaseOutcome> outcomes;
+    {
+        py::gil_scoped_release release;
+        outcomes = scripting::RunCases(texts, ModuleSeparator(), options);
+    }
+    if (interrupted) {
+        throw py::error_already_set();
+    }
+
+    const auto caseNote = [&](std::size_t c) {
+        std::string note = "in case " + std::to_string(c + 1) + " of " + std::to_string(caseCount) +
+                           " of the sweep";
+        for (std::size_t r = 0; r < names.size(); ++r) {
+            note += r == 0 ? ": " : ", ";
+            note += names[r] + "=" + Repr(cases[c].Get(names[r]));
+        }
+        return note;
+    };
+    if (errors == "raise") {
+        for (std::size_t c = 0; c < outcomes.size(); ++c) {
+            const CaseOutcome& outcome = outcomes[c];
+            switch (outcome.kind) {
+                case CaseOutcome::Kind::NotRun:
+                case CaseOutcome::Kind::Completed:
+                    continue;
+                case CaseOutcome::Kind::InputRejected:
+                    RaiseWithNote(PyExc_ValueError, outcome.message, caseNote(c));
+                case CaseOutcome::Kind::ComputationFailed:
+                    RaiseWithNote(ComputationErrorType(), outcome.message, caseNote(c));
+                case CaseOutcome::Kind::Failed:
+                    RaiseWithNote(PyExc_RuntimeError, outcome.message, caseNote(c));
+            }
+        }
+    }
+
+    py::list columns;
+    for (const RunKeyword& keyword : RunKeywords()) {
+        columns.append(keyword.name);
+    }
+    columns.append("pressure_drop");
+    columns.append("bulk_temperature");
+    if (errors == "record") {
+        columns.append("error");
+    }
+    py::list rows;
+    for (std::size_t c = 0; c < outcomes.size(); ++c) {
+        const CaseOutcome& outcome = outcomes[c];
+        const bool completed = outcome.kind == CaseOutcome::Kind::Completed;
+        py::dict row;
+        const std::vector<RunKeyword>& keywords = RunKeywords();
+        for (std::size_t k = 0; k < keywords.size(); ++k) {
+            row[keywords[k].name.c_str()] =
+                completed ? InputValue(outcome.inputs, keywords[k]) : cases[c].fields[k];
+        }
+        row["pressure_drop"] =
+            completed ? py::object(py::float_(outcome.pressureDrop)) : py::none();
+        row["bulk_temperature"] =
+            completed ? py::object(py::float_(outcome.bulkTemperature)) : py::none();
+        if (errors == "record") {
+            row["error"] =
+                completed ? py::object(py::none()) : py::object(py::str(outcome.message));
+        }
+        rows.append(std::move(row));
+    }
+    return TableOf(rows, columns, asFrame);
+}
+
+}  // namespace
+
+std::string SweepDoc() {
+    return R"doc(Runs a grid of cases in parallel and returns a table with one row per case.
+
+base : None, dict or Result
+    The inputs every case starts from: vellmar.run's keywords (a dict) or the inputs of a
+    Result; None for the defaults.
+**ranges : iterable or single value
+    A keyword of vellmar.run with the values it takes, e.g. flow_rate=[1, 2, 3],
+    wall_temperature=numpy.linspace(280, 320, 5) (units as for vellmar.run). The grid is
+    every combination, the last range varying fastest.
+threads : int, optional
+    Worker threads; by default one per processor this process may use. The runs release
+    the interpreter's lock, so the threads use every core.
+errors : 'raise' or 'record'
+    'raise' (default) stops at the first case that fails and raises its exception
+    (ValueError with the window's message, vellmar.ComputationError), with a note naming
+    the case; 'record' runs every case and adds a column "error" with the message of a
+    failed case (None otherwise), whose outputs are then None.
+as_frame : bool, optional
+    True returns a pandas DataFrame, False a list of dicts; by default a DataFrame when
+    pandas can be imported.
+
+Each row holds the fifteen inputs as converted (keyed as vellmar.run's keywords), and
+pressure_drop, the pressure drop from the inlet to the outlet [gf/cm2], and
+bulk_temperature, the flow-weighted mean temperature at the outlet [degC].)doc";
+}
+
+void BindSweep(py::module_& module) {
+    module.def("_sweep", &Sweep, py::arg("base") = py::none(),
+               "The compiled sweep behind vellmar.sweep, which documents it.");
+}
+
+}  // namespace vellmar::python

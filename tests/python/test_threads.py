@@ -1,0 +1,115 @@
+"""Runs on several threads at once: each gives what it gives alone, and a run lets other
+Python threads go on meanwhile."""
+
+import concurrent.futures
+import sys
+import threading
+import time
+
+import numpy
+import pytest
+
+import vellmar
+
+CASE_A = {"layers": 30, "length_divisions": 120, "flow_rate": 1.5, "wall_temperature": 320.0}
+CASE_B = {"layers": 11, "length_divisions": 300, "tube_diameter": 0.6, "initial_temperature": 250.0}
+FAULT = {"sutterby_b": 0, "layers": 30, "length_divisions": 120}  # 0/0 at station 1
+
+
+def arrays(result):
+    return [result.z, result.r, result.temperature, result.velocity, result.pressure_drop,
+            result.bulk_temperature]
+
+
+def assert_same(result, reference):
+    for got, expected in zip(arrays(result), arrays(reference)):
+        assert numpy.array_equal(got, expected)
+
+
+def run_together(*jobs, repeats=4):
+    """Runs each job `repeats` times on a thread of its own, all threads starting at once;
+    returns every job's outcomes (a result or the exception it raised)."""
+    start = threading.Barrier(len(jobs))
+
+    def repeat(job):
+        start.wait()
+        outcomes = []
+        for _ in range(repeats):
+            try:
+                outcomes.append(job())
+            except Exception as error:  # noqa: BLE001 - the test looks at what it got
+                outcomes.append(error)
+        return outcomes
+
+    with concurrent.futures.ThreadPoolExecutor(len(jobs)) as pool:
+        return [f.result() for f in [pool.submit(repeat, job) for job in jobs]]
+
+
+def test_two_threads_with_different_inputs_get_their_single_threaded_results():
+    reference_a, reference_b = vellmar.run(**CASE_A), vellmar.run(**CASE_B)
+    outcomes_a, outcomes_b = run_together(lambda: vellmar.run(**CASE_A),
+                                          lambda: vellmar.run(**CASE_B))
+    for result in outcomes_a:
+        assert_same(result, reference_a)
+    for result in outcomes_b:
+        assert_same(result, reference_b)
+
+
+def test_a_fault_on_one_thread_leaves_the_other_threads_run_alone():
+    # The floating-point fault flags belong to each thread: a fault on one never ends the
+    # other's run, and the other's clean arithmetic never hides the fault.
+    with pytest.raises(vellmar.ComputationError) as alone:
+        vellmar.run(**FAULT)
+    reference = vellmar.run(**CASE_A)
+    faults, results = run_together(lambda: vellmar.run(**FAULT), lambda: vellmar.run(**CASE_A),
+                                   repeats=6)
+    for error in faults:
+        assert isinstance(error, vellmar.ComputationError)
+        assert str(error) == str(alone.value)
+    for result in results:
+        assert_same(result, reference)
+
+
+def test_two_threads_write_the_files_they_write_alone(tmp_path):
+    result_a, result_b = vellmar.run(**CASE_A), vellmar.run(**CASE_B)
+    result_a.write(tmp_path / "a.txt")
+    result_b.write(tmp_path / "b.txt")
+    expected = [(tmp_path / "a.txt").read_bytes(), (tmp_path / "b.txt").read_bytes()]
+
+    def writer(result, name):
+        def write():
+            result.write(tmp_path / name)
+            return (tmp_path / name).read_bytes()
+        return write
+
+    written_a, written_b = run_together(writer(result_a, "a2.txt"), writer(result_b, "b2.txt"))
+    assert all(data == expected[0] for data in written_a)
+    assert all(data == expected[1] for data in written_b)
+
+
+def test_a_run_lets_other_python_threads_go_on():
+    # With a switch interval far longer than the test, the interpreter never takes the
+    # lock from a running thread by itself: the other thread can count only while a run
+    # has released the lock. It hands the lock back at every sleep(0).
+    counter = [0]
+    stop = threading.Event()
+
+    def count():
+        while not stop.is_set():
+            counter[0] += 1
+            time.sleep(0)
+
+    interval = sys.getswitchinterval()
+    sys.setswitchinterval(1000.0)
+    counting = threading.Thread(target=count)
+    try:
+        counting.start()
+        time.sleep(0.01)  # the counter runs
+        before = counter[0]
+        vellmar.run(layers=100, length_divisions=1000)
+        during = counter[0] - before
+    finally:
+        stop.set()
+        counting.join()
+        sys.setswitchinterval(interval)
+    assert during > 0
