@@ -132,8 +132,7 @@ TEST_F(CliMaterialTest, TheCrossWlfExampleRunsTheAccurateSolutionEndToEnd) {
     EXPECT_EQ(file.Inputs.WallTemperature, 300.0);
     EXPECT_EQ(file.Stations.size(), 6u);
     EXPECT_EQ(file.ExitProfile.size(), 5u);
-    const std::vector<std::string> lines =
-        test::SplitCrLf(test::ReadBytes(dir_.File("result.txt")));
+    const std::vector<std::string> lines = test::Lines(test::ReadBytes(dir_.File("result.txt")));
     ASSERT_GT(lines.size(), 14u);
     EXPECT_EQ(lines[5], "Viscosity Law                          =  cross-wlf");
     EXPECT_EQ(lines[13], "Density                        (g/cm3) =  1.200");
@@ -209,7 +208,7 @@ TEST_F(CliMaterialTest, WhatCannotBeRunGetsAMessageAndNothingIsWritten) {
         EXPECT_EQ(o.out, "");
         EXPECT_EQ(o.err.substr(0, c.err.size()), c.err) << o.err;
         EXPECT_EQ(std::filesystem::exists(dir_.File("result.txt"))
-                      ? test::SplitCrLf(test::ReadBytes(dir_.File("result.txt"))).size()
+                      ? test::Lines(test::ReadBytes(dir_.File("result.txt"))).size()
                       : 0u,
                   c.resultLines);
         EXPECT_FALSE(std::filesystem::exists(dir_.File("s.json")));
