@@ -6,6 +6,8 @@
 //   else escapes, and no line number is 0 for a fault inside the text);
 // - what it returns holds one station row per station and one exit row per node, the
 //   nodes numbered 1, 2, ... in order;
+// - it names the law that produced the run, with one to sixteen parameters of distinct
+//   names (the Sutterby law's five for the window's block);
 // - the CSV writers take whatever the reader returned, with one line per row plus the
 //   header.
 
@@ -47,6 +49,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (result.Stations.size() != static_cast<std::size_t>(in.NumLengthDivisions) + 1 ||
         result.ExitProfile.size() != static_cast<std::size_t>(in.NumLayers) + 1) {
         Fail("row counts that differ from the summary's");
+    }
+    const auto& parameters = result.LawParameters;
+    if (result.LawName.empty() || parameters.empty() || parameters.size() > 16 ||
+        (result.LawName == "sutterby" && parameters.size() != 5)) {
+        Fail("a law without its parameters");
+    }
+    for (std::size_t k = 0; k < parameters.size(); ++k) {
+        if (parameters[k].name.empty() || parameters[k].unit.empty()) {
+            Fail("a law parameter without its name or unit");
+        }
+        for (std::size_t m = 0; m < k; ++m) {
+            if (parameters[m].name == parameters[k].name) {
+                Fail("a law parameter named twice");
+            }
+        }
     }
     for (std::size_t i = 0; i < result.ExitProfile.size(); ++i) {
         if (result.ExitProfile[i].Node != static_cast<int>(i) + 1) {

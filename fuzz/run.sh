@@ -43,6 +43,7 @@ run fuzz_fixed_text -max_len=17
 # Seeded with a whole result file, so that mutations start past the first line.
 mkdir -p "$out/corpus-fuzz_result_reader"
 cp tests/data/run_2x2.txt "$out/corpus-fuzz_result_reader/seed-run_2x2.txt"
+cp tests/data/run_2x2_cross_wlf.txt "$out/corpus-fuzz_result_reader/seed-run_2x2_cross_wlf.txt"
 run fuzz_result_reader -max_len=4096
 # Seeded with the example files.
 mkdir -p "$out/corpus-fuzz_flow_data" "$out/corpus-fuzz_material_file"

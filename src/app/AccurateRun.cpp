@@ -10,10 +10,12 @@ const StationRecords& AccurateRun::Solve(const RunParameters& params) {
     if (!result_) {
         result_ = std::make_unique_for_overwrite<AccurateResult>();
     }
-    const SutterbyLaw law(params.Eta0, params.SutterbyA, params.SutterbyB, params.ShiftAA,
-                          params.ShiftBB);
-    SolveAccurate(params, law, options_, *result_);
+    SolveAccurate(params, *RunLaw(params), options_, *result_);
     return result_->records;
+}
+
+DesignQuantities AccurateRun::Design(const RunParameters& params) const {
+    return ComputeDesignQuantities(Result().full, params, *RunLaw(params));
 }
 
 JsonValue AccurateRun::Summary(const RunParameters& params) const {
@@ -26,7 +28,20 @@ JsonValue AccurateRun::Summary(const RunParameters& params) const {
     errors.bulkTemperature = result.bulkTempError.back();
     errors.temperature = result.exitTempError;
     errors.velocity = result.exitVelocityError;
-    return AccurateRunSummary(params, result.records, options_.tolerance, errors);
+    JsonValue summary =
+        AccurateRunSummary(params, result.records, options_.tolerance, errors,
+                           law_ ? MaterialInputs::LeftOut : MaterialInputs::Written);
+    AddLawSummary(summary, *RunLaw(params));
+    AddDesignSummary(summary, Design(params), result.records);
+    return summary;
+}
+
+std::unique_ptr<ViscosityLaw> AccurateRun::RunLaw(const RunParameters& params) const {
+    if (law_) {
+        return law_->Clone();
+    }
+    return std::make_unique<SutterbyLaw>(params.Eta0, params.SutterbyA, params.SutterbyB,
+                                         params.ShiftAA, params.ShiftBB);
 }
 
 const AccurateResult& AccurateRun::Result() const {

@@ -14,19 +14,34 @@ class AccurateRun final : public RunSolution {
   public:
     //! `options.tolerance` must lie between MinimumAccurateTolerance and
     //! MaximumAccurateTolerance (see ReadTolerance); Solve throws VellmarError otherwise.
-    explicit AccurateRun(const AccurateOptions& options) : options_(options) {}
+    //! `law`, when given, is the fluid's law in place of the Sutterby law of the five
+    //! material fields (a material file's Cross-WLF law, say); the fields are then read and
+    //! checked as ever but not used.
+    explicit AccurateRun(const AccurateOptions& options,
+                         std::unique_ptr<ViscosityLaw> law = nullptr)
+        : options_(options), law_(std::move(law)) {}
 
-    //! Solves with the Sutterby law of the five material fields; the records sample the
-    //! solution at the user's stations and equally spaced nodes. Throws ComputationError.
+    //! The law given to the constructor, or nullptr.
+    const ViscosityLaw* Law() const override { return law_.get(); }
+    //! Solves with the run's law; the records sample the solution at the user's stations
+    //! and equally spaced nodes. Throws ComputationError, also for a flow curve that is not
+    //! monotonic.
     const StationRecords& Solve(const RunParameters& params) override;
-    //! The summary with the tolerance and the outlet's error estimates.
+    //! From the full solution on the solver's own grid.
+    DesignQuantities Design(const RunParameters& params) const override;
+    //! The summary with the tolerance and the outlet's error estimates; with a law of its
+    //! own, without the five material fields' inputs, which did not produce the run.
     JsonValue Summary(const RunParameters& params) const override;
 
     //! The last Solve's result; throws VellmarError before the first.
     const AccurateResult& Result() const;
 
   private:
+    //! The law given to the constructor, or the Sutterby law of `params`' material fields.
+    std::unique_ptr<ViscosityLaw> RunLaw(const RunParameters& params) const;
+
     AccurateOptions options_;
+    std::unique_ptr<ViscosityLaw> law_;
     std::unique_ptr<AccurateResult> result_;  // records of about 1.6 MB: on the heap
 };
 

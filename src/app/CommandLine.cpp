@@ -3,14 +3,18 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <filesystem>
 #include <ostream>
 
 #include "accurate/AccurateSolution.h"
 #include "app/AccurateRun.h"
 #include "app/Convert.h"
+#include "app/DesignReportSolution.h"
 #include "app/RunCommand.h"
 #include "app/SummaryFile.h"
 #include "kernels/Error.h"
+#include "material/Material.h"
+#include "material/MaterialFile.h"
 #include "report/JsonWriter.h"
 #include "solver/RunParameters.h"
 
@@ -52,6 +56,11 @@ const CommandLineOption* FindOption(std::string_view name) {
     return nullptr;
 }
 
+bool IsMaterialField(InputField field) {
+    return field == InputField::Edit7 || field == InputField::Edit8 || field == InputField::Edit9 ||
+           field == InputField::Edit10 || field == InputField::Edit11;
+}
+
 CommandLine UsageError(std::string message) {
     CommandLine result;
     result.action = CommandLineAction::UsageError;
@@ -82,6 +91,7 @@ std::span<const CommandLineOption> CommandLineOptions() {
 CommandLine ParseCommandLine(std::span<const std::string_view> args, char separator) {
     CommandLine result;
     result.texts = DefaultInputTexts(separator);
+    std::string_view materialField;  // the first of the five material options given
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         if (arg.size() <= 2 || arg.substr(0, 2) != "--") {
@@ -101,17 +111,18 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args, char separa
             }
             continue;
         }
-        if (name == "accurate") {
+        if (name == "accurate" || name == "report") {
             if (equals != std::string_view::npos) {
-                return UsageError("option '--accurate' takes no value");
+                return UsageError("option '--" + std::string(name) + "' takes no value");
             }
-            result.accurate = true;
+            (name == "accurate" ? result.accurate : result.report) = true;
             continue;
         }
         const CommandLineOption* option = FindOption(name);
-        std::optional<std::string>* runOption = name == "tolerance" ? &result.tolerance
-                                                : name == "summary" ? &result.summary
-                                                                    : nullptr;
+        std::optional<std::string>* runOption = name == "tolerance"  ? &result.tolerance
+                                                : name == "summary"  ? &result.summary
+                                                : name == "material" ? &result.material
+                                                                     : nullptr;
         if (option == nullptr && runOption == nullptr) {
             return UsageError("unknown option '--" + std::string(name) + "'");
         }
@@ -127,6 +138,9 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args, char separa
         }
         if (option != nullptr) {
             result.texts[option->field] = std::move(value);
+            if (IsMaterialField(option->field) && materialField.empty()) {
+                materialField = option->name;
+            }
         } else {
             *runOption = std::move(value);
         }
@@ -139,6 +153,15 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args, char separa
         }
         if (result.summary && result.summary->empty()) {
             return UsageError("option '--summary' needs a file name");
+        }
+        if (result.material && result.material->empty()) {
+            return UsageError("option '--material' needs a file name");
+        }
+        // Two sources for one law's parameters would leave one of them silently unused.
+        if (result.material && !materialField.empty()) {
+            return UsageError("option '--" + std::string(materialField) +
+                              "' cannot be combined with '--material': the material file gives "
+                              "the viscosity law's parameters");
         }
     }
     return result;
@@ -158,7 +181,8 @@ std::string UsageText() {
         }
         text += item;
     }
-    for (const std::string_view item : {" [--accurate [--tolerance REL]]", " [--summary FILE]"}) {
+    for (const std::string_view item : {" [--material FILE]", " [--accurate [--tolerance REL]]",
+                                        " [--summary FILE]", " [--report]"}) {
         if (text.size() - lineStart + item.size() > 79) {
             text += '\n';
             lineStart = text.size();
@@ -195,6 +219,9 @@ std::string HelpText(char separator) {
         text += '\n';
     }
     text +=
+        "  --material FILE           the viscosity law from a material file (TOML) instead\n"
+        "                            of the five material options: a Sutterby material\n"
+        "                            sets their texts; any other law needs --accurate\n"
         "  --accurate                solve the same model to a requested relative tolerance,\n"
         "                            with an error estimate for every number of the summary;\n"
         "                            the result file has the same format, on the same grid\n"
@@ -206,14 +233,18 @@ std::string HelpText(char separator) {
     text += JsonNumber(MaximumAccurateTolerance);
     text +=
         "\n"
-        "  --summary FILE            also write a JSON summary of the run (inputs, outlet\n"
-        "                            pressure drop, bulk temperature and profiles) to FILE\n"
+        "  --summary FILE            also write a JSON summary of the run to FILE: inputs,\n"
+        "                            viscosity law, outlet numbers and profile, design\n"
+        "                            quantities along the tube and for the run\n"
+        "  --report                  print the design quantities after the run: wall shear\n"
+        "                            stress, largest temperature, heat through the wall,\n"
+        "                            energy balance, residence times, dimensionless numbers\n"
         "  --help                    print this help and exit\n"
         "  --version                 print the version and exit\n"
         "\n"
-        "Exit status: 0 finished, 1 input or tolerance not accepted (nothing written),\n"
-        "2 result or summary file not written, 3 computation failed (the file holds the\n"
-        "input summary only, the summary file is empty), 64 usage error.\n";
+        "Exit status: 0 finished, 1 input, tolerance or material not accepted (nothing\n"
+        "written), 2 result or summary file not written, 3 computation failed (the file\n"
+        "holds the input summary only, the summary file is empty), 64 usage error.\n";
     return text;
 }
 
@@ -223,6 +254,15 @@ std::string VersionText() {
     text += VELLMAR_VERSION;
     text += '\n';
     return text;
+}
+
+std::string MaterialMessage(const std::string& readerMessage, const std::string& file, int line) {
+    // A file that cannot be opened or read is no line's fault and no key's.
+    const std::string noPlace = file + ":0: key \"\": ";
+    if (line == 0 && readerMessage.compare(0, noPlace.size(), noPlace) == 0) {
+        return file + ": " + readerMessage.substr(noPlace.size());
+    }
+    return readerMessage;
 }
 
 ToleranceReading ReadTolerance(std::string_view text, char separator) {
@@ -280,6 +320,40 @@ int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, st
         accurateOptions.tolerance = *reading.value;
     }
 
+    InputTexts texts = command.texts;
+    std::unique_ptr<ViscosityLaw> materialLaw;
+    if (command.material) {
+        Material material;
+        std::error_code ec;
+        if (std::filesystem::is_directory(*command.material, ec)) {
+            err << *command.material << ": is a directory, not a material file\n";
+            return ExitStatus::InputRejected;
+        }
+        try {
+            material = ReadMaterialFile(*command.material);
+        } catch (const MaterialError& e) {
+            err << MaterialMessage(e.what(), e.File(), e.Line()) << '\n';
+            return ExitStatus::InputRejected;
+        }
+        if (material.law->Name() == "sutterby") {
+            // The five texts a user would type, so that the run, its checks and its file
+            // are those of the same texts given as options.
+            const std::array<std::string, 5> fieldTexts = SutterbyFieldTexts(material, separator);
+            const InputField fields[] = {InputField::Edit7, InputField::Edit8, InputField::Edit9,
+                                         InputField::Edit10, InputField::Edit11};
+            for (std::size_t k = 0; k < fieldTexts.size(); ++k) {
+                texts[fields[k]] = fieldTexts[k];
+            }
+        } else if (!command.accurate) {
+            err << *command.material << ": the " << material.law->Name()
+                << " law needs --accurate: the standard solution knows only the Sutterby law of "
+                   "the five material fields\n";
+            return ExitStatus::InputRejected;
+        } else {
+            materialLaw = std::move(material.law);
+        }
+    }
+
     StreamRunUi ui(out, err);
     RunParameters params;
     try {
@@ -287,14 +361,21 @@ int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, st
         std::optional<AccurateRun> accurate;
         RunSolution* solution = &standard;
         if (command.accurate) {
-            solution = &accurate.emplace(accurateOptions);
+            solution = &accurate.emplace(accurateOptions, std::move(materialLaw));
         }
         std::optional<SummaryFileSolution> summary;
         if (command.summary) {
             solution = &summary.emplace(*solution, *command.summary);
         }
-        switch (RunCommand(command.texts, params, ui, *solution, separator)) {
+        std::optional<DesignReportSolution> report;
+        if (command.report) {
+            solution = &report.emplace(*solution);
+        }
+        switch (RunCommand(texts, params, ui, *solution, separator)) {
             case RunOutcome::Completed:
+                if (report) {
+                    out << report->Report();
+                }
                 return ExitStatus::Completed;
             case RunOutcome::InputRejected:
                 return ExitStatus::InputRejected;

@@ -32,12 +32,15 @@ struct CommandLine {
     bool accurate = false;                 //!< --accurate: the accurate solution
     std::optional<std::string> tolerance;  //!< --tolerance: its text, read when the run starts
     std::optional<std::string> summary;    //!< --summary: the JSON summary's file name
+    bool report = false;                   //!< --report: print the design quantities
+    std::optional<std::string> material;   //!< --material: the material file's name
     std::string error;                     //!< with UsageError: what is wrong with the arguments
 };
 
 //! Parses the arguments after the program name. A value may begin with "-"; an option
 //! given twice keeps its last value. Defaults are written with `separator`. --tolerance
-//! without --accurate and an empty --summary name are usage errors.
+//! without --accurate, an empty --summary or --material name, and --material together
+//! with one of the five material fields' options are usage errors.
 CommandLine ParseCommandLine(std::span<const std::string_view> args, char separator = '.');
 
 //! Exit statuses of vellmar-run.
@@ -63,9 +66,17 @@ struct ToleranceReading {
 };
 ToleranceReading ReadTolerance(std::string_view text, char separator = '.');
 
+//! The message for a material file that --material cannot use: the reader's "FILE:LINE:
+//! key "KEY": what" for a fault in the file, "FILE: what" for a file that cannot be read.
+std::string MaterialMessage(const std::string& readerMessage, const std::string& file, int line);
+
 //! Parses the arguments, runs one calculation in the current directory and returns the
-//! exit status. Normal output goes to `out`, messages to `err`. A refused tolerance is
-//! reported before the fields are read, and nothing is written.
+//! exit status. Normal output goes to `out` (with --report the design report follows the
+//! completion text), messages to `err`. A refused tolerance, a material file that cannot
+//! be read or used and a law other than Sutterby without --accurate are reported before
+//! the fields are read, and nothing is written. A Sutterby material gives the five
+//! material fields their texts (so the same conversion and checks apply); any other law
+//! runs the accurate solution with that law.
 int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
                    char separator = '.');
 

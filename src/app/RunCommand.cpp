@@ -25,7 +25,7 @@ RunOutcome RunCommand(const InputTexts& texts, RunParameters& params, RunUi& ui,
 
     // A file that cannot be created ends the run here: marching would only lead to a
     // second failure when the tables are appended.
-    if (!WriteInputSummary(params, separator)) {
+    if (!WriteInputSummary(params, separator, solution.Law())) {
         ui.ShowMessage(std::string(FileCanNotOpenMessage));
         return RunOutcome::FileFailed;
     }

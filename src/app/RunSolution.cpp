@@ -1,7 +1,9 @@
 #include "app/RunSolution.h"
 
 #include "kernels/Error.h"
+#include "laws/SutterbyLaw.h"
 #include "report/RunSummary.h"
+#include "solver/FlowSolution.h"
 #include "solver/SimulateFlow.h"
 
 namespace vellmar {
@@ -23,11 +25,31 @@ const StationRecords& StandardSolution::Solve(const RunParameters& params) {
     return *records_;
 }
 
+namespace {
+
+SutterbyLaw MaterialFieldsLaw(const RunParameters& params) {
+    return SutterbyLaw(params.Eta0, params.SutterbyA, params.SutterbyB, params.ShiftAA,
+                       params.ShiftBB);
+}
+
+}  // namespace
+
+DesignQuantities StandardSolution::Design(const RunParameters& params) const {
+    if (!records_) {
+        throw VellmarError("Design quantities of a standard run that has not been solved");
+    }
+    return ComputeDesignQuantities(FullSolution(*records_, params), params,
+                                   MaterialFieldsLaw(params));
+}
+
 JsonValue StandardSolution::Summary(const RunParameters& params) const {
     if (!records_) {
         throw VellmarError("Summary of a standard run that has not been solved");
     }
-    return StandardRunSummary(params, *records_);
+    JsonValue summary = StandardRunSummary(params, *records_);
+    AddLawSummary(summary, MaterialFieldsLaw(params));
+    AddDesignSummary(summary, Design(params), *records_);
+    return summary;
 }
 
 }  // namespace vellmar

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "design/DesignQuantities.h"
+#include "laws/ViscosityLaw.h"
 #include "report/JsonWriter.h"
 #include "solver/RunParameters.h"
 #include "solver/StationRecords.h"
@@ -16,6 +18,10 @@ namespace vellmar {
 class RunSolution {
   public:
     virtual ~RunSolution() = default;
+
+    //! The viscosity law of the run when it is not the Sutterby law of the five material
+    //! fields, for the result file's input block; nullptr (the default) when it is.
+    virtual const ViscosityLaw* Law() const { return nullptr; }
 
     //! Called once the result file holds its input block, before Solve. A text ends the
     //! run as a file failure with that message: for a file of the solution's own that
@@ -28,7 +34,12 @@ class RunSolution {
     //! text ends the run as a file failure with that message. Throws FileError when a
     //! write fails after its file was opened.
     virtual std::optional<std::string> Finish(const RunParameters& params);
-    //! The JSON summary of the last Solve (see report/RunSummary.h).
+    //! The design quantities of the last Solve, from its full solution (every node at every
+    //! station of the solution's own grid). Throws ComputationError when they cannot be
+    //! computed, VellmarError before the first Solve.
+    virtual DesignQuantities Design(const RunParameters& params) const = 0;
+    //! The JSON summary of the last Solve (see report/RunSummary.h): the solution's keys,
+    //! then "law", "stations" at the output stations and "design". Throws as Design does.
     virtual JsonValue Summary(const RunParameters& params) const = 0;
 };
 
@@ -36,6 +47,9 @@ class RunSolution {
 class StandardSolution final : public RunSolution {
   public:
     const StationRecords& Solve(const RunParameters& params) override;
+    //! From the march's records as a full solution, with the Sutterby law of the five
+    //! material fields.
+    DesignQuantities Design(const RunParameters& params) const override;
     JsonValue Summary(const RunParameters& params) const override;
 
   private:

@@ -26,14 +26,20 @@ std::optional<std::string> SummaryFileSolution::Prepare(const RunParameters& par
     return std::nullopt;
 }
 
+const StationRecords& SummaryFileSolution::Solve(const RunParameters& params) {
+    text_.clear();
+    const StationRecords& records = inner_.Solve(params);
+    // The whole text is made before a byte is written, so that a number that cannot be
+    // written leaves the file empty rather than cut short.
+    text_ = JsonText(inner_.Summary(params));
+    return records;
+}
+
 std::optional<std::string> SummaryFileSolution::Finish(const RunParameters& params) {
     if (std::optional<std::string> message = inner_.Finish(params)) {
         return message;
     }
-    // The whole text is made before a byte is written, so that a number that cannot be
-    // written leaves the file empty rather than cut short.
-    const std::string text = JsonText(inner_.Summary(params));
-    file_.Write(text);
+    file_.Write(text_);
     file_.Close();
     return std::nullopt;
 }

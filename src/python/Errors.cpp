@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "kernels/Error.h"
+#include "material/MaterialFile.h"
 #include "python/ModelRun.h"
 #include "report/ResultReader.h"
 
@@ -15,6 +16,7 @@ namespace {
 // type must outlive every exception raised with it.
 PyObject* computationErrorType = nullptr;
 PyObject* resultFileErrorType = nullptr;
+PyObject* materialErrorType = nullptr;
 
 PyObject* NewExceptionType(const char* name, const char* doc, PyObject* base) {
     PyObject* type = PyErr_NewExceptionWithDoc(name, doc, base, nullptr);
@@ -28,6 +30,14 @@ void RaiseResultFileError(const ResultFileError& e) {
     py::object error = py::reinterpret_borrow<py::object>(resultFileErrorType)(e.what());
     error.attr("line") = e.Line();
     PyErr_SetObject(resultFileErrorType, error.ptr());
+}
+
+void RaiseMaterialError(const MaterialError& e) {
+    py::object error = py::reinterpret_borrow<py::object>(materialErrorType)(e.what());
+    error.attr("file") = e.File();
+    error.attr("line") = e.Line();
+    error.attr("key") = e.Key();
+    PyErr_SetObject(materialErrorType, error.ptr());
 }
 
 }  // namespace
@@ -46,6 +56,13 @@ void RegisterErrors(py::module_& module) {
         "the line at fault; the attribute `line` holds that line, counted from 1 (0 when the\n"
         "fault lies in no one line).",
         PyExc_ValueError);
+    materialErrorType = NewExceptionType(
+        "vellmar.MaterialError",
+        "A material file that cannot be read or does not describe a material. The message\n"
+        "reads 'FILE:LINE: key \"KEY\": what is wrong'; the attributes file, line and key\n"
+        "hold the three (line 0 and key '' when the fault lies in no one line or key).",
+        PyExc_ValueError);
+    module.attr("MaterialError") = py::handle(materialErrorType);
     module.attr("ComputationError") = py::handle(computationErrorType);
     module.attr("ResultFileError") = py::handle(resultFileErrorType);
 
@@ -60,6 +77,8 @@ void RegisterErrors(py::module_& module) {
             PyErr_SetString(computationErrorType, e.what());
         } catch (const ResultFileError& e) {
             RaiseResultFileError(e);
+        } catch (const MaterialError& e) {
+            RaiseMaterialError(e);
         } catch (const FileError& e) {
             PyErr_SetString(PyExc_OSError, e.what());
         } catch (const VellmarError& e) {

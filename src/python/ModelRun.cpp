@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/AccurateRun.h"
 #include "app/RunCommand.h"
 #include "report/InputSummary.h"
 #include "report/ResultTables.h"
@@ -13,9 +14,11 @@
 
 namespace vellmar::scripting {
 
-ModelRun RunModel(const InputTexts& texts, char separator) {
-    ModelRun run;
-    // Every conversion comes before any check, as in the run command.
+namespace {
+
+//! Converts and checks `texts` into `run`: every conversion before any check, as in the
+//! run command.
+void ReadInputs(const InputTexts& texts, char separator, ModelRun& run) {
     if (!ReadRunParameters(texts, run.Inputs, separator)) {
         throw InputRejected(std::string(InputNotCorrectMessage));
     }
@@ -23,12 +26,50 @@ ModelRun RunModel(const InputTexts& texts, char separator) {
         throw InputRejected(*message);
     }
     run.Separator = separator;
+}
+
+}  // namespace
+
+ModelRun RunModel(const InputTexts& texts, char separator) {
+    ModelRun run;
+    ReadInputs(texts, separator, run);
 
     // The records of the largest grid take about 1.6 MB; only the rows the march writes are
     // copied out, so a run held in memory costs what its own grid needs.
     const auto records = std::make_unique_for_overwrite<StationRecords>();
     SimulateFlow(run.Inputs, *records);
     run.Output = FullSolution(*records, run.Inputs);
+    return run;
+}
+
+ModelRun RunAccurateModel(const InputTexts& texts, char separator, const AccurateOptions& options,
+                          const ViscosityLaw* law) {
+    ModelRun run;
+    ReadInputs(texts, separator, run);
+    // Without a law of its own, the run command's own solution object, so that the law of
+    // the five fields is built as vellmar-run --accurate builds it.
+    AccurateRun accurate(options);
+    std::unique_ptr<AccurateResult> own;
+    const AccurateResult* solved = nullptr;
+    if (law == nullptr) {
+        accurate.Solve(run.Inputs);
+        solved = &accurate.Result();
+    } else {
+        own = std::make_unique_for_overwrite<AccurateResult>();
+        SolveAccurate(run.Inputs, *law, options, *own);
+        solved = own.get();
+    }
+    const AccurateResult& result = *solved;
+    run.Output = FullSolution(result.records, run.Inputs);
+    run.Solution = AccurateSolutionName;
+    run.FieldLaw = law == nullptr;
+    AccurateEstimates estimates;
+    estimates.tolerance = options.tolerance;
+    estimates.pressureDrop = result.pressureDropError;
+    estimates.bulkTemperature = result.bulkTempError;
+    estimates.exitTemperature = result.exitTempError;
+    estimates.exitVelocity = result.exitVelocityError;
+    run.Accurate = std::move(estimates);
     return run;
 }
 
@@ -83,7 +124,22 @@ void WriteModelRun(const ModelRun& run, const std::string& path) {
 }
 
 JsonValue ModelRunSummary(const ModelRun& run) {
-    JsonValue summary = StandardRunSummary(run.Inputs, *RecordsOf(run));
+    const auto records = RecordsOf(run);
+    JsonValue summary;
+    if (run.Accurate) {
+        const AccurateEstimates& estimates = *run.Accurate;
+        if (estimates.pressureDrop.empty() || estimates.bulkTemperature.empty()) {
+            throw VellmarError("Summary of an accurate run without error estimates");
+        }
+        ExitErrorEstimates errors;
+        errors.pressureDrop = estimates.pressureDrop.back();
+        errors.bulkTemperature = estimates.bulkTemperature.back();
+        errors.temperature = estimates.exitTemperature;
+        errors.velocity = estimates.exitVelocity;
+        summary = AccurateRunSummary(run.Inputs, *records, estimates.tolerance, errors);
+    } else {
+        summary = StandardRunSummary(run.Inputs, *records);
+    }
     summary.At("inputs").Set("output", JsonValue());
     return summary;
 }

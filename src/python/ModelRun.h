@@ -8,9 +8,12 @@
 // texts and decimal separator. Nothing here is shared between runs: any number of runs may
 // go on at once on different threads.
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "accurate/AccurateSolution.h"
 #include "app/RunInputs.h"
 #include "kernels/Error.h"
 #include "report/JsonWriter.h"
@@ -38,6 +41,17 @@ class FileOpenFailed : public FileError {
 
 //! Which solution produced a run.
 inline constexpr std::string_view StandardSolutionName = "standard";
+inline constexpr std::string_view AccurateSolutionName = "accurate";
+
+//! What the accurate solution adds to a run: its tolerance and its error estimates, each
+//! never smaller than the distance from the exact solution of the continuous model.
+struct AccurateEstimates {
+    double tolerance = 0.0;               //!< requested relative accuracy [-]
+    std::vector<double> pressureDrop;     //!< per station, inlet first [gf/cm²]
+    std::vector<double> bulkTemperature;  //!< per station, inlet first [℃]
+    std::vector<double> exitTemperature;  //!< per node at the outlet, axis first [℃]
+    std::vector<double> exitVelocity;     //!< per node at the outlet, axis first [cm/s]
+};
 
 struct ModelRun {
     //! The converted and checked inputs. SaveFileName holds the text of the file field,
@@ -45,8 +59,13 @@ struct ModelRun {
     RunParameters Inputs;
     //! The decimal separator the texts were read with; the file is written with it too.
     char Separator = '.';
-    //! "standard" for the axial march.
+    //! "standard" for the axial march, "accurate" for the accurate solution.
     std::string Solution{StandardSolutionName};
+    //! The accurate solution's tolerance and estimates; empty for the standard march.
+    std::optional<AccurateEstimates> Accurate;
+    //! True when the fluid is the Sutterby law of the five material fields; false for a
+    //! material's own law, which the run does not keep.
+    bool FieldLaw = true;
     //! The stations and nodes the result file reports: every station and node of the
     //! standard march.
     FlowSolution Output;
@@ -57,6 +76,15 @@ struct ModelRun {
 //! the first failing check) and ComputationError, naming the station, when the march fails.
 ModelRun RunModel(const InputTexts& texts, char separator = '.');
 
+//! Converts and checks `texts` as RunModel does and solves them with the accurate solution
+//! of the Sutterby law of the five material fields, as vellmar-run --accurate does; the
+//! output is sampled on the user's grid. `options.tolerance` must already be checked (see
+//! ReadTolerance); throws InputRejected, ComputationError naming the position, and
+//! VellmarError for a tolerance out of range. With `law` (a material's), the fluid is that
+//! law instead; the five material fields are then still read and checked.
+ModelRun RunAccurateModel(const InputTexts& texts, char separator, const AccurateOptions& options,
+                          const ViscosityLaw* law = nullptr);
+
 //! Writes the result file of `run` to `path` (created or truncated; a relative path resolves
 //! against the current directory): the input summary and the tables, with the run's decimal
 //! separator. Throws FileOpenFailed when the file cannot be opened and FileError for an
@@ -64,7 +92,8 @@ ModelRun RunModel(const InputTexts& texts, char separator = '.');
 void WriteModelRun(const ModelRun& run, const std::string& path);
 
 //! The JSON summary of `run`, as vellmar-run --summary writes it for the same inputs, with
-//! "output" null among the inputs: a run held in memory names no result file.
+//! "output" null among the inputs: a run held in memory names no result file. An accurate run
+//! gives vellmar-run --accurate --summary's summary, with the tolerance and the estimates.
 JsonValue ModelRunSummary(const ModelRun& run);
 
 }  // namespace vellmar::scripting

@@ -7,6 +7,7 @@
 #include "python/Arguments.h"
 #include "python/EnvironmentLocale.h"
 #include "python/Errors.h"
+#include "python/MaterialBinding.h"
 #include "python/PublicFunctions.h"
 #include "python/ResultBinding.h"
 #include "python/ResultFileBinding.h"
@@ -28,6 +29,8 @@ Units throughout: cm, s, gf (gram-force), cal, degC.
 run(...)            one calculation, returning a Result with numpy arrays
 sweep(base, ...)    a grid of calculations in parallel, returning a table
 read_result(path)   a result file read back into numbers
+read_material(path) a material file read into a Material (a viscosity law)
+viscosity(law, T, shear_rate)   the viscosity over numpy arrays
 
 Numbers are read and result files written with the decimal separator of the locale that
 the environment names (LC_ALL, LC_NUMERIC, LANG), as vellmar-run does; it is read once,
@@ -39,6 +42,7 @@ when the module is imported: vellmar.decimal_separator.)doc";
     module.attr("decimal_separator") = std::string(1, separator);
 
     vellmar::python::RegisterErrors(module);
+    vellmar::python::BindMaterial(module);
     vellmar::python::BindResult(module);
     vellmar::python::BindResultFile(module);
     vellmar::python::BindSweep(module);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "python/Arguments.h"
+#include "python/MaterialBinding.h"
 #include "python/ResultBinding.h"
 #include "python/ResultFileBinding.h"
 #include "python/SweepBinding.h"
@@ -31,7 +32,7 @@ std::string RunSource() {
     return "def run(\n"
            "    *,\n" +
            parameters +
-           "    material: 'None' = None,\n"
+           "    material: 'None | str | os.PathLike | Material' = None,\n"
            "    accurate: 'bool' = False,\n"
            "    tolerance: 'float' = " +
            Repr(py::float_(DefaultTolerance)) +
@@ -51,6 +52,10 @@ constexpr const char* kReadResultSource =
     "def read_result(path: 'str | bytes | os.PathLike') -> 'ResultFile':\n"
     "    return _read_result(path)\n";
 
+constexpr const char* kReadMaterialSource =
+    "def read_material(path: 'str | bytes | os.PathLike') -> 'Material':\n"
+    "    return _read_material(path)\n";
+
 void Define(py::module_& module, const std::string& source, const char* name,
             const std::string& doc) {
     const py::module_ builtins = py::module_::import("builtins");
@@ -65,6 +70,7 @@ void DefinePublicFunctions(py::module_& module) {
     Define(module, RunSource(), "run", RunDoc());
     Define(module, kSweepSource, "sweep", SweepDoc());
     Define(module, kReadResultSource, "read_result", ReadResultDoc());
+    Define(module, kReadMaterialSource, "read_material", ReadMaterialDoc());
 }
 
 }  // namespace vellmar::python

@@ -1,14 +1,24 @@
 #include "python/ResultBinding.h"
 
+#include <pybind11/numpy.h>
+
 #include <array>
 #include <charconv>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "app/CommandLine.h"
+#include "design/DesignQuantities.h"
 #include "kernels/Error.h"
+#include "laws/SutterbyLaw.h"
+#include "laws/ViscosityLaw.h"
+#include "material/Material.h"
 #include "python/Arguments.h"
 #include "python/Errors.h"
+#include "python/MaterialBinding.h"
 #include "python/ModelRun.h"
 #include "python/PyValues.h"
 
@@ -50,6 +60,15 @@ py::dict GetState(const ModelRun& run) {
     state["pressure_drop"] = PackDoubles(out.PressureDrop);
     state["bulk_temperature"] = PackDoubles(out.BulkTemp);
     state["wall_shear_rate"] = PackDoubles(out.WallShearRate);
+    state["field_law"] = run.FieldLaw;
+    if (run.Accurate) {
+        const scripting::AccurateEstimates& estimates = *run.Accurate;
+        state["tolerance"] = estimates.tolerance;
+        state["pressure_drop_error"] = PackDoubles(estimates.pressureDrop);
+        state["bulk_temperature_error"] = PackDoubles(estimates.bulkTemperature);
+        state["exit_temperature_error"] = PackDoubles(estimates.exitTemperature);
+        state["exit_velocity_error"] = PackDoubles(estimates.exitVelocity);
+    }
     return state;
 }
 
@@ -84,7 +103,105 @@ ModelRun SetState(const py::dict& state) {
     out.PressureDrop = UnpackDoubles(state["pressure_drop"], "pressure_drop", stations);
     out.BulkTemp = UnpackDoubles(state["bulk_temperature"], "bulk_temperature", stations);
     out.WallShearRate = UnpackDoubles(state["wall_shear_rate"], "wall_shear_rate", stations);
+    run.FieldLaw = !state.contains("field_law") || state["field_law"].cast<bool>();
+    // The estimates of an accurate run; a state without them is a standard run's.
+    if (state.contains("tolerance")) {
+        scripting::AccurateEstimates estimates;
+        estimates.tolerance = state["tolerance"].cast<double>();
+        estimates.pressureDrop =
+            UnpackDoubles(state["pressure_drop_error"], "pressure_drop_error", stations);
+        estimates.bulkTemperature =
+            UnpackDoubles(state["bulk_temperature_error"], "bulk_temperature_error", stations);
+        estimates.exitTemperature =
+            UnpackDoubles(state["exit_temperature_error"], "exit_temperature_error", nodes);
+        estimates.exitVelocity =
+            UnpackDoubles(state["exit_velocity_error"], "exit_velocity_error", nodes);
+        run.Accurate = std::move(estimates);
+    }
     return run;
+}
+
+py::array_t<double> ArrayOf(const std::vector<double>& values) {
+    return py::array_t<double>(static_cast<py::ssize_t>(values.size()), values.data());
+}
+
+py::object Optional(const std::optional<double>& value) {
+    return value ? py::object(py::float_(*value)) : py::none();
+}
+
+//! The design quantities of the run's solution on its grid, with the law of the five fields.
+py::dict Design(const ModelRun& run) {
+    if (!run.FieldLaw) {
+        throw py::value_error(
+            "design() needs the Sutterby law of the five fields; a result of a material's "
+            "own law does not keep that law");
+    }
+    DesignQuantities design;
+    {
+        py::gil_scoped_release release;
+        const SutterbyLaw law(run.Inputs.Eta0, run.Inputs.SutterbyA, run.Inputs.SutterbyB,
+                              run.Inputs.ShiftAA, run.Inputs.ShiftBB);
+        design = ComputeDesignQuantities(run.Output, run.Inputs, law);
+    }
+    const auto column = [&](double StationQuantities::*member) {
+        std::vector<double> values;
+        values.reserve(design.stations.size());
+        for (const StationQuantities& station : design.stations) {
+            values.push_back(station.*member);
+        }
+        return ArrayOf(values);
+    };
+    py::dict stations;
+    stations["z"] = column(&StationQuantities::z);
+    stations["pressure_drop"] = column(&StationQuantities::pressureDrop);
+    stations["bulk_temperature"] = column(&StationQuantities::bulkTemperature);
+    stations["flow_rate"] = column(&StationQuantities::flowRate);
+    stations["wall_shear_stress"] = column(&StationQuantities::wallShearStress);
+    stations["wall_shear_rate"] = column(&StationQuantities::wallShearRate);
+    stations["max_temperature"] = column(&StationQuantities::maxTemperature);
+    stations["max_temperature_radius"] = column(&StationQuantities::maxTemperatureRadius);
+    stations["wall_heat_flux"] = column(&StationQuantities::wallHeatFlux);
+    stations["wall_heat"] = column(&StationQuantities::wallHeat);
+    stations["dissipation"] = column(&StationQuantities::dissipation);
+    stations["dissipation_check"] = column(&StationQuantities::dissipationCheck);
+
+    const DimensionlessNumbers& n = design.numbers;
+    py::dict numbers;
+    numbers["mean_velocity"] = n.meanVelocity;
+    numbers["nominal_shear_rate"] = n.nominalShearRate;
+    numbers["viscosity"] = n.viscosity;
+    numbers["shift_sensitivity"] = n.shiftSensitivity;
+    numbers["reynolds"] = n.reynolds;
+    numbers["peclet"] = n.peclet;
+    numbers["graetz"] = n.graetz;
+    numbers["brinkman"] = Optional(n.brinkman);
+    numbers["nahme"] = n.nahme;
+
+    std::vector<double> t;
+    std::vector<double> f;
+    for (const ResidenceTimePoint& point : design.residenceTimeDistribution) {
+        t.push_back(point.t);
+        f.push_back(point.F);
+    }
+    py::dict result;
+    result["max_temperature"] = design.maxTemperature;
+    result["max_temperature_z"] = design.maxTemperatureZ;
+    result["max_temperature_r"] = design.maxTemperatureR;
+    result["convected_heat"] = design.convectedHeat;
+    result["wall_heat"] = design.wallHeat;
+    result["dissipation"] = design.dissipation;
+    result["energy_balance_error"] = Optional(design.energyBalanceError);
+    result["profile_reshaping_heat"] = design.profileReshapingHeat;
+    result["model_energy_balance_error"] = Optional(design.modelEnergyBalanceError);
+    result["dissipation_discrepancy"] = Optional(design.dissipationDiscrepancy);
+    result["streamline_radius"] = ArrayOf(design.streamlineRadius);
+    result["residence_time"] = ArrayOf(design.residenceTime);
+    result["min_residence_time"] = design.minResidenceTime;
+    result["mean_residence_time"] = design.meanResidenceTime;
+    result["residence_time_distribution"] = py::make_tuple(ArrayOf(t), ArrayOf(f));
+    result["numbers"] = numbers;
+    result["stations"] = stations;
+    return result;
 }
 
 std::string Repr(const ModelRun& run) {
@@ -136,15 +253,79 @@ py::array FieldArray(py::handle self, const std::vector<double>& values) {
         {static_cast<py::ssize_t>(out.StationCount()), static_cast<py::ssize_t>(out.NodeCount())});
 }
 
+//! An error-estimate array of an accurate run, None for the standard solution.
+py::object EstimateArray(py::handle self,
+                         const std::vector<double> scripting::AccurateEstimates::*member) {
+    const ModelRun& run = Of(self);
+    if (!run.Accurate) {
+        return py::none();
+    }
+    return StationArray(self, (*run.Accurate).*member);
+}
+
+//! The tolerance keyword, for the texts and messages of FieldText.
+const RunKeyword& ToleranceKeyword() {
+    static const RunKeyword keyword{"tolerance", InputField{},
+                                    false,       "relative tolerance of the accurate solution",
+                                    "-",         DefaultTolerance};
+    return keyword;
+}
+
+//! The checked tolerance of an accurate run: read from its text as vellmar-run reads
+//! --tolerance, so that the messages are the same.
+AccurateOptions AccurateOptionsOf(py::handle tolerance, char separator) {
+    const ToleranceReading reading =
+        ReadTolerance(FieldText(tolerance, ToleranceKeyword()), separator);
+    if (!reading.value) {
+        throw py::value_error(reading.message);
+    }
+    AccurateOptions options;
+    options.tolerance = *reading.value;
+    return options;
+}
+
 py::object Run(std::span<const py::object> values, const py::object& material, bool accurate,
-               double tolerance) {
-    RefuseUnavailableOptions(material, accurate, tolerance);
-    const InputTexts texts = RunTexts(values);
+               const py::object& tolerance) {
     const char separator = ModuleSeparator();
+    std::optional<AccurateOptions> options;
+    if (accurate) {
+        // As on the command line, the tolerance is checked before the fields.
+        options = AccurateOptionsOf(tolerance, separator);
+    } else if (!PyFloat_Check(tolerance.ptr()) || tolerance.cast<double>() != DefaultTolerance) {
+        // A tolerance the standard march would silently ignore is a mistake worth a word.
+        throw py::value_error(
+            "tolerance needs accurate=True: the standard solution has no "
+            "tolerance");
+    }
+    InputTexts texts = RunTexts(values);
+    // A Sutterby material fills the window's five material fields, so that the run is the
+    // one the window makes of them; another law needs the accurate solution, which takes
+    // any law.
+    std::unique_ptr<ViscosityLaw> law;
+    if (!material.is_none()) {
+        const Material fluid = MaterialOf(material);
+        if (fluid.law && fluid.law->Name() == "sutterby") {
+            const std::array<std::string, 5> five = SutterbyFieldTexts(fluid, separator);
+            constexpr std::array<InputField, 5> fields = {InputField::Edit7, InputField::Edit8,
+                                                          InputField::Edit9, InputField::Edit10,
+                                                          InputField::Edit11};
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                texts[fields[i]] = five[i];
+            }
+        } else if (!options) {
+            throw py::value_error(
+                "material " + py::repr(py::str(fluid.file)).cast<std::string>() + " follows the " +
+                (fluid.law ? fluid.law->Name() : std::string("unknown")) +
+                " law, which only the accurate solution runs: pass accurate=True");
+        } else {
+            law = fluid.law->Clone();
+        }
+    }
     auto run = std::make_unique<ModelRun>();
     {
         py::gil_scoped_release release;
-        *run = scripting::RunModel(texts, separator);
+        *run = options ? scripting::RunAccurateModel(texts, separator, *options, law.get())
+                       : scripting::RunModel(texts, separator);
     }
     return py::cast(std::move(run));
 }
@@ -177,13 +358,19 @@ std::string RunDoc() {
         doc += " [" + keyword.unit + "].\n";
     }
     doc +=
-        "material : None\n"
-        "    A material file or object (not available in this version; must be None).\n"
+        "material : None, str, os.PathLike or vellmar.Material\n"
+        "    The fluid, as a material file's path or a Material. A Sutterby material\n"
+        "    replaces eta0, sutterby_a, sutterby_b, shift_aa and shift_bb with its values\n"
+        "    (the run is the one of those five fields); a material of another law needs\n"
+        "    accurate=True.\n"
         "accurate : bool, default False\n"
-        "    Run the accurate solution (not available in this version; must be False).\n"
-        "tolerance : float, default 1e-05\n"
-        "    Requested relative accuracy of the accurate solution [-] (not available in this\n"
-        "    version; must stay 1e-05).\n"
+        "    Run the accurate solution (vellmar-run --accurate): the same model solved to\n"
+        "    the tolerance, sampled on the same grid, with error estimates\n"
+        "    (Result.pressure_drop_error and the like).\n"
+        "tolerance : float or str, default 1e-05\n"
+        "    Requested relative accuracy of the accurate solution [-], between 1e-09 and\n"
+        "    0.01; read and checked as vellmar-run --tolerance, before the fields. Only\n"
+        "    with accurate=True.\n"
         "\n"
         "Returns\n"
         "-------\n"
@@ -193,14 +380,16 @@ std::string RunDoc() {
         "------\n"
         "ValueError\n"
         "    An input the window would refuse, with the window's message, for example\n"
-        "    'Value of Flow Rate is not correct' or 'Input value is not correct!'.\n"
+        "    'Value of Flow Rate is not correct' or 'Input value is not correct!'; a\n"
+        "    tolerance out of range or not a number, with vellmar-run's message; a\n"
+        "    tolerance without accurate=True; a non-Sutterby material without accurate=True.\n"
+        "vellmar.MaterialError\n"
+        "    A material file that cannot be read (a ValueError naming file, line and key).\n"
         "TypeError\n"
         "    A value that is neither a number nor a text.\n"
         "vellmar.ComputationError\n"
         "    A floating-point fault or an iteration that did not converge; the message names\n"
         "    the station.\n"
-        "NotImplementedError\n"
-        "    material, accurate=True or another tolerance.\n"
         "\n"
         "The calculation runs without the interpreter's lock: threads running vellmar.run\n"
         "use every core.\n";
@@ -269,12 +458,47 @@ carry them.)doc")
             "Flow-weighted (mixing-cup) mean temperature of each station [degC]; shape "
             "(stations,).")
         .def_property_readonly(
+            "pressure_drop_error",
+            [](py::handle self) {
+                return EstimateArray(self, &scripting::AccurateEstimates::pressureDrop);
+            },
+            "Error estimate of pressure_drop at each station [gf/cm2]; shape (stations,); None\n"
+            "for the standard solution.")
+        .def_property_readonly(
+            "bulk_temperature_error",
+            [](py::handle self) {
+                return EstimateArray(self, &scripting::AccurateEstimates::bulkTemperature);
+            },
+            "Error estimate of bulk_temperature at each station [degC]; shape (stations,);\n"
+            "None for the standard solution.")
+        .def_property_readonly(
+            "exit_temperature_error",
+            [](py::handle self) {
+                return EstimateArray(self, &scripting::AccurateEstimates::exitTemperature);
+            },
+            "Error estimate of the outlet temperature, temperature[-], at each node [degC];\n"
+            "shape (nodes,); None for the standard solution.")
+        .def_property_readonly(
+            "exit_velocity_error",
+            [](py::handle self) {
+                return EstimateArray(self, &scripting::AccurateEstimates::exitVelocity);
+            },
+            "Error estimate of the outlet velocity, velocity[-], at each node [cm/s]; shape\n"
+            "(nodes,); None for the standard solution.")
+        .def_property_readonly(
+            "tolerance",
+            [](const ModelRun& run) {
+                return run.Accurate ? py::object(py::float_(run.Accurate->tolerance)) : py::none();
+            },
+            "The requested relative accuracy of the accurate solution [-]; None for the\n"
+            "standard solution.")
+        .def_property_readonly(
             "inputs", [](const ModelRun& run) { return InputsDict(run.Inputs); },
             "The fifteen inputs as converted, keyed as vellmar.run's keywords (units as there);\n"
             "vellmar.run(**result.inputs) runs the same case again.")
         .def_property_readonly(
             "solution", [](const ModelRun& run) { return run.Solution; },
-            "Which solution produced the result: 'standard'.")
+            "Which solution produced the result: 'standard' or 'accurate'.")
         .def_property_readonly(
             "decimal_separator", [](const ModelRun& run) { return std::string(1, run.Separator); },
             "The decimal separator the inputs were read with and write() writes with.")
@@ -295,6 +519,20 @@ memory names no file until it is written). Full precision, the result file's uni
  "exit": {"pressure_drop": gf/cm2, "bulk_temperature": degC,
           "profile": [{"r": cm, "temperature": degC, "velocity": cm/s}, ...]}}
 with the outlet profile from the axis to the wall.)doc")
+        .def("design", &Design,
+             R"doc(The design quantities of the result on its grid, as a dict (units: cm, s, gf,
+cal, degC): max_temperature [degC] at max_temperature_z, max_temperature_r [cm];
+convected_heat, wall_heat, dissipation, profile_reshaping_heat [cal/s];
+energy_balance_error, model_energy_balance_error, dissipation_discrepancy [-] (None when
+absent); streamline_radius [cm] and residence_time [s] arrays, min_residence_time and
+mean_residence_time [s]; residence_time_distribution, the arrays (t [s], F [-]);
+numbers: mean_velocity [cm/s], nominal_shear_rate [1/s], viscosity [gf.s/cm2],
+shift_sensitivity, reynolds, peclet, graetz, brinkman, nahme [-]; stations: arrays per
+station of z [cm], pressure_drop [gf/cm2], bulk_temperature [degC], flow_rate [cm3/s],
+wall_shear_stress [gf/cm2], wall_shear_rate [1/s], max_temperature [degC],
+max_temperature_radius [cm], wall_heat_flux [cal/(cm2.s)], wall_heat, dissipation and
+dissipation_check [cal/s]. The fluid is the Sutterby law of the five fields (ValueError for
+a result of a material's own law). Raises vellmar.ComputationError naming the place.)doc")
         .def("__repr__", &Repr)
         .def(py::pickle(&GetState, &SetState));
 
@@ -313,7 +551,7 @@ with the outlet profile from the axis to the wall.)doc")
            RealArgument shiftBB, RealArgument density, RealArgument specificHeat,
            RealArgument thermalConductivity, RealArgument wallTemperature,
            RealArgument initialTemperature, const py::object& material, bool accurate,
-           double tolerance) {
+           RealArgument tolerance) {
             const std::array<py::object, 15> values = {tubeDiameter.value,
                                                        tubeLength.value,
                                                        flowRate.value,
@@ -329,11 +567,11 @@ with the outlet profile from the axis to the wall.)doc")
                                                        thermalConductivity.value,
                                                        wallTemperature.value,
                                                        initialTemperature.value};
-            return Run(values, material, accurate, tolerance);
+            return Run(values, material, accurate, tolerance.value);
         },
         real(0), real(1), real(2), count(3), count(4), real(5), real(6), real(7), real(8), real(9),
         real(10), real(11), real(12), real(13), real(14), py::arg("material") = py::none(),
-        py::arg("accurate") = false, py::arg("tolerance") = DefaultTolerance,
+        py::arg("accurate") = false, py::arg("tolerance") = py::float_(DefaultTolerance),
         "The compiled calculation behind vellmar.run, which documents it; its arguments in "
         "vellmar.run's order.");
 }

@@ -23,6 +23,72 @@ class ResultFileError(ValueError):
     #: The line at fault, counted from 1; 0 when the fault lies in no one line.
     line: int
 
+class MaterialError(ValueError):
+    """A material file that cannot be read; 'FILE:LINE: key "KEY": what is wrong'."""
+
+    #: The file, as named by the caller.
+    file: str
+    #: The line at fault, counted from 1; 0 when the fault lies in no one line.
+    line: int
+    #: The key at fault; '' when the fault lies in no one key.
+    key: str
+
+_Numbers = float | numpy.typing.ArrayLike
+
+class Law:
+    """A viscosity law eta(T, shear rate): eta [gf.s/cm2], T [degC], shear rate [1/s]."""
+
+    @staticmethod
+    def sutterby(eta0: float, a: float, b: float, aa: float, bb: float) -> Law:
+        """The Sutterby law of eta0 [gf.s/cm2], a [-], b [s], aa [K], bb [-]."""
+    @property
+    def name(self) -> str:
+        """'sutterby', 'cross-wlf', 'carreau-yasuda' or 'power-law'."""
+    @property
+    def parameters(self) -> dict[str, float]:
+        """The parameters by name, in the units of parameter_units (cgs)."""
+    @property
+    def parameter_units(self) -> dict[str, str]:
+        """The unit of each parameter: 'gf.s/cm2', 'gf/cm2', 's', 'K', '-', ..."""
+    def viscosity(self, temperature: _Numbers, shear_rate: _Numbers) -> Any:
+        """eta [gf.s/cm2] at temperature [degC] and shear_rate [1/s], broadcast."""
+
+class Material:
+    """A material file read into a viscosity law, its values in cgs units."""
+
+    @staticmethod
+    def from_file(path: _Path) -> Material:
+        """Reads a material file; MaterialError names the file, line and key at fault."""
+    @property
+    def file(self) -> str: ...
+    @property
+    def name(self) -> str: ...
+    @property
+    def source(self) -> str: ...
+    @property
+    def units(self) -> str:
+        """The file's unit system as written: 'SI' or 'cgs'."""
+    @property
+    def law(self) -> str:
+        """'sutterby', 'cross-wlf', 'carreau-yasuda' or 'power-law'."""
+    @property
+    def parameters(self) -> dict[str, float]:
+        """The law's parameters by name, converted into cgs units (see parameter_units)."""
+    @property
+    def parameter_units(self) -> dict[str, str]: ...
+    @property
+    def temperature_range(self) -> tuple[float, float] | None:
+        """Where the parameters are valid [degC]."""
+    @property
+    def shear_rate_range(self) -> tuple[float, float] | None:
+        """Where the parameters are valid [1/s]."""
+    @property
+    def viscosity_law(self) -> Law: ...
+    def viscosity(self, temperature: _Numbers, shear_rate: _Numbers) -> Any:
+        """eta [gf.s/cm2] at temperature [degC] and shear_rate [1/s], broadcast."""
+    def __getstate__(self) -> tuple[int, str, str]: ...
+    def __setstate__(self, state: tuple[int, str, str]) -> None: ...
+
 class Result:
     """The result of one run: every radial node at every axial station."""
 
@@ -45,11 +111,26 @@ class Result:
     def bulk_temperature(self) -> _Array:
         """Flow-weighted (mixing-cup) mean temperature [degC]; shape (stations,)."""
     @property
+    def pressure_drop_error(self) -> _Array | None:
+        """Error estimate of pressure_drop [gf/cm2]; shape (stations,); None if standard."""
+    @property
+    def bulk_temperature_error(self) -> _Array | None:
+        """Error estimate of bulk_temperature [degC]; shape (stations,); None if standard."""
+    @property
+    def exit_temperature_error(self) -> _Array | None:
+        """Error estimate of temperature[-] [degC]; shape (nodes,); None if standard."""
+    @property
+    def exit_velocity_error(self) -> _Array | None:
+        """Error estimate of velocity[-] [cm/s]; shape (nodes,); None if standard."""
+    @property
+    def tolerance(self) -> float | None:
+        """The accurate solution's requested relative accuracy [-]; None if standard."""
+    @property
     def inputs(self) -> dict[str, float | int]:
         """The fifteen inputs as converted, keyed as run()'s keywords."""
     @property
     def solution(self) -> str:
-        """Which solution produced the result: 'standard'."""
+        """Which solution produced the result: 'standard' or 'accurate'."""
     @property
     def decimal_separator(self) -> str:
         """The decimal separator the inputs were read with and write() writes with."""
@@ -57,6 +138,9 @@ class Result:
         """Writes the result file, byte for byte vellmar-run's for the same inputs."""
     def summary(self) -> dict[str, Any]:
         """The JSON summary of vellmar-run --summary as a dict ("output" None)."""
+    def design(self) -> dict[str, Any]:
+        """The design quantities (heat [cal/s], residence times [s], dimensionless
+        numbers, and per-station arrays under "stations"); units in help(Result.design)."""
     def __getstate__(self) -> dict[str, Any]: ...
     def __setstate__(self, state: dict[str, Any]) -> None: ...
 
@@ -112,9 +196,9 @@ def run(
     thermal_conductivity: float | str = 0.00052,
     wall_temperature: float | str = 300.0,
     initial_temperature: float | str = 280.0,
-    material: None = None,
+    material: None | _Path | Material = None,
     accurate: bool = False,
-    tolerance: float = 1e-05,
+    tolerance: float | str = 1e-05,
 ) -> Result:
     """Runs one calculation.
 
@@ -122,15 +206,26 @@ def run(
     2 to 100), length_divisions (axial steps, 2 to 1000), eta0 (zero-shear viscosity)
     [gf.s/cm2], sutterby_a [-], sutterby_b [s], shift_aa [K], shift_bb [-], density
     [g/cm3], specific_heat [cal/(g.degC)], thermal_conductivity [cal/(cm.s.degC)],
-    wall_temperature [degC], initial_temperature (inlet) [degC]. material, accurate=True and
-    another tolerance [-] are not available in this version (NotImplementedError).
+    wall_temperature [degC], initial_temperature (inlet) [degC]. material: a material
+    file's path or a Material (a Sutterby one replaces the five Sutterby fields, another law
+    needs accurate=True). accurate=True solves to tolerance [-] (1e-09 to 0.01) with error
+    estimates, as vellmar-run --accurate --tolerance.
 
-    Raises ValueError with the window's message for an input the window refuses, and
+    Raises ValueError with the window's message for an input the window refuses (and
+    vellmar-run's for a tolerance), MaterialError for a bad material file, and
     ComputationError naming the station when the calculation fails.
     """
 
 def read_result(path: _Path) -> ResultFile:
     """Reads a result file; ResultFileError names the line at fault, OSError the path."""
+
+def read_material(path: _Path) -> Material:
+    """Reads a material file; MaterialError names the file, line and key at fault."""
+
+def viscosity(law_or_material: Law | Material, temperature: _Numbers,
+              shear_rate: _Numbers) -> Any:
+    """eta [gf.s/cm2] at temperature [degC] and shear_rate [1/s], broadcast as numpy does;
+    a float for two scalars, else a float64 array."""
 
 def sweep(
     base: Mapping[str, Any] | Result | None = None,

@@ -1,8 +1,10 @@
 #include "report/InputSummary.h"
 
+#include <charconv>
 #include <string>
 #include <string_view>
 
+#include "kernels/Error.h"
 #include "report/FixedText.h"
 #include "report/TextFile.h"
 
@@ -52,9 +54,52 @@ constexpr bool AllLabelsAre42Bytes() {
 static_assert(AllLabelsAre42Bytes());
 static_assert(kHeading.size() == 78 && kHeadingUnits.size() == 77);
 
+constexpr std::string_view kLawLabel = "Viscosity Law                          =  ";
+static_assert(kLawLabel.size() == 42);
+
+// The shortest text that reads back as `value`, in the file's number style: the locale's
+// separator, "E" for the exponent, no plus signs.
+std::string ExactText(double value, char separator) {
+    char buffer[40];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    std::string text;
+    for (const char* c = buffer; c != written.ptr; ++c) {
+        if (*c == '.') {
+            text += separator;
+        } else if (*c == 'e') {
+            text += 'E';
+        } else if (*c != '+') {
+            text += *c;
+        }
+    }
+    return text;
+}
+
 }  // namespace
 
-bool WriteInputSummary(const RunParameters& params, char separator) {
+std::vector<std::string> LawLines(const ViscosityLaw& law, char separator) {
+    std::vector<std::string> lines{std::string(kLawLabel) + law.Name()};
+    for (const LawParameter& parameter : law.Parameters()) {
+        const std::string name = "Law Para. (" + parameter.name + ")";
+        const std::string unit = parameter.unit == "-" ? "" : "(" + parameter.unit + ")";
+        if (name.size() + 1 + unit.size() > 38) {
+            throw VellmarError("The parameter \"" + parameter.name + "\" [" + parameter.unit +
+                               "] does not fit the result file's label");
+        }
+        std::string line = name;
+        line.append(38 - name.size() - unit.size(), ' ');
+        line += unit;
+        line += " =  ";
+        line += ExactText(parameter.value, separator);
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+bool WriteInputSummary(const RunParameters& params, char separator, const ViscosityLaw* law) {
+    // Made before the file is opened, so that a law that cannot be written leaves no file.
+    const std::vector<std::string> lawLines =
+        law != nullptr ? LawLines(*law, separator) : std::vector<std::string>{};
     TextFile file;
     if (!file.Open(params.SaveFileName, TextFile::Mode::Truncate)) {
         return false;
@@ -71,11 +116,17 @@ bool WriteInputSummary(const RunParameters& params, char separator) {
     line(kFlowRateLabel, fixed(params.FlowRate, 8, 3));
     line(kLayersLabel, std::to_string(params.NumLayers));
     line(kDivisionsLabel, std::to_string(params.NumLengthDivisions));
-    line(kEta0Label, fixed(params.Eta0, 8, 3));
-    line(kSutterbyALabel, fixed(params.SutterbyA, 8, 4));
-    line(kSutterbyBLabel, fixed(params.SutterbyB, 9, 5));
-    line(kShiftAALabel, fixed(params.ShiftAA, 8, 1));
-    line(kShiftBBLabel, fixed(params.ShiftBB, 8, 3));
+    if (law == nullptr) {
+        line(kEta0Label, fixed(params.Eta0, 8, 3));
+        line(kSutterbyALabel, fixed(params.SutterbyA, 8, 4));
+        line(kSutterbyBLabel, fixed(params.SutterbyB, 9, 5));
+        line(kShiftAALabel, fixed(params.ShiftAA, 8, 1));
+        line(kShiftBBLabel, fixed(params.ShiftBB, 8, 3));
+    } else {
+        for (const std::string& text : lawLines) {
+            file.WriteLine(text);
+        }
+    }
     line(kDensityLabel, fixed(params.Density, 5, 3));
     line(kSpecificHeatLabel, fixed(params.SpecificHeat, 5, 3));
     line(kConductivityLabel, fixed(params.ThermalConductivity, 8, 6));

@@ -1,6 +1,10 @@
 #pragma once
 // The head of the result file: one line per numeric input and the table's column headings.
 
+#include <string>
+#include <vector>
+
+#include "laws/ViscosityLaw.h"
 #include "solver/RunParameters.h"
 
 namespace vellmar {
@@ -8,6 +12,24 @@ namespace vellmar {
 //! Creates or truncates params.SaveFileName and writes the input summary and the two
 //! heading lines. Returns false, writing nothing, when the file cannot be opened; an input
 //! or output error afterwards throws FileError (the file is closed either way).
-bool WriteInputSummary(const RunParameters& params, char separator = '.');
+//!
+//! `law` is the viscosity law of a run that does not use the Sutterby law of the five
+//! material fields (a material file's Cross-WLF law, say): in place of the five lines of
+//! `Eta0` .. `ShiftBB`, the block then holds the law's name and one line per parameter
+//! (see LawLines), and the other lines stay as they are. Without it the block is the
+//! window's, byte for byte.
+bool WriteInputSummary(const RunParameters& params, char separator = '.',
+                       const ViscosityLaw* law = nullptr);
+
+//! The lines that stand for `law` in the input summary, without their line ends: first
+//!     "Viscosity Law                          =  cross-wlf"
+//! then one line per parameter in the law's order, labelled like the other lines (the
+//! name in "Law Para. (...)", the unit in parentheses ending at byte 38, "=" at byte 40,
+//! the value from byte 43), e.g.
+//!     "Law Para. (tau_star)          (gf/cm2) =  658.41531...".
+//! A value is the shortest text that reads back as the very same double, with `separator`
+//! and an exponent written "E-05" where one is needed. Throws VellmarError for a name and
+//! unit that do not fit the 38 bytes.
+std::vector<std::string> LawLines(const ViscosityLaw& law, char separator = '.');
 
 }  // namespace vellmar

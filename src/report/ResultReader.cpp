@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "solver/StationRecords.h"
 
@@ -83,6 +84,22 @@ constexpr std::array<InputLine, 15> kInputLines = {{
      {},
      0},
 }};
+
+// The window's five material lines, kInputLines[kFirstMaterialLine ..], as law parameters.
+constexpr int kFirstMaterialLine = 5;
+constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kSutterbyParameters = {{
+    {"eta0", "gf.s/cm2"},
+    {"A", "-"},
+    {"B", "s"},
+    {"AA", "K"},
+    {"BB", "-"},
+}};
+
+// In place of those five lines, a file of another law has its name and its parameters.
+constexpr std::string_view kLawLabel = "Viscosity Law";
+constexpr std::string_view kLawParameterStart = "Law Para. (";
+// More parameters than any law has: a file with more is not a result file.
+constexpr std::size_t kMaxLawParameters = 16;
 
 constexpr std::string_view kHeading = "Z T0 T25 T50 T75 T100 V0 V25 V50 V75 V100 PRESS DROP";
 constexpr std::string_view kHeadingUnits = "(cm) (?) (cm/s) (gf/cm2)";
@@ -255,32 +272,171 @@ class LineReader {
     int number_ = 0;
 };
 
-void ReadInputSummary(LineReader& lines, RunParameters& inputs) {
-    for (const InputLine& input : kInputLines) {
-        const std::string what = "the line \"" + std::string(input.shown) + " = ...\"";
+//! The label before "=" of `line`, normalized, and the one word after it; nothing when the
+//! line has no "=".
+struct LabelledLine {
+    std::string label;
+    std::vector<std::string_view> words;
+};
+
+std::optional<LabelledLine> SplitLabel(std::string_view line) {
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return LabelledLine{Normalize(line.substr(0, equals)), SplitOnBlanks(line.substr(equals + 1))};
+}
+
+//! The one word after "=" of `line`, whose label must be `input`'s.
+std::string_view InputWord(LineReader& lines, std::string_view line, std::string_view label,
+                           const std::string& what) {
+    const std::optional<LabelledLine> split = SplitLabel(line);
+    if (!split || split->label != label) {
+        lines.Fail("expected " + what + ", found " + Quote(line));
+    }
+    if (split->words.size() != 1) {
+        lines.Fail("expected one number after \"=\", found " +
+                   Quote(line.substr(line.find('=') + 1)));
+    }
+    return split->words[0];
+}
+
+std::string InputWhat(const InputLine& input) {
+    return "the line \"" + std::string(input.shown) + " = ...\"";
+}
+
+//! One of the fifteen lines, already read into `line`.
+void ReadInputLine(LineReader& lines, const InputLine& input, std::string_view line,
+                   RunParameters& inputs) {
+    const std::string_view word = InputWord(lines, line, input.label, InputWhat(input));
+    if (input.real != nullptr) {
+        inputs.*input.real = lines.Number(word);
+        return;
+    }
+    const std::optional<std::int32_t> count = ParseCount(word);
+    if (!count) {
+        lines.Fail("expected a whole number of " + std::string(input.countName) + ", found " +
+                   Quote(word));
+    }
+    if (*count < 1 || *count > input.maxCount) {
+        lines.Fail("the number of " + std::string(input.countName) + " must be 1 to " +
+                   std::to_string(input.maxCount) + ", found " + std::to_string(*count));
+    }
+    inputs.*input.count = *count;
+}
+
+bool IsNameByte(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || IsDigit(c) || c == '_' || c == '-' ||
+           c == '.';
+}
+
+//! A law's or a parameter's name: letters, digits, "_", "-" and ".".
+bool IsName(std::string_view text) {
+    if (text.empty()) {
+        return false;
+    }
+    for (const char c : text) {
+        if (!IsNameByte(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+//! A unit: printable ASCII without blanks or parentheses.
+bool IsUnit(std::string_view text) {
+    if (text.empty()) {
+        return false;
+    }
+    for (const char c : text) {
+        if (c <= ' ' || c >= 0x7F || c == '(' || c == ')') {
+            return false;
+        }
+    }
+    return true;
+}
+
+//! The law's parameter lines after its name line, up to the density line, which is read
+//! as the next input (kInputLines[kFirstMaterialLine + 5]).
+void ReadLawParameters(LineReader& lines, ResultData& data) {
+    const InputLine& density = kInputLines[kFirstMaterialLine + 5];
+    const std::string what = "a \"Law Para. (NAME) (UNIT) = ...\" line or " + InputWhat(density);
+    for (;;) {
         const std::string_view line = lines.Expect(what);
-        const std::size_t equals = line.find('=');
-        if (equals == std::string_view::npos || Normalize(line.substr(0, equals)) != input.label) {
+        const std::optional<LabelledLine> split = SplitLabel(line);
+        if (split && split->label == density.label) {
+            if (data.LawParameters.empty()) {
+                lines.Fail("the " + data.LawName + " law has no parameter lines");
+            }
+            ReadInputLine(lines, density, line, data.Inputs);
+            return;
+        }
+        if (!split || split->label.substr(0, kLawParameterStart.size()) != kLawParameterStart) {
             lines.Fail("expected " + what + ", found " + Quote(line));
         }
-        const std::vector<std::string_view> words = SplitOnBlanks(line.substr(equals + 1));
-        if (words.size() != 1) {
-            lines.Fail("expected one number after \"=\", found " + Quote(line.substr(equals + 1)));
+        // "NAME)" or "NAME) (UNIT)" after the start of the label.
+        const std::string_view rest =
+            std::string_view(split->label).substr(kLawParameterStart.size());
+        const std::size_t close = rest.find(')');
+        const std::string_view name = rest.substr(0, close);
+        std::string_view unit = "-";
+        if (close != std::string_view::npos && close + 1 < rest.size()) {
+            const std::string_view after = rest.substr(close + 1);
+            if (after.size() < 4 || after.substr(0, 2) != " (" || after.back() != ')') {
+                lines.Fail("expected a unit in parentheses after the parameter's name, found " +
+                           Quote(line));
+            }
+            unit = after.substr(2, after.size() - 3);
         }
-        if (input.real != nullptr) {
-            inputs.*input.real = lines.Number(words[0]);
-            continue;
+        if (close == std::string_view::npos || !IsName(name) || !IsUnit(unit)) {
+            lines.Fail("expected " + what + ", found " + Quote(line));
         }
-        const std::optional<std::int32_t> count = ParseCount(words[0]);
-        if (!count) {
-            lines.Fail("expected a whole number of " + std::string(input.countName) + ", found " +
-                       Quote(words[0]));
+        for (const LawParameter& known : data.LawParameters) {
+            if (known.name == name) {
+                lines.Fail("the law parameter \"" + known.name + "\" is given twice");
+            }
         }
-        if (*count < 1 || *count > input.maxCount) {
-            lines.Fail("the number of " + std::string(input.countName) + " must be 1 to " +
-                       std::to_string(input.maxCount) + ", found " + std::to_string(*count));
+        if (data.LawParameters.size() == kMaxLawParameters) {
+            lines.Fail("more than " + std::to_string(kMaxLawParameters) +
+                       " law parameters, found " + Quote(line));
         }
-        inputs.*input.count = *count;
+        if (split->words.size() != 1) {
+            lines.Fail("expected one number after \"=\", found " +
+                       Quote(line.substr(line.find('=') + 1)));
+        }
+        data.LawParameters.push_back(
+            {std::string(name), lines.Number(split->words[0]), std::string(unit)});
+    }
+}
+
+void ReadInputSummary(LineReader& lines, ResultData& data) {
+    RunParameters& inputs = data.Inputs;
+    for (std::size_t k = 0; k < kInputLines.size(); ++k) {
+        const InputLine& input = kInputLines[k];
+        const std::string_view line =
+            lines.Expect(k == kFirstMaterialLine
+                             ? InputWhat(input) + " or \"" + std::string(kLawLabel) + " = ...\""
+                             : InputWhat(input));
+        if (k == kFirstMaterialLine) {
+            const std::optional<LabelledLine> split = SplitLabel(line);
+            if (split && split->label == kLawLabel) {
+                if (split->words.size() != 1 || !IsName(split->words[0])) {
+                    lines.Fail("expected the name of a viscosity law after \"=\", found " +
+                               Quote(line.substr(line.find('=') + 1)));
+                }
+                data.LawName = std::string(split->words[0]);
+                ReadLawParameters(lines, data);
+                k = kFirstMaterialLine + 5;  // the density line is read
+                continue;
+            }
+            data.LawName = "sutterby";
+        }
+        ReadInputLine(lines, input, line, inputs);
+        if (k >= kFirstMaterialLine && k < kFirstMaterialLine + 5) {
+            const auto& [name, unit] = kSutterbyParameters[k - kFirstMaterialLine];
+            data.LawParameters.push_back(
+                {std::string(name), inputs.*input.real, std::string(unit)});
+        }
     }
     lines.ExpectEmpty("an empty line after the input summary");
     lines.ExpectEmpty("a second empty line after the input summary");
@@ -407,7 +563,7 @@ std::optional<double> ParseResultNumber(std::string_view text) {
 ResultData ParseResultText(std::string_view text, std::string_view name) {
     LineReader lines(text, name);
     ResultData data;
-    ReadInputSummary(lines, data.Inputs);
+    ReadInputSummary(lines, data);
     const int stationCount = data.Inputs.NumLengthDivisions + 1;
     const int nodeCount = data.Inputs.NumLayers + 1;
     ReadStationTable(lines, stationCount, data.Stations);

@@ -2,6 +2,11 @@
 // Reading a result file back into numbers: the fifteen inputs of its summary, the station
 // table, the exit profile and the exit mean temperature.
 //
+// The summary is the window's block of fifteen lines, or, for a run of a viscosity law
+// other than the Sutterby law of the five material fields, the same block with those five
+// lines replaced by a "Viscosity Law = NAME" line and one "Law Para. (NAME) (UNIT) = VALUE"
+// line per parameter (see LawLines in InputSummary.h).
+//
 // The numbers are the file's printed values. Columns are found by splitting on blanks,
 // never by position, because a number wider than its five columns pushes the rest of its
 // line to the right. Either decimal separator is accepted, as is the scientific form
@@ -16,6 +21,7 @@
 #include <vector>
 
 #include "kernels/Error.h"
+#include "laws/ViscosityLaw.h"
 #include "report/ResultTables.h"
 #include "solver/RunParameters.h"
 
@@ -51,8 +57,16 @@ struct ExitRow {
 };
 
 struct ResultData {
-    //! The fifteen inputs as printed in the summary; SaveFileName is the path read.
+    //! The fifteen inputs as printed in the summary; SaveFileName is the path read. A file
+    //! of another law than Sutterby has no Eta0 .. ShiftBB lines: they are 0 here.
     RunParameters Inputs;
+    //! The viscosity law that produced the run: "sutterby" for the window's block, or the
+    //! name on the file's "Viscosity Law" line.
+    std::string LawName;
+    //! The law's parameters in the file's order, names and units as the file gives them:
+    //! for the window's block eta0 [gf.s/cm2], A [-], B [s], AA [K], BB [-] as printed,
+    //! otherwise one per "Law Para." line (unit "-" where the label has none).
+    std::vector<LawParameter> LawParameters;
     //! Stations[j - 1] is station j: the inlet first, the outlet last;
     //! Inputs.NumLengthDivisions + 1 rows.
     std::vector<StationRow> Stations;

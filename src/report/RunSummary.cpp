@@ -1,7 +1,9 @@
 #include "report/RunSummary.h"
 
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "kernels/Error.h"
 
@@ -22,17 +24,43 @@ constexpr RealInput kGeometry[] = {
     {"tube_length", "cm", &RunParameters::TubeLength},
     {"flow_rate", "cm3/s", &RunParameters::FlowRate},
 };
-constexpr RealInput kMaterial[] = {
-    {"eta0", "gf.s/cm2", &RunParameters::Eta0},
-    {"sutterby_a", "-", &RunParameters::SutterbyA},
-    {"sutterby_b", "s", &RunParameters::SutterbyB},
-    {"shift_aa", "K", &RunParameters::ShiftAA},
+constexpr RealInput kMaterialFields[] = {
+    {"eta0", "gf.s/cm2", &RunParameters::Eta0},     {"sutterby_a", "-", &RunParameters::SutterbyA},
+    {"sutterby_b", "s", &RunParameters::SutterbyB}, {"shift_aa", "K", &RunParameters::ShiftAA},
     {"shift_bb", "-", &RunParameters::ShiftBB},
+};
+constexpr RealInput kProperties[] = {
     {"density", "g/cm3", &RunParameters::Density},
     {"specific_heat", "cal/(g.degC)", &RunParameters::SpecificHeat},
     {"thermal_conductivity", "cal/(cm.s.degC)", &RunParameters::ThermalConductivity},
     {"wall_temperature", "degC", &RunParameters::WallTemperature},
     {"initial_temperature", "degC", &RunParameters::InitialTemperature},
+};
+
+// The units of the design quantities' keys, in the order they are added to "units"; the
+// pressure drop and the bulk temperature have theirs already.
+constexpr std::pair<std::string_view, std::string_view> kDesignUnits[] = {
+    {"z", "cm"},
+    {"wall_shear_stress", "gf/cm2"},
+    {"wall_shear_rate", "1/s"},
+    {"max_temperature", "degC"},
+    {"max_temperature_r", "cm"},
+    {"wall_heat_flux", "cal/(cm2.s)"},
+    {"wall_heat", "cal/s"},
+    {"dissipation", "cal/s"},
+    {"max_temperature_z", "cm"},
+    {"energy_balance_error", "-"},
+    {"model_energy_balance_error", "-"},
+    {"profile_reshaping_heat", "cal/s"},
+    {"min_residence_time", "s"},
+    {"mean_residence_time", "s"},
+    {"t", "s"},
+    {"F", "-"},
+    {"reynolds", "-"},
+    {"peclet", "-"},
+    {"graetz", "-"},
+    {"brinkman", "-"},
+    {"nahme", "-"},
 };
 
 void CheckGrid(const RunParameters& params, const StationRecords& records) {
@@ -51,7 +79,7 @@ void CheckGrid(const RunParameters& params, const StationRecords& records) {
 // The parts every summary has; `errors` adds the "_error" keys.
 JsonValue BuildSummary(std::string_view solution, const RunParameters& params,
                        const StationRecords& records, const double* tolerance,
-                       const ExitErrorEstimates* errors) {
+                       const ExitErrorEstimates* errors, MaterialInputs material) {
     CheckGrid(params, records);
     const int nodes = records.NodeCount;
     const int outlet = records.StationCount;
@@ -73,7 +101,14 @@ JsonValue BuildSummary(std::string_view solution, const RunParameters& params,
     }
     inputs.Set("layers", params.NumLayers);
     inputs.Set("length_divisions", params.NumLengthDivisions);
-    for (const RealInput& input : kMaterial) {
+    for (const RealInput& input : kMaterialFields) {
+        // Their units stay either way: "units" describes the keys a summary may hold.
+        units.Set(input.key, input.unit);
+        if (material == MaterialInputs::Written) {
+            inputs.Set(input.key, params.*input.value);
+        }
+    }
+    for (const RealInput& input : kProperties) {
         addReal(input);
     }
     inputs.Set("output", params.SaveFileName);
@@ -124,12 +159,88 @@ JsonValue BuildSummary(std::string_view solution, const RunParameters& params,
 }  // namespace
 
 JsonValue StandardRunSummary(const RunParameters& params, const StationRecords& records) {
-    return BuildSummary("standard", params, records, nullptr, nullptr);
+    return BuildSummary("standard", params, records, nullptr, nullptr, MaterialInputs::Written);
 }
 
 JsonValue AccurateRunSummary(const RunParameters& params, const StationRecords& records,
-                             double tolerance, const ExitErrorEstimates& errors) {
-    return BuildSummary("accurate", params, records, &tolerance, &errors);
+                             double tolerance, const ExitErrorEstimates& errors,
+                             MaterialInputs material) {
+    return BuildSummary("accurate", params, records, &tolerance, &errors, material);
+}
+
+void AddLawSummary(JsonValue& summary, const ViscosityLaw& law) {
+    JsonValue parameters = JsonValue::Object();
+    JsonValue units = JsonValue::Object();
+    for (const LawParameter& parameter : law.Parameters()) {
+        parameters.Set(parameter.name, parameter.value);
+        units.Set(parameter.name, parameter.unit);
+    }
+    JsonValue section = JsonValue::Object();
+    section.Set("name", law.Name());
+    section.Set("parameters", std::move(parameters));
+    section.Set("units", std::move(units));
+    summary.Set("law", std::move(section));
+}
+
+void AddDesignSummary(JsonValue& summary, const DesignQuantities& design,
+                      const StationRecords& records) {
+    if (records.StationCount < 1 || records.StationCount > MaxStations) {
+        throw VellmarError("Summary: station records of " + std::to_string(records.StationCount) +
+                           " stations");
+    }
+    const std::span<const double> z(&records.StationZ[1],
+                                    static_cast<std::size_t>(records.StationCount));
+    const std::vector<StationQuantities> sampled = SampleStations(design, z);
+
+    JsonValue& units = summary.At("units");
+    for (const auto& [key, unit] : kDesignUnits) {
+        units.Set(key, unit);
+    }
+    JsonValue stations = JsonValue::Array();
+    for (int j = 1; j <= records.StationCount; ++j) {
+        const StationQuantities& q = sampled[static_cast<std::size_t>(j - 1)];
+        JsonValue station = JsonValue::Object();
+        station.Set("z", records.StationZ[j]);
+        station.Set("pressure_drop", records.StationPressureDrop[j]);
+        station.Set("bulk_temperature", records.StationBulkTemp[j]);
+        station.Set("wall_shear_stress", q.wallShearStress);
+        station.Set("wall_shear_rate", q.wallShearRate);
+        station.Set("max_temperature", q.maxTemperature);
+        station.Set("max_temperature_r", q.maxTemperatureRadius);
+        station.Set("wall_heat_flux", q.wallHeatFlux);
+        station.Set("wall_heat", q.wallHeat);
+        station.Set("dissipation", q.dissipation);
+        stations.Append(std::move(station));
+    }
+
+    JsonValue run = JsonValue::Object();
+    run.Set("max_temperature", design.maxTemperature);
+    run.Set("max_temperature_z", design.maxTemperatureZ);
+    run.Set("max_temperature_r", design.maxTemperatureR);
+    run.SetIfPresent("energy_balance_error", design.energyBalanceError);
+    run.SetIfPresent("model_energy_balance_error", design.modelEnergyBalanceError);
+    run.Set("profile_reshaping_heat", design.profileReshapingHeat);
+    run.Set("min_residence_time", design.minResidenceTime);
+    run.Set("mean_residence_time", design.meanResidenceTime);
+    if (!design.residenceTimeDistribution.empty()) {
+        JsonValue table = JsonValue::Array();
+        for (const ResidenceTimePoint& point : design.residenceTimeDistribution) {
+            JsonValue entry = JsonValue::Object();
+            entry.Set("t", point.t);
+            entry.Set("F", point.F);
+            table.Append(std::move(entry));
+        }
+        run.Set("residence_time_distribution", std::move(table));
+    }
+    const DimensionlessNumbers& numbers = design.numbers;
+    run.Set("reynolds", numbers.reynolds);
+    run.Set("peclet", numbers.peclet);
+    run.Set("graetz", numbers.graetz);
+    run.SetIfPresent("brinkman", numbers.brinkman);
+    run.Set("nahme", numbers.nahme);
+
+    summary.Set("stations", std::move(stations));
+    summary.Set("design", std::move(run));
 }
 
 double OutputNodeRadius(const RunParameters& params, int node) {

@@ -108,8 +108,8 @@ TEST(RunCommandLine, UsageErrorsExitWith64AndTheUsageLine) {
               "                   [--sutterby-a T] [--sutterby-b T] [--shift-aa T]\n"
               "                   [--shift-bb T] [--density T] [--specific-heat T]\n"
               "                   [--thermal-conductivity T] [--wall-temperature T]\n"
-              "                   [--initial-temperature T] [--output T]\n"
-              "                   [--accurate [--tolerance REL]] [--summary FILE]\n");
+              "                   [--initial-temperature T] [--output T] [--material FILE]\n"
+              "                   [--accurate [--tolerance REL]] [--summary FILE] [--report]\n");
 }
 
 TEST(RunCommandLine, HelpListsEveryOptionWithItsDefaultAndUnit) {

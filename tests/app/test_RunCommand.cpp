@@ -77,6 +77,9 @@ class FileRemovedDuringTheMarch final : public RunSolution {
         std::filesystem::remove(params.SaveFileName);
         return standard_.Solve(params);
     }
+    DesignQuantities Design(const RunParameters& params) const override {
+        return standard_.Design(params);
+    }
     JsonValue Summary(const RunParameters& params) const override {
         return standard_.Summary(params);
     }

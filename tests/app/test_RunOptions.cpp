@@ -1,4 +1,5 @@
-// The command line's choice of solution and its summary: --accurate, --tolerance, --summary.
+// The command line's choice of solution, material and what it reports: --accurate,
+// --tolerance, --material, --summary, --report.
 
 #include <gtest/gtest.h>
 
@@ -22,11 +23,14 @@ TEST(ParseRunOptions, AccurateToleranceAndSummaryInBothForms) {
     EXPECT_FALSE(none.accurate);
     EXPECT_FALSE(none.tolerance);
     EXPECT_FALSE(none.summary);
+    EXPECT_FALSE(none.report);
+    EXPECT_FALSE(none.material);
 
     const CommandLine c = ParseCommandLine(
-        Args{"--tolerance", "1e-3", "--summary=s.json", "--layers", "4", "--accurate"});
+        Args{"--tolerance", "1e-3", "--summary=s.json", "--report", "--layers", "4", "--accurate"});
     ASSERT_EQ(c.action, CommandLineAction::Run) << c.error;
     EXPECT_TRUE(c.accurate);
+    EXPECT_TRUE(c.report);
     EXPECT_EQ(c.tolerance, "1e-3");  // the text; it is read when the run starts
     EXPECT_EQ(c.summary, "s.json");
     EXPECT_EQ(c.texts[InputField::Edit5], "4");
@@ -40,6 +44,13 @@ TEST(ParseRunOptions, AccurateToleranceAndSummaryInBothForms) {
 
     // A summary of a standard run needs no --accurate.
     EXPECT_EQ(ParseCommandLine(Args{"--summary", "s.json"}).action, CommandLineAction::Run);
+
+    // A material file keeps the five material fields' defaults: they are its to set.
+    const CommandLine m = ParseCommandLine(Args{"--material=pp.toml", "--density", "0.9"});
+    ASSERT_EQ(m.action, CommandLineAction::Run) << m.error;
+    EXPECT_EQ(m.material, "pp.toml");
+    EXPECT_EQ(m.texts[InputField::Edit7], "1.47");
+    EXPECT_EQ(m.texts[InputField::Edit12], "0.9");
 }
 
 TEST(ParseRunOptions, RefusesWhatCannotMeanAnything) {
@@ -50,11 +61,20 @@ TEST(ParseRunOptions, RefusesWhatCannotMeanAnything) {
         {{"--tolerance", "1e-3"}, "option '--tolerance' needs '--accurate'"},
         {{"--tolerance=1e-3", "--layers", "4"}, "option '--tolerance' needs '--accurate'"},
         {{"--accurate=yes"}, "option '--accurate' takes no value"},
+        {{"--report=", "--layers", "4"}, "option '--report' takes no value"},
         {{"--accurate", "--tolerance"}, "option '--tolerance' needs a value"},
         {{"--summary"}, "option '--summary' needs a value"},
         {{"--summary="}, "option '--summary' needs a file name"},
         {{"--summary", ""}, "option '--summary' needs a file name"},
         {{"--Accurate"}, "unknown option '--Accurate'"},
+        {{"--material"}, "option '--material' needs a value"},
+        {{"--material", ""}, "option '--material' needs a file name"},
+        {{"--material", "m.toml", "--sutterby-b", "0.02"},
+         "option '--sutterby-b' cannot be combined with '--material': the material file gives "
+         "the viscosity law's parameters"},
+        {{"--shift-aa", "1", "--eta0", "2", "--material", "m.toml"},
+         "option '--shift-aa' cannot be combined with '--material': the material file gives "
+         "the viscosity law's parameters"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.error);
@@ -65,6 +85,15 @@ TEST(ParseRunOptions, RefusesWhatCannotMeanAnything) {
     // Help and the version need no run, so nothing stands in their way.
     EXPECT_EQ(ParseCommandLine(Args{"--tolerance", "1", "--help"}).action, CommandLineAction::Help);
     EXPECT_EQ(ParseCommandLine(Args{"--summary=", "--version"}).action, CommandLineAction::Version);
+}
+
+TEST(MaterialMessage, NamesTheFileAndWhereItIsAtFault) {
+    // A fault in the file: the reader's message, with its line and key.
+    EXPECT_EQ(MaterialMessage("m.toml:4: key \"A\": 1.5 is out of its physical range", "m.toml", 4),
+              "m.toml:4: key \"A\": 1.5 is out of its physical range");
+    // A file that cannot be read is no line's and no key's fault.
+    EXPECT_EQ(MaterialMessage("m.toml:0: key \"\": cannot be opened for reading", "m.toml", 0),
+              "m.toml: cannot be opened for reading");
 }
 
 TEST(ReadTolerance, TakesAFieldsNumberWithinItsRange) {
@@ -140,6 +169,11 @@ TEST(RunCommandLineOptions, HelpDocumentsTheNewOptions) {
                         "default 1e-05,\n                            from 1e-09 to 0.01\n"),
               std::string::npos);
     EXPECT_NE(help.find("\n  --summary FILE            also write a JSON summary"),
+              std::string::npos);
+    EXPECT_NE(help.find("\n  --report                  print the design quantities after the "
+                        "run"),
+              std::string::npos);
+    EXPECT_NE(help.find("\n  --material FILE           the viscosity law from a material file"),
               std::string::npos);
 }
 

@@ -14,9 +14,11 @@
 
 #include "TestSupport.h"
 #include "app/AccurateRun.h"
+#include "app/DesignReportSolution.h"
 #include "app/RunCommand.h"
 #include "app/SummaryFile.h"
 #include "common/DefaultParameters.h"
+#include "design/DesignReport.h"
 #include "kernels/Error.h"
 #include "report/ResultReader.h"
 #include "report/RunSummary.h"
@@ -61,6 +63,7 @@ class LoggingSolution final : public RunSolution {
     std::optional<std::string> prepareMessage;
     std::optional<std::string> finishMessage;
     bool failSolve = false;
+    bool failDesign = false;
 
     std::optional<std::string> Prepare(const RunParameters&) override {
         log_.push_back("prepare: " + std::to_string(LineCount(result_)) + " lines");
@@ -94,7 +97,19 @@ class LoggingSolution final : public RunSolution {
         log_.push_back("finish: " + std::to_string(LineCount(result_)) + " lines");
         return finishMessage;
     }
-    JsonValue Summary(const RunParameters&) const override {
+    DesignQuantities Design(const RunParameters&) const override {
+        log_.push_back("design: " + std::to_string(LineCount(result_)) + " lines");
+        if (failDesign) {
+            throw ComputationError("Velocity 0 cm/s is not positive at z = 5 cm, r = 0.1 cm");
+        }
+        DesignQuantities design;
+        design.stations.resize(2);
+        design.stations[1].z = 2.0;
+        return design;
+    }
+    JsonValue Summary(const RunParameters& params) const override {
+        log_.push_back("summary: " + std::to_string(LineCount(result_)) + " lines");
+        Design(params);
         JsonValue summary = JsonValue::Object();
         summary.Set("solution", "logging");
         return summary;
@@ -158,14 +173,44 @@ TEST_F(RunSolutionTest, MessagesOfPrepareAndFinishEndTheRunAsAFileFailure) {
     EXPECT_EQ(log_, Log{"message: Value of Tube Diameter is not correct"});
 }
 
-TEST_F(RunSolutionTest, TheSummaryIsEmptiedBeforeTheMarchAndWrittenAfterTheTables) {
+TEST_F(RunSolutionTest, TheSummaryIsEmptiedBeforeTheMarchMadeAfterItAndWrittenAfterTheTables) {
     test::WriteBytes(summary_, "the summary of an earlier run");
     LoggingSolution inner(log_, result_, summary_);
     SummaryFileSolution solution(inner, summary_);
     EXPECT_EQ(Run(solution), RunOutcome::Completed);
-    EXPECT_EQ(log_, (Log{"prepare: 19 lines", "solve, summary 0 bytes", "finish: 33 lines",
-                         "finish form", "refresh file list"}));
+    EXPECT_EQ(log_,
+              (Log{"prepare: 19 lines", "solve, summary 0 bytes", "summary: 19 lines",
+                   "design: 19 lines", "finish: 33 lines", "finish form", "refresh file list"}));
     EXPECT_EQ(test::ReadBytes(summary_), "{\"solution\": \"logging\"}\n");
+}
+
+TEST_F(RunSolutionTest, TheDesignReportIsMadeAfterTheMarchAndKeptForTheCaller) {
+    LoggingSolution inner(log_, result_);
+    DesignReportSolution solution(inner);
+    EXPECT_EQ(solution.Report(), "");
+    EXPECT_EQ(Run(solution), RunOutcome::Completed);
+    EXPECT_EQ(log_, (Log{"prepare: 19 lines", "solve", "design: 19 lines", "finish: 33 lines",
+                         "finish form", "refresh file list"}));
+    EXPECT_EQ(solution.Report(), DesignReport(inner.Design(params_)));
+}
+
+TEST_F(RunSolutionTest, DesignQuantitiesThatCannotBeComputedEndTheRunBeforeTheTables) {
+    test::WriteBytes(summary_, "the summary of an earlier run");
+    for (const bool report : {false, true}) {
+        SCOPED_TRACE(report ? "report" : "summary");
+        log_.clear();
+        LoggingSolution inner(log_, result_, summary_);
+        inner.failDesign = true;
+        SummaryFileSolution summary(inner, summary_);
+        DesignReportSolution reporting(inner);
+        RunSolution& solution = report ? static_cast<RunSolution&>(reporting) : summary;
+        EXPECT_THROW(Run(solution), ComputationError);
+        EXPECT_EQ(LineCount(result_), kInputBlock);
+        EXPECT_EQ(log_.back(), "design: 19 lines");
+        if (!report) {
+            EXPECT_EQ(test::ReadBytes(summary_), "");
+        }
+    }
 }
 
 TEST_F(RunSolutionTest, AFailedMarchLeavesTheSummaryEmpty) {
@@ -219,7 +264,8 @@ TEST_F(RunSolutionTest, AFailedSummaryWriteThrowsAFileErrorNamingThePath) {
             std::string::npos)
             << e.what();
     }
-    EXPECT_EQ(log_, (Log{"prepare: 19 lines", "solve", "finish: 33 lines"}));
+    EXPECT_EQ(log_, (Log{"prepare: 19 lines", "solve", "summary: 19 lines", "design: 19 lines",
+                         "finish: 33 lines"}));
 }
 
 TEST_F(RunSolutionTest, TheStandardSummaryHoldsTheNumbersOfTheResultFile) {
@@ -261,6 +307,30 @@ TEST_F(RunSolutionTest, TheStandardSummaryHoldsTheNumbersOfTheResultFile) {
     EXPECT_EQ(inputs.At("length_divisions").AsInteger(), 20);
     EXPECT_EQ(inputs.At("thermal_conductivity").AsNumber(), 0.00052);
     EXPECT_EQ(inputs.At("output").AsString(), result_);
+
+    // The sections that follow: the law of the five fields, a station entry per row of the
+    // station table, whose position, pressure drop and bulk temperature are the march's
+    // own (the last entry repeats the exit's), and the run's design quantities.
+    EXPECT_EQ(summary.Keys(), (std::vector<std::string>{"solution", "units", "inputs", "exit",
+                                                        "law", "stations", "design"}));
+    EXPECT_EQ(summary.At("law").At("name").AsString(), "sutterby");
+    EXPECT_EQ(summary.At("law").At("parameters").At("BB").AsNumber(), -24.86);
+    const JsonValue& stations = summary.At("stations");
+    ASSERT_EQ(stations.Size(), file.Stations.size());
+    for (std::size_t j = 0; j < stations.Size(); ++j) {
+        SCOPED_TRACE(j);
+        const JsonValue& station = stations.Elements()[j];
+        EXPECT_NEAR(station.At("z").AsNumber(), file.Stations[j].Z, 0.05);
+        const double printed = file.Stations[j].PressureDrop;
+        EXPECT_NEAR(station.At("pressure_drop").AsNumber(), printed,
+                    PrintedHalfUnit(std::max(printed, 1.0), 1));
+    }
+    const JsonValue& outlet = stations.Elements().back();
+    EXPECT_EQ(outlet.At("pressure_drop").AsNumber(), exit.At("pressure_drop").AsNumber());
+    EXPECT_EQ(outlet.At("bulk_temperature").AsNumber(), exit.At("bulk_temperature").AsNumber());
+    // The hottest node of the run is the wall, hotter than the inlet.
+    EXPECT_EQ(summary.At("design").At("max_temperature").AsNumber(), 300.0);
+    EXPECT_EQ(summary.At("design").At("max_temperature_r").AsNumber(), 0.2);
 }
 
 }  // namespace

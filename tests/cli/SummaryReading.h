@@ -90,9 +90,41 @@ inline const std::vector<std::string> kInputKeys = {"tube_diameter",
                                                     "initial_temperature",
                                                     "output"};
 
-//! The paths a summary of `nodes` profile nodes holds, in order; `errors` for the
-//! accurate solution's estimates.
-inline std::vector<std::string> SummaryPaths(int nodes, bool errors) {
+//! The keys of one entry of "stations", in order.
+inline const std::vector<std::string> kStationKeys = {"z",
+                                                      "pressure_drop",
+                                                      "bulk_temperature",
+                                                      "wall_shear_stress",
+                                                      "wall_shear_rate",
+                                                      "max_temperature",
+                                                      "max_temperature_r",
+                                                      "wall_heat_flux",
+                                                      "wall_heat",
+                                                      "dissipation"};
+
+//! The entries of the residence-time table: t_min to 100 t_min, 20 per decade.
+inline constexpr int kDistributionPoints = 41;
+
+//! What a summary's "law" holds for the Sutterby law of the five material fields.
+inline const std::vector<std::string> kSutterbyLawPaths = {
+    "law.name",          "law.parameters.eta0", "law.parameters.A", "law.parameters.B",
+    "law.parameters.AA", "law.parameters.BB",   "law.units.eta0",   "law.units.A",
+    "law.units.B",       "law.units.AA",        "law.units.BB"};
+
+//! The input keys of the five material fields, which a run of a law from elsewhere leaves
+//! out.
+inline bool IsMaterialInput(const std::string& key) {
+    return key == "eta0" || key == "sutterby_a" || key == "sutterby_b" || key == "shift_aa" ||
+           key == "shift_bb";
+}
+
+//! The paths a summary of `nodes` profile nodes and `stations` output stations holds, in
+//! order; `errors` for the accurate solution's estimates; `brinkman` when the wall is not
+//! at the inlet temperature; `lawPaths` those of "law"; `materialInputs` when the inputs
+//! hold the five material fields.
+inline std::vector<std::string> SummaryPaths(
+    int nodes, int stations, bool errors, bool brinkman = true,
+    const std::vector<std::string>& lawPaths = kSutterbyLawPaths, bool materialInputs = true) {
     std::vector<std::string> paths = {"solution"};
     for (const std::string& key : kInputKeys) {
         if (key != "layers" && key != "length_divisions" && key != "output") {
@@ -102,11 +134,38 @@ inline std::vector<std::string> SummaryPaths(int nodes, bool errors) {
     if (errors) {
         paths.push_back("units.tolerance");
     }
-    for (const char* key : {"r", "pressure_drop", "bulk_temperature", "temperature", "velocity"}) {
+    for (const char* key : {"r",
+                            "pressure_drop",
+                            "bulk_temperature",
+                            "temperature",
+                            "velocity",
+                            "z",
+                            "wall_shear_stress",
+                            "wall_shear_rate",
+                            "max_temperature",
+                            "max_temperature_r",
+                            "wall_heat_flux",
+                            "wall_heat",
+                            "dissipation",
+                            "max_temperature_z",
+                            "energy_balance_error",
+                            "model_energy_balance_error",
+                            "profile_reshaping_heat",
+                            "min_residence_time",
+                            "mean_residence_time",
+                            "t",
+                            "F",
+                            "reynolds",
+                            "peclet",
+                            "graetz",
+                            "brinkman",
+                            "nahme"}) {
         paths.push_back(std::string("units.") + key);
     }
     for (const std::string& key : kInputKeys) {
-        paths.push_back("inputs." + key);
+        if (materialInputs || !IsMaterialInput(key)) {
+            paths.push_back("inputs." + key);
+        }
     }
     if (errors) {
         paths.push_back("inputs.tolerance");
@@ -129,6 +188,28 @@ inline std::vector<std::string> SummaryPaths(int nodes, bool errors) {
         paths.push_back(node + "velocity");
         if (errors) {
             paths.push_back(node + "velocity_error");
+        }
+    }
+    paths.insert(paths.end(), lawPaths.begin(), lawPaths.end());
+    for (int j = 0; j < stations; ++j) {
+        for (const std::string& key : kStationKeys) {
+            paths.push_back("stations[" + std::to_string(j) + "]." + key);
+        }
+    }
+    for (const char* key :
+         {"max_temperature", "max_temperature_z", "max_temperature_r", "energy_balance_error",
+          "model_energy_balance_error", "profile_reshaping_heat", "min_residence_time",
+          "mean_residence_time"}) {
+        paths.push_back(std::string("design.") + key);
+    }
+    for (int k = 0; k < kDistributionPoints; ++k) {
+        const std::string point = "design.residence_time_distribution[" + std::to_string(k) + "].";
+        paths.push_back(point + "t");
+        paths.push_back(point + "F");
+    }
+    for (const char* key : {"reynolds", "peclet", "graetz", "brinkman", "nahme"}) {
+        if (brinkman || std::string(key) != "brinkman") {
+            paths.push_back(std::string("design.") + key);
         }
     }
     return paths;

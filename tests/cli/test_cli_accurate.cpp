@@ -72,7 +72,7 @@ TEST_F(CliAccurateTest, TheSummaryCarriesAnErrorBesideEveryOutletNumber) {
     ASSERT_EQ(o.status, 0) << o.err;
     const test::Flattened summary = test::ReadSummary(dir_.File("a.json"));
     ASSERT_EQ(summary.status, 0) << summary.text;
-    EXPECT_EQ(summary.paths, test::SummaryPaths(5, true));
+    EXPECT_EQ(summary.paths, test::SummaryPaths(5, 6, true));
     EXPECT_EQ(summary["solution"], "\"accurate\"");
     EXPECT_EQ(summary["inputs.tolerance"], "0.001");
     EXPECT_EQ(summary["units.tolerance"], "\"-\"");

@@ -67,7 +67,7 @@ TEST_F(CliSummaryTest, AStandardRunsSummaryReadsBackWithTheNumbersOfItsResultFil
 
     const Flattened summary = ReadSummary(dir_.File("s.json"));
     ASSERT_EQ(summary.status, 0) << summary.text;
-    EXPECT_EQ(summary.paths, SummaryPaths(5, false));  // no "_error" key anywhere
+    EXPECT_EQ(summary.paths, SummaryPaths(5, 6, false));  // no "_error" key anywhere
     EXPECT_EQ(summary["solution"], "\"standard\"");
     EXPECT_EQ(summary["units.thermal_conductivity"], "\"cal/(cm.s.degC)\"");
     EXPECT_EQ(summary["units.pressure_drop"], "\"gf/cm2\"");

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "accurate/AccurateSolution.h"
 #include "common/DefaultParameters.h"
 #include "laws/SutterbyLaw.h"
 #include "solver/FlowSolution.h"
@@ -100,6 +101,45 @@ inline SolutionAccuracy StandardAccuracy(const RunParameters& p) {
 
 inline SolutionSource StandardSource() {
     return {"Standard", StandardSolution, StandardAccuracy};
+}
+
+//! The accurate solution's full solution at the default tolerance: every node of its finer
+//! radial grid (clustered towards the wall) at the axial steps its integrator kept (every
+//! 10 % of z near the inlet, at least every L/200 further on).
+inline FlowSolution AccurateFullSolution(const RunParameters& p) {
+    auto result = std::make_unique<AccurateResult>();
+    SolveAccurate(p, LawOf(p), AccurateOptions{}, *result);
+    return std::move(result->full);
+}
+
+//! The accurate solution's accuracy at the default tolerance 1e-5, with a margin of about 2
+//! over what these runs show:
+//! - flow, shape: the tolerance. The full solution is the finer grid's own, before the
+//!   extrapolation that the records get, so its Newtonian profile is off the parabola by a
+//!   few 1e-6 (its second-order radial error, within the tolerance).
+//! - energy, Graetz heat: not the solution's error but that of the design quantities taken
+//!   from it. The wall heat is a trapezoidal sum over the kept steps of the wall flux, the
+//!   slope of the parabola through the three wall nodes; behind the step in wall
+//!   temperature the thermal layer at the inlet corner is thinner than the wall cells and
+//!   the steps there 10 % apart, so the heat that enters near the inlet is found to a few
+//!   1e-4 (closure 8e-4 at the default inputs, 6e-4 in the Graetz case; it falls to 2e-4 at
+//!   the tolerance 1e-7 as the grid refines). With the wall at the inlet temperature there
+//!   is no corner and the closure is 2e-5.
+//! - dissipation: the flow-rate condition is solved to round-off and G(z) integrated with the
+//!   temperatures; the dissipation's own quadrature leaves a few 1e-6.
+inline SolutionAccuracy AccurateAccuracy(const RunParameters& p) {
+    const bool wallStep = p.WallTemperature != p.InitialTemperature;
+    SolutionAccuracy a;
+    a.flow = AccurateOptions{}.tolerance;
+    a.shape = AccurateOptions{}.tolerance;
+    a.energy = wallStep ? 1.5e-3 : 1e-4;
+    a.graetzHeat = 1e-3;
+    a.dissipation = 1e-5;
+    return a;
+}
+
+inline SolutionSource AccurateSource() {
+    return {"Accurate", AccurateFullSolution, AccurateAccuracy};
 }
 
 //! The default inputs with a Newtonian, temperature-independent fluid (A = 0, AA = BB = 0).

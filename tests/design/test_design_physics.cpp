@@ -176,6 +176,8 @@ TEST_P(DesignPhysics, DissipationMatchesFlowTimesPressureDrop) {
 
 INSTANTIATE_TEST_SUITE_P(Standard, DesignPhysics, ::testing::Values(testing::StandardSource()),
                          SourceName);
+INSTANTIATE_TEST_SUITE_P(Accurate, DesignPhysics, ::testing::Values(testing::AccurateSource()),
+                         SourceName);
 
 // ---------------------------------------------------------------------------------------
 // The standard march alone: how its energy balance closes, and why.

@@ -63,15 +63,7 @@ def test_unknown_and_positional_arguments_raise_type_error():
         vellmar.run(0.4)
 
 
-@pytest.mark.parametrize("options, keyword", [
-    ({"material": "pp.toml"}, "material"),
-    ({"accurate": True}, "accurate"),
-    ({"tolerance": 1e-6}, "tolerance"),
-])
-def test_what_this_version_cannot_run_raises_not_implemented_error(options, keyword):
-    with pytest.raises(NotImplementedError, match=keyword):
-        vellmar.run(**options)
-    # The defaults of the three run the standard solution.
+def test_the_defaults_of_material_accurate_and_tolerance_run_the_standard_solution():
     assert vellmar.run(material=None, accurate=False, tolerance=1e-5,
                        layers=2, length_divisions=2).solution == "standard"
 

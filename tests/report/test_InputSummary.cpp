@@ -10,6 +10,8 @@
 #include "common/DefaultParameters.h"
 #include "common/TestFiles.h"
 #include "kernels/Error.h"
+#include "laws/CarreauYasudaLaw.h"
+#include "laws/CrossWlfLaw.h"
 
 namespace vellmar {
 namespace {
@@ -199,6 +201,71 @@ TEST(InputSummaryTest, FailedOpenReturnsFalseAndCreatesNothing) {
     }
     EXPECT_FALSE(std::filesystem::exists(dir.File("missing")));
     EXPECT_EQ("x", ReadBytes(dir.File("plain")));
+}
+
+// A law other than the five fields' Sutterby law takes the place of their five lines: its
+// name, then one line per parameter with the exact value; every other line, the two empty
+// lines and the headings stay as they are.
+TEST(InputSummaryTest, ALawOfItsOwnReplacesTheFiveMaterialLines) {
+    ScratchDir dir;
+    const RunParameters params = DefaultParameters(dir.File("result.txt"));
+    // The polypropylene example in cgs units (64569 Pa, 3.76e15 Pa·s), with D3 made small
+    // enough to need an exponent.
+    const CrossWlfLaw law(0.3935, 658.4205615577184, 38341329607970.1, 153.15, 1.5e-7, 33.21, 51.6);
+    ASSERT_TRUE(WriteInputSummary(params, '.', &law));
+    const std::string lawLines =
+        "Viscosity Law                          =  cross-wlf\r\n"
+        "Law Para. (n)                          =  0.3935\r\n"
+        "Law Para. (tau_star)          (gf/cm2) =  658.4205615577184\r\n"
+        "Law Para. (D1)              (gf.s/cm2) =  38341329607970.1\r\n"
+        "Law Para. (D2)                     (K) =  153.15\r\n"
+        "Law Para. (D3)              (K.cm2/gf) =  1.5E-07\r\n"
+        "Law Para. (A1)                         =  33.21\r\n"
+        "Law Para. (A2)                     (K) =  51.6\r\n";
+    std::string expected = kDefaultSummary;
+    const std::size_t first = expected.find("Suttery");
+    const std::size_t density = expected.find("Density");
+    expected.replace(first, density - first, lawLines);
+    EXPECT_EQ(expected, ReadBytes(params.SaveFileName));
+
+    // With a comma, and a law whose shift adds its parameters ("shift.C1" ...).
+    const CarreauYasudaLaw melt(500.0 / 0.980665 / 10.0, 0.0, 0.5, 2.0, 0.35,
+                                TemperatureShift::Wlf(8.86, 101.6, 493.15));
+    EXPECT_EQ(
+        (std::vector<std::string>{"Viscosity Law                          =  carreau-yasuda",
+                                  "Law Para. (eta0)            (gf.s/cm2) =  50,98581064889641",
+                                  "Law Para. (eta_inf)         (gf.s/cm2) =  0",
+                                  "Law Para. (lambda)                 (s) =  0,5",
+                                  "Law Para. (a)                          =  2",
+                                  "Law Para. (n)                          =  0,35",
+                                  "Law Para. (shift.C1)                   =  8,86",
+                                  "Law Para. (shift.C2)               (K) =  101,6",
+                                  "Law Para. (shift.T_ref)            (K) =  493,15"}),
+        LawLines(melt, ','));
+}
+
+TEST(InputSummaryTest, ALawWhoseLabelsDoNotFitIsRefusedBeforeTheFileIsTouched) {
+    // A parameter name and unit of 38 bytes and more leave no room for the blank before
+    // the unit.
+    class LongNames final : public ViscosityLaw {
+      public:
+        std::string Name() const override { return "long"; }
+        std::vector<LawParameter> Parameters() const override {
+            return {{"a_rather_long_parameter_name", 1.0, "gf.s/cm2"}};
+        }
+        std::unique_ptr<ViscosityLaw> Clone() const override {
+            return std::make_unique<LongNames>();
+        }
+        double ShiftFactor(double) const override { return 1.0; }
+        double ReferenceViscosity(double) const override { return 1.0; }
+        double ReferenceViscositySlope(double) const override { return 0.0; }
+    };
+    ScratchDir dir;
+    WriteBytes(dir.File("result.txt"), "an earlier run");
+    const LongNames law;
+    EXPECT_THROW(WriteInputSummary(DefaultParameters(dir.File("result.txt")), '.', &law),
+                 VellmarError);
+    EXPECT_EQ("an earlier run", ReadBytes(dir.File("result.txt")));
 }
 
 TEST(InputSummaryTest, FullDiskThrowsFileError) {

@@ -11,6 +11,9 @@
 
 #include "common/DefaultParameters.h"
 #include "common/TestFiles.h"
+#include "laws/CarreauYasudaLaw.h"
+#include "laws/CrossWlfLaw.h"
+#include "laws/PowerLaw.h"
 #include "report/InputSummary.h"
 #include "report/ResultTables.h"
 #include "solver/SimulateFlow.h"
@@ -36,9 +39,11 @@ std::string FirstWords(const std::string& line, int count) {
     return line.substr(0, end);
 }
 
-//! A whole run as the run command makes it: the summary, the march, the tables.
-void RunToFile(const RunParameters& params, char separator) {
-    ASSERT_TRUE(WriteInputSummary(params, separator));
+//! A whole run as the run command makes it: the summary, the march, the tables. With
+//! `law`, the summary names that law in place of the five material lines (the tables are
+//! the march's all the same: the reader does not care what produced the numbers).
+void RunToFile(const RunParameters& params, char separator, const ViscosityLaw* law = nullptr) {
+    ASSERT_TRUE(WriteInputSummary(params, separator, law));
     const auto records = std::make_unique<StationRecords>();
     SimulateFlow(params, *records);
     ASSERT_TRUE(WriteResults(*records, params.SaveFileName, separator));
@@ -47,10 +52,30 @@ void RunToFile(const RunParameters& params, char separator) {
 //! Writes what was read through the program's own writers. Every value the reader returns
 //! is the file's printed value, and printing a printed value again gives the same text, so
 //! a reader that got every number right reproduces the file byte for byte.
+//! A law known only by the name and parameters a file gives: enough to write them again.
+class ListedLaw final : public ViscosityLaw {
+  public:
+    ListedLaw(std::string name, std::vector<LawParameter> parameters)
+        : name_(std::move(name)), parameters_(std::move(parameters)) {}
+    std::string Name() const override { return name_; }
+    std::vector<LawParameter> Parameters() const override { return parameters_; }
+    std::unique_ptr<ViscosityLaw> Clone() const override {
+        return std::make_unique<ListedLaw>(*this);
+    }
+    double ShiftFactor(double) const override { return 1.0; }
+    double ReferenceViscosity(double) const override { return 1.0; }
+    double ReferenceViscositySlope(double) const override { return 0.0; }
+
+  private:
+    std::string name_;
+    std::vector<LawParameter> parameters_;
+};
+
 std::string Rewrite(const ResultData& data, const std::string& path, char separator) {
     RunParameters params = data.Inputs;
     params.SaveFileName = path;
-    EXPECT_TRUE(WriteInputSummary(params, separator));
+    const ListedLaw law(data.LawName, data.LawParameters);
+    EXPECT_TRUE(WriteInputSummary(params, separator, data.LawName == "sutterby" ? nullptr : &law));
     const auto records = std::make_unique<StationRecords>();
     records->NodeCount = data.Inputs.NumLayers + 1;
     records->StationCount = data.Inputs.NumLengthDivisions + 1;
@@ -145,8 +170,54 @@ INSTANTIATE_TEST_SUITE_P(
                       RunShape{"HairThinTube", 7, 3, 0.0001, 10.0, 0.001, '.'}),
     [](const ::testing::TestParamInfo<RunShape>& info) { return info.param.name; });
 
+// A file of another law: its name and every parameter come back as the very doubles, with
+// their units, and writing what was read gives the file again byte for byte.
+TEST(ResultReader, ReadsBackTheLawOfAFileOfAnotherLaw) {
+    const CrossWlfLaw crossWlf(0.3935, 658.4205615577184, 38341329607970.1, 153.15, 1.5e-7, 33.21,
+                               51.6);
+    const CarreauYasudaLaw carreauYasuda(50.98581064889641, 0.1, 0.5, 0.7, 0.35,
+                                         TemperatureShift::Arrhenius(5000.0, 493.15));
+    const PowerLaw powerLaw(0.2, 1.0 / 3.0, 1e-3);
+    for (const ViscosityLaw* law :
+         std::initializer_list<const ViscosityLaw*>{&crossWlf, &carreauYasuda, &powerLaw}) {
+        for (const char separator : {'.', ','}) {
+            SCOPED_TRACE(law->Name() + " " + separator);
+            ScratchDir dir;
+            RunParameters params = DefaultParameters(dir.File("result.txt"));
+            params.NumLayers = 3;
+            params.NumLengthDivisions = 4;
+            RunToFile(params, separator, law);
+            const ResultData data = ReadResultFile(params.SaveFileName);
+            EXPECT_EQ(law->Name(), data.LawName);
+            const std::vector<LawParameter> expected = law->Parameters();
+            ASSERT_EQ(expected.size(), data.LawParameters.size());
+            for (std::size_t k = 0; k < expected.size(); ++k) {
+                EXPECT_EQ(expected[k].name, data.LawParameters[k].name);
+                EXPECT_EQ(expected[k].value, data.LawParameters[k].value) << expected[k].name;
+                EXPECT_EQ(expected[k].unit, data.LawParameters[k].unit);
+            }
+            // The five Sutterby inputs are not in the file.
+            EXPECT_EQ(0.0, data.Inputs.Eta0);
+            EXPECT_EQ(0.0, data.Inputs.ShiftBB);
+            EXPECT_EQ(1.2, data.Inputs.Density);
+            EXPECT_EQ(280.0, data.Inputs.InitialTemperature);
+            ASSERT_EQ(5u, data.Stations.size());
+            ASSERT_EQ(4u, data.ExitProfile.size());
+            EXPECT_EQ(ReadBytes(params.SaveFileName),
+                      Rewrite(data, dir.File("again.txt"), separator));
+        }
+    }
+}
+
 TEST(ResultReader, KnownFileGivesItsNumbers) {
     const ResultData data = ReadResultFile(VELLMAR_TEST_DATA_DIR "/run_2x2.txt", "run_2x2.txt");
+    EXPECT_EQ("sutterby", data.LawName);
+    ASSERT_EQ(5u, data.LawParameters.size());
+    EXPECT_EQ("eta0", data.LawParameters[0].name);
+    EXPECT_EQ(1.47, data.LawParameters[0].value);
+    EXPECT_EQ("gf.s/cm2", data.LawParameters[0].unit);
+    EXPECT_EQ("BB", data.LawParameters[4].name);
+    EXPECT_EQ(-24.86, data.LawParameters[4].value);
     EXPECT_EQ(0.4, data.Inputs.TubeDiameter);
     EXPECT_EQ(13740.0, data.Inputs.ShiftAA);
     EXPECT_EQ(-24.86, data.Inputs.ShiftBB);
@@ -163,6 +234,25 @@ TEST(ResultReader, KnownFileGivesItsNumbers) {
     EXPECT_EQ(283.5, data.ExitProfile[1].Temp);
     EXPECT_EQ(39.75, data.ExitProfile[0].Velocity);
     EXPECT_EQ(287.3, data.ExitMeanTemp);
+}
+
+TEST(ResultReader, KnownFileOfAnotherLawGivesItsLawAndNumbers) {
+    // vellmar-run --material examples/materials/pp-cross-wlf.toml --accurate --tolerance 1e-3
+    //             --layers 2 --length-divisions 2
+    const ResultData data =
+        ReadResultFile(VELLMAR_TEST_DATA_DIR "/run_2x2_cross_wlf.txt", "run_2x2_cross_wlf.txt");
+    EXPECT_EQ("cross-wlf", data.LawName);
+    ASSERT_EQ(7u, data.LawParameters.size());
+    // 64569 Pa and 3.76e15 Pa.s in gf/cm2 and gf.s/cm2 (1 Pa = 1/98.0665 gf/cm2).
+    EXPECT_EQ("tau_star", data.LawParameters[1].name);
+    EXPECT_DOUBLE_EQ(64569.0 / 98.0665, data.LawParameters[1].value);
+    EXPECT_EQ("gf/cm2", data.LawParameters[1].unit);
+    EXPECT_DOUBLE_EQ(3.76e15 / 98.0665, data.LawParameters[2].value);
+    EXPECT_EQ(2, data.Inputs.NumLayers);
+    EXPECT_EQ(300.0, data.Inputs.WallTemperature);
+    ASSERT_EQ(3u, data.Stations.size());
+    EXPECT_EQ(81439.0, data.Stations[2].PressureDrop);
+    EXPECT_EQ(284.4, data.ExitMeanTemp);
 }
 
 TEST(ResultReader, NumbersInEveryFormTheWriterUses) {
@@ -300,6 +390,88 @@ TEST_F(ResultReaderBroken, EachFailureNamesItsLine) {
         } catch (const ResultFileError& error) {
             EXPECT_EQ(c.line, error.Line());
             const std::string prefix = "result.txt line " + std::to_string(c.line) + ": ";
+            EXPECT_EQ(prefix + c.message,
+                      std::string(error.what()).substr(0, prefix.size() + std::strlen(c.message)));
+        }
+    }
+}
+
+// The same file of a Cross-WLF run: summary lines 1-5, the law on line 6, its seven
+// parameters on lines 7-13, density to inlet temperature on lines 14-18.
+class ResultReaderBrokenLaw : public ResultReaderBroken {
+  protected:
+    void SetUp() override {
+        RunParameters params = DefaultParameters();
+        params.NumLayers = 3;
+        params.NumLengthDivisions = 4;
+        params.SaveFileName = dir_.File("law.txt");
+        const CrossWlfLaw law(0.3935, 658.4, 3.8e13, 153.15, 0.0, 33.21, 51.6);
+        RunToFile(params, '.', &law);
+        const std::string bytes = ReadBytes(params.SaveFileName);
+        for (std::size_t start = 0, end; (end = bytes.find("\r\n", start)) != std::string::npos;
+             start = end + 2) {
+            lines_.push_back(bytes.substr(start, end - start));
+        }
+        ASSERT_EQ(39u, lines_.size());
+        ASSERT_EQ(0u, lines_[5].rfind("Viscosity Law", 0));
+        ASSERT_EQ(0u, lines_[13].rfind("Density", 0));
+    }
+    //! The file with the lines from `first` to `last` (from 1) replaced by `text`.
+    std::string WithLines(int first, int last, const std::vector<std::string>& text) const {
+        std::vector<std::string> lines = lines_;
+        lines.erase(lines.begin() + (first - 1), lines.begin() + last);
+        lines.insert(lines.begin() + (first - 1), text.begin(), text.end());
+        return Join(lines);
+    }
+};
+
+TEST_F(ResultReaderBrokenLaw, EachFailureNamesItsLine) {
+    ASSERT_NO_THROW(ParseResultText(Whole(), "law.txt"));
+    std::vector<std::string> seventeen;
+    for (int k = 0; k < 17; ++k) {
+        seventeen.push_back("Law Para. (p" + std::to_string(k) + ")                         =  1");
+    }
+    struct Case {
+        const char* what;
+        std::string text;
+        int line;
+        const char* message;  // after "law.txt line N: "
+    };
+    const std::vector<Case> cases = {
+        {"no law name", With(6, "Viscosity Law                          =  "), 6,
+         "expected the name of a viscosity law after \"=\", found \"  \""},
+        {"two law names", With(6, Line(6) + " sutterby"), 6,
+         "expected the name of a viscosity law after \"=\", found \"  cross-wlf sutterby\""},
+        {"a Sutterby line among the law's",
+         With(7, "Suttery Model Para. (A)                =  0.2400"), 7,
+         "expected a \"Law Para. (NAME) (UNIT) = ...\" line or the line \"Density (g/cm3) = "
+         "...\", found \"Suttery Model Para. (A)"},
+        {"no parameter at all", WithLines(7, 13, {}), 7,
+         "the cross-wlf law has no parameter lines"},
+        {"parameter given twice", With(9, Line(8)), 9,
+         "the law parameter \"tau_star\" is given twice"},
+        {"unit not closed", With(8, "Law Para. (tau_star)           (gf/cm2 =  658.4"), 8,
+         "expected a unit in parentheses after the parameter's name, found \"Law Para. "
+         "(tau_star)           (gf/cm2 =...\""},
+        {"name with a blank", With(8, "Law Para. (tau star)          (gf/cm2) =  658.4"), 8,
+         "expected a \"Law Para. (NAME) (UNIT) = ...\" line"},
+        {"two numbers", With(7, Line(7) + " 1"), 7, "expected one number after \"=\""},
+        {"value not a number", With(7, "Law Para. (n)                          =  lots"), 7,
+         "\"lots\" is not a number"},
+        {"law block cut short", FirstLines(9), 10,
+         "expected a \"Law Para. (NAME) (UNIT) = ...\" line or the line \"Density (g/cm3) = "
+         "...\", found the end of the file"},
+        {"seventeen parameters", WithLines(7, 13, seventeen), 23,
+         "more than 16 law parameters, found \"Law Para. (p16)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            ParseResultText(c.text, "law.txt");
+            ADD_FAILURE() << "no error";
+        } catch (const ResultFileError& error) {
+            EXPECT_EQ(c.line, error.Line());
+            const std::string prefix = "law.txt line " + std::to_string(c.line) + ": ";
             EXPECT_EQ(prefix + c.message,
                       std::string(error.what()).substr(0, prefix.size() + std::strlen(c.message)));
         }

@@ -7,6 +7,7 @@
 
 #include "common/DefaultParameters.h"
 #include "kernels/Error.h"
+#include "laws/SutterbyLaw.h"
 
 namespace vellmar {
 namespace {
@@ -156,6 +157,23 @@ TEST(RunSummary, LaterSectionsAppendWithoutDisturbingTheKeys) {
               (std::vector<std::string>{"pressure_drop", "bulk_temperature", "profile"}));
 }
 
+TEST(RunSummary, ARunOfALawFromElsewhereLeavesTheMaterialFieldsOut) {
+    ExitErrorEstimates errors;
+    errors.temperature = {0.0, 0.0, 0.0};
+    errors.velocity = {0.0, 0.0, 0.0};
+    const JsonValue summary = AccurateRunSummary(SmallParameters(), *SmallRecords(), 1e-5, errors,
+                                                 MaterialInputs::LeftOut);
+    EXPECT_EQ(summary.At("inputs").Keys(),
+              (std::vector<std::string>{"tube_diameter", "tube_length", "flow_rate", "layers",
+                                        "length_divisions", "density", "specific_heat",
+                                        "thermal_conductivity", "wall_temperature",
+                                        "initial_temperature", "output", "tolerance"}));
+    // The units of every key a summary may hold stay, in their place.
+    const JsonValue written = AccurateRunSummary(SmallParameters(), *SmallRecords(), 1e-5, errors);
+    EXPECT_EQ(summary.At("units").Keys(), written.At("units").Keys());
+    EXPECT_EQ(written.At("inputs").At("eta0").AsNumber(), 1.47);
+}
+
 TEST(RunSummary, RefusesRecordsOrEstimatesOfAnotherGrid) {
     const auto records = SmallRecords();
     RunParameters finer = SmallParameters();
@@ -169,6 +187,172 @@ TEST(RunSummary, RefusesRecordsOrEstimatesOfAnotherGrid) {
     errors.temperature = {0.0, 0.0, 0.0};
     errors.velocity = {0.0, 0.0};
     EXPECT_THROW(AccurateRunSummary(SmallParameters(), *records, 1e-5, errors), VellmarError);
+}
+
+// Design quantities on their own stations 0, 2, 5 and 10 cm, one more than the records'
+// output stations 0, 5 and 10 cm. Every number differs from the records' where both have
+// one, so that the test shows whose is written.
+DesignQuantities SmallDesign() {
+    DesignQuantities d;
+    const double z[] = {0.0, 2.0, 5.0, 10.0};
+    const double hottest[] = {0.2, 0.15, 0.1, 0.05};
+    for (int j = 0; j < 4; ++j) {
+        StationQuantities q;
+        q.z = z[j];
+        q.pressureDrop = 100.0 * j + 1.0;      // the records' 0, 600, 1234.5 are written
+        q.bulkTemperature = 290.0 + j;         // the records' 280, 284, 285.125 are written
+        q.wallShearStress = 400.0 - 25.0 * j;  // 400, 375, 350, 325
+        q.wallShearRate = 500.0 + 0.5 * j;
+        q.maxTemperature = 300.0 + 0.25 * j;
+        q.maxTemperatureRadius = hottest[j];
+        q.wallHeatFlux = 0.125 / (j + 1);
+        q.wallHeat = 1.5 * j;
+        q.dissipation = 0.75 * j;
+        d.stations.push_back(q);
+    }
+    d.maxTemperature = 301.5;
+    d.maxTemperatureZ = 7.5;
+    d.maxTemperatureR = 0.0625;
+    d.energyBalanceError = 0.175;
+    d.modelEnergyBalanceError = -0.0078125;
+    d.profileReshapingHeat = 0.0546875;
+    d.minResidenceTime = 0.25;
+    d.meanResidenceTime = 0.5;
+    d.residenceTimeDistribution = {{0.25, 0.0}, {2.5, 0.99}};
+    d.numbers.reynolds = 0.0083;
+    d.numbers.peclet = 8814.5;
+    d.numbers.graetz = 352.5;
+    d.numbers.brinkman = 1.04;
+    d.numbers.nahme = 0.9375;
+    return d;
+}
+
+TEST(RunSummary, TheLawAndTheDesignQuantitiesFollowTheExitWithTheirUnits) {
+    JsonValue summary = StandardRunSummary(SmallParameters(), *SmallRecords());
+    AddLawSummary(summary, SutterbyLaw(1.47, 0.24, 0.0156, 13740.0, -24.86));
+    AddDesignSummary(summary, SmallDesign(), *SmallRecords());
+    EXPECT_EQ(summary.Keys(), (std::vector<std::string>{"solution", "units", "inputs", "exit",
+                                                        "law", "stations", "design"}));
+    const std::string text = JsonText(summary);
+    const std::string units = JsonText(summary.At("units"));
+    EXPECT_NE(units.find("  \"velocity\": \"cm/s\",\n"
+                         "  \"z\": \"cm\",\n"
+                         "  \"wall_shear_stress\": \"gf/cm2\",\n"
+                         "  \"wall_shear_rate\": \"1/s\",\n"
+                         "  \"max_temperature\": \"degC\",\n"
+                         "  \"max_temperature_r\": \"cm\",\n"
+                         "  \"wall_heat_flux\": \"cal/(cm2.s)\",\n"
+                         "  \"wall_heat\": \"cal/s\",\n"
+                         "  \"dissipation\": \"cal/s\",\n"
+                         "  \"max_temperature_z\": \"cm\",\n"
+                         "  \"energy_balance_error\": \"-\",\n"
+                         "  \"model_energy_balance_error\": \"-\",\n"
+                         "  \"profile_reshaping_heat\": \"cal/s\",\n"
+                         "  \"min_residence_time\": \"s\",\n"
+                         "  \"mean_residence_time\": \"s\",\n"
+                         "  \"t\": \"s\",\n"
+                         "  \"F\": \"-\",\n"
+                         "  \"reynolds\": \"-\",\n"
+                         "  \"peclet\": \"-\",\n"
+                         "  \"graetz\": \"-\",\n"
+                         "  \"brinkman\": \"-\",\n"
+                         "  \"nahme\": \"-\"\n"
+                         "}\n"),
+              std::string::npos)
+        << units;
+    const std::string tail = text.substr(text.find("  \"law\""));
+    EXPECT_EQ(tail,
+              "  \"law\": {\n"
+              "    \"name\": \"sutterby\",\n"
+              "    \"parameters\": {\"eta0\": 1.47, \"A\": 0.24, \"B\": 0.0156, \"AA\": 13740, "
+              "\"BB\": -24.86},\n"
+              "    \"units\": {\"eta0\": \"gf.s/cm2\", \"A\": \"-\", \"B\": \"s\", \"AA\": \"K\", "
+              "\"BB\": \"-\"}\n"
+              "  },\n"
+              "  \"stations\": [\n"
+              "    {\n"
+              "      \"z\": 0,\n"
+              "      \"pressure_drop\": 0,\n"
+              "      \"bulk_temperature\": 280,\n"
+              "      \"wall_shear_stress\": 400,\n"
+              "      \"wall_shear_rate\": 500,\n"
+              "      \"max_temperature\": 300,\n"
+              "      \"max_temperature_r\": 0.2,\n"
+              "      \"wall_heat_flux\": 0.125,\n"
+              "      \"wall_heat\": 0,\n"
+              "      \"dissipation\": 0\n"
+              "    },\n"
+              "    {\n"
+              "      \"z\": 5,\n"
+              "      \"pressure_drop\": 600,\n"
+              "      \"bulk_temperature\": 284,\n"
+              "      \"wall_shear_stress\": 350,\n"
+              "      \"wall_shear_rate\": 501,\n"
+              "      \"max_temperature\": 300.5,\n"
+              "      \"max_temperature_r\": 0.1,\n"
+              "      \"wall_heat_flux\": 0.041666666666666664,\n"
+              "      \"wall_heat\": 3,\n"
+              "      \"dissipation\": 1.5\n"
+              "    },\n"
+              "    {\n"
+              "      \"z\": 10,\n"
+              "      \"pressure_drop\": 1234.5,\n"
+              "      \"bulk_temperature\": 285.125,\n"
+              "      \"wall_shear_stress\": 325,\n"
+              "      \"wall_shear_rate\": 501.5,\n"
+              "      \"max_temperature\": 300.75,\n"
+              "      \"max_temperature_r\": 0.05,\n"
+              "      \"wall_heat_flux\": 0.03125,\n"
+              "      \"wall_heat\": 4.5,\n"
+              "      \"dissipation\": 2.25\n"
+              "    }\n"
+              "  ],\n"
+              "  \"design\": {\n"
+              "    \"max_temperature\": 301.5,\n"
+              "    \"max_temperature_z\": 7.5,\n"
+              "    \"max_temperature_r\": 0.0625,\n"
+              "    \"energy_balance_error\": 0.175,\n"
+              "    \"model_energy_balance_error\": -0.0078125,\n"
+              "    \"profile_reshaping_heat\": 0.0546875,\n"
+              "    \"min_residence_time\": 0.25,\n"
+              "    \"mean_residence_time\": 0.5,\n"
+              "    \"residence_time_distribution\": [\n"
+              "      {\"t\": 0.25, \"F\": 0},\n"
+              "      {\"t\": 2.5, \"F\": 0.99}\n"
+              "    ],\n"
+              "    \"reynolds\": 0.0083,\n"
+              "    \"peclet\": 8814.5,\n"
+              "    \"graetz\": 352.5,\n"
+              "    \"brinkman\": 1.04,\n"
+              "    \"nahme\": 0.9375\n"
+              "  }\n"
+              "}\n");
+}
+
+TEST(RunSummary, DesignNumbersThatDoNotExistAreLeftOut) {
+    DesignQuantities design = SmallDesign();
+    design.energyBalanceError.reset();  // no heat entered at all
+    design.modelEnergyBalanceError.reset();
+    design.numbers.brinkman.reset();  // the wall at the inlet temperature
+    design.residenceTimeDistribution.clear();
+    JsonValue summary = StandardRunSummary(SmallParameters(), *SmallRecords());
+    AddDesignSummary(summary, design, *SmallRecords());
+    EXPECT_EQ(
+        summary.At("design").Keys(),
+        (std::vector<std::string>{"max_temperature", "max_temperature_z", "max_temperature_r",
+                                  "profile_reshaping_heat", "min_residence_time",
+                                  "mean_residence_time", "reynolds", "peclet", "graetz", "nahme"}));
+    // Their units stay: "units" describes keys, whether a run has a number for them or not.
+    EXPECT_EQ(summary.At("units").At("brinkman").AsString(), "-");
+}
+
+TEST(RunSummary, RefusesOutputStationsOutsideTheDesignsTube) {
+    auto records = SmallRecords();
+    records->StationZ[3] = 10.5;  // beyond the design's last station at 10 cm
+    JsonValue summary = StandardRunSummary(SmallParameters(), *records);
+    EXPECT_THROW(AddDesignSummary(summary, SmallDesign(), *records), VellmarError);
+    records->StationCount = 0;
+    EXPECT_THROW(AddDesignSummary(summary, SmallDesign(), *records), VellmarError);
 }
 
 TEST(OutputNodeRadius, SpacesTheNodesEquallyFromTheAxisToTheWall) {

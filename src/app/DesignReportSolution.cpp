@@ -1,0 +1,14 @@
+#include "app/DesignReportSolution.h"
+
+#include "design/DesignReport.h"
+
+namespace vellmar {
+
+const StationRecords& DesignReportSolution::Solve(const RunParameters& params) {
+    report_.clear();
+    const StationRecords& records = inner_.Solve(params);
+    report_ = DesignReport(inner_.Design(params));
+    return records;
+}
+
+}  // namespace vellmar
