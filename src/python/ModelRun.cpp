@@ -6,6 +6,8 @@
 
 #include "app/AccurateRun.h"
 #include "app/RunCommand.h"
+#include "design/DesignQuantities.h"
+#include "laws/SutterbyLaw.h"
 #include "report/InputSummary.h"
 #include "report/ResultTables.h"
 #include "report/RunSummary.h"
@@ -46,20 +48,11 @@ ModelRun RunAccurateModel(const InputTexts& texts, char separator, const Accurat
                           const ViscosityLaw* law) {
     ModelRun run;
     ReadInputs(texts, separator, run);
-    // Without a law of its own, the run command's own solution object, so that the law of
-    // the five fields is built as vellmar-run --accurate builds it.
-    AccurateRun accurate(options);
-    std::unique_ptr<AccurateResult> own;
-    const AccurateResult* solved = nullptr;
-    if (law == nullptr) {
-        accurate.Solve(run.Inputs);
-        solved = &accurate.Result();
-    } else {
-        own = std::make_unique_for_overwrite<AccurateResult>();
-        SolveAccurate(run.Inputs, *law, options, *own);
-        solved = own.get();
-    }
-    const AccurateResult& result = *solved;
+    // The run command's own solution object, with the material's law when there is one, so
+    // that the law, the result and the summary are what vellmar-run --accurate makes.
+    AccurateRun accurate(options, law != nullptr ? law->Clone() : nullptr);
+    accurate.Solve(run.Inputs);
+    const AccurateResult& result = accurate.Result();
     run.Output = FullSolution(result.records, run.Inputs);
     run.Solution = AccurateSolutionName;
     run.FieldLaw = law == nullptr;
@@ -70,6 +63,10 @@ ModelRun RunAccurateModel(const InputTexts& texts, char separator, const Accurat
     estimates.exitTemperature = result.exitTempError;
     estimates.exitVelocity = result.exitVelocityError;
     run.Accurate = std::move(estimates);
+    // Its design quantities come from the full solution, which the run does not keep.
+    JsonValue summary = accurate.Summary(run.Inputs);
+    summary.At("inputs").Set("output", JsonValue());
+    run.SolvedSummary = std::move(summary);
     return run;
 }
 
@@ -124,22 +121,20 @@ void WriteModelRun(const ModelRun& run, const std::string& path) {
 }
 
 JsonValue ModelRunSummary(const ModelRun& run) {
-    const auto records = RecordsOf(run);
-    JsonValue summary;
-    if (run.Accurate) {
-        const AccurateEstimates& estimates = *run.Accurate;
-        if (estimates.pressureDrop.empty() || estimates.bulkTemperature.empty()) {
-            throw VellmarError("Summary of an accurate run without error estimates");
-        }
-        ExitErrorEstimates errors;
-        errors.pressureDrop = estimates.pressureDrop.back();
-        errors.bulkTemperature = estimates.bulkTemperature.back();
-        errors.temperature = estimates.exitTemperature;
-        errors.velocity = estimates.exitVelocity;
-        summary = AccurateRunSummary(run.Inputs, *records, estimates.tolerance, errors);
-    } else {
-        summary = StandardRunSummary(run.Inputs, *records);
+    if (run.SolvedSummary) {
+        return *run.SolvedSummary;
     }
+    if (run.Accurate || !run.FieldLaw) {
+        throw VellmarError("The summary of this run was not kept");
+    }
+    // What vellmar-run --summary writes for the standard march: the law of the five
+    // fields and the design quantities of the march's own grid, which Output holds whole.
+    const auto records = RecordsOf(run);
+    const SutterbyLaw law(run.Inputs.Eta0, run.Inputs.SutterbyA, run.Inputs.SutterbyB,
+                          run.Inputs.ShiftAA, run.Inputs.ShiftBB);
+    JsonValue summary = StandardRunSummary(run.Inputs, *records);
+    AddLawSummary(summary, law);
+    AddDesignSummary(summary, ComputeDesignQuantities(run.Output, run.Inputs, law), *records);
     summary.At("inputs").Set("output", JsonValue());
     return summary;
 }

@@ -61,6 +61,9 @@ py::dict GetState(const ModelRun& run) {
     state["bulk_temperature"] = PackDoubles(out.BulkTemp);
     state["wall_shear_rate"] = PackDoubles(out.WallShearRate);
     state["field_law"] = run.FieldLaw;
+    if (run.SolvedSummary) {
+        state["summary"] = ToPython(*run.SolvedSummary);
+    }
     if (run.Accurate) {
         const scripting::AccurateEstimates& estimates = *run.Accurate;
         state["tolerance"] = estimates.tolerance;
@@ -104,6 +107,9 @@ ModelRun SetState(const py::dict& state) {
     out.BulkTemp = UnpackDoubles(state["bulk_temperature"], "bulk_temperature", stations);
     out.WallShearRate = UnpackDoubles(state["wall_shear_rate"], "wall_shear_rate", stations);
     run.FieldLaw = !state.contains("field_law") || state["field_law"].cast<bool>();
+    if (state.contains("summary")) {
+        run.SolvedSummary = FromPython(state["summary"]);
+    }
     // The estimates of an accurate run; a state without them is a standard run's.
     if (state.contains("tolerance")) {
         scripting::AccurateEstimates estimates;
