@@ -6,6 +6,8 @@
 
 #include "app/AccurateRun.h"
 #include "app/RunCommand.h"
+#include "design/DesignQuantities.h"
+#include "laws/SutterbyLaw.h"
 #include "report/InputSummary.h"
 #include "report/ResultTables.h"
 #include "report/RunSummary.h"
@@ -63,6 +65,10 @@ ModelRun RunAccurateModel(const InputTexts& texts, char separator, const Accurat
     run.Output = FullSolution(result.records, run.Inputs);
     run.Solution = AccurateSolutionName;
     run.FieldLaw = law == nullptr;
+    run.Full = std::make_shared<const FlowSolution>(result.full);
+    if (law != nullptr) {
+        run.MaterialLaw = std::shared_ptr<const ViscosityLaw>(law->Clone());
+    }
     AccurateEstimates estimates;
     estimates.tolerance = options.tolerance;
     estimates.pressureDrop = result.pressureDropError;
@@ -136,10 +142,25 @@ JsonValue ModelRunSummary(const ModelRun& run) {
         errors.bulkTemperature = estimates.bulkTemperature.back();
         errors.temperature = estimates.exitTemperature;
         errors.velocity = estimates.exitVelocity;
-        summary = AccurateRunSummary(run.Inputs, *records, estimates.tolerance, errors);
+        summary =
+            AccurateRunSummary(run.Inputs, *records, estimates.tolerance, errors,
+                               run.FieldLaw ? MaterialInputs::Written : MaterialInputs::LeftOut);
     } else {
         summary = StandardRunSummary(run.Inputs, *records);
     }
+    // The law and the design quantities, from the same full solution vellmar-run uses: the
+    // accurate solution's own grid when the run still holds it, else the reported one.
+    const RunParameters& p = run.Inputs;
+    if (!run.FieldLaw && !run.MaterialLaw) {
+        throw VellmarError(
+            "The summary of a material's own law needs the run itself: the law does not travel "
+            "with a pickled result");
+    }
+    const SutterbyLaw fieldLaw(p.Eta0, p.SutterbyA, p.SutterbyB, p.ShiftAA, p.ShiftBB);
+    const ViscosityLaw& law = run.MaterialLaw ? *run.MaterialLaw : fieldLaw;
+    AddLawSummary(summary, law);
+    AddDesignSummary(summary, ComputeDesignQuantities(run.Full ? *run.Full : run.Output, p, law),
+                     *records);
     summary.At("inputs").Set("output", JsonValue());
     return summary;
 }

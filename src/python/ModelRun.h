@@ -8,6 +8,7 @@
 // texts and decimal separator. Nothing here is shared between runs: any number of runs may
 // go on at once on different threads.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,6 +70,13 @@ struct ModelRun {
     //! The stations and nodes the result file reports: every station and node of the
     //! standard march.
     FlowSolution Output;
+    //! The accurate solution's own full solution (every internal node, a dense set of
+    //! stations), from which its design quantities are computed as vellmar-run computes
+    //! them; empty for the standard march, whose full solution is Output.
+    std::shared_ptr<const FlowSolution> Full;
+    //! A material's own law, kept for the summary's law and design quantities; empty when
+    //! the fluid is the Sutterby law of the five material fields.
+    std::shared_ptr<const ViscosityLaw> MaterialLaw;
 };
 
 //! Converts and checks `texts` with `separator` and marches the standard solution. Throws
