@@ -48,14 +48,27 @@ ModelRun RunAccurateModel(const InputTexts& texts, char separator, const Accurat
                           const ViscosityLaw* law) {
     ModelRun run;
     ReadInputs(texts, separator, run);
-    // The run command's own solution object, with the material's law when there is one, so
-    // that the law, the result and the summary are what vellmar-run --accurate makes.
-    AccurateRun accurate(options, law != nullptr ? law->Clone() : nullptr);
-    accurate.Solve(run.Inputs);
-    const AccurateResult& result = accurate.Result();
+    // Without a law of its own, the run command's own solution object, so that the law of
+    // the five fields is built as vellmar-run --accurate builds it.
+    AccurateRun accurate(options);
+    std::unique_ptr<AccurateResult> own;
+    const AccurateResult* solved = nullptr;
+    if (law == nullptr) {
+        accurate.Solve(run.Inputs);
+        solved = &accurate.Result();
+    } else {
+        own = std::make_unique_for_overwrite<AccurateResult>();
+        SolveAccurate(run.Inputs, *law, options, *own);
+        solved = own.get();
+    }
+    const AccurateResult& result = *solved;
     run.Output = FullSolution(result.records, run.Inputs);
     run.Solution = AccurateSolutionName;
     run.FieldLaw = law == nullptr;
+    run.Full = std::make_shared<const FlowSolution>(result.full);
+    if (law != nullptr) {
+        run.MaterialLaw = std::shared_ptr<const ViscosityLaw>(law->Clone());
+    }
     AccurateEstimates estimates;
     estimates.tolerance = options.tolerance;
     estimates.pressureDrop = result.pressureDropError;
@@ -63,10 +76,6 @@ ModelRun RunAccurateModel(const InputTexts& texts, char separator, const Accurat
     estimates.exitTemperature = result.exitTempError;
     estimates.exitVelocity = result.exitVelocityError;
     run.Accurate = std::move(estimates);
-    // Its design quantities come from the full solution, which the run does not keep.
-    JsonValue summary = accurate.Summary(run.Inputs);
-    summary.At("inputs").Set("output", JsonValue());
-    run.SolvedSummary = std::move(summary);
     return run;
 }
 
@@ -121,20 +130,37 @@ void WriteModelRun(const ModelRun& run, const std::string& path) {
 }
 
 JsonValue ModelRunSummary(const ModelRun& run) {
-    if (run.SolvedSummary) {
-        return *run.SolvedSummary;
-    }
-    if (run.Accurate || !run.FieldLaw) {
-        throw VellmarError("The summary of this run was not kept");
-    }
-    // What vellmar-run --summary writes for the standard march: the law of the five
-    // fields and the design quantities of the march's own grid, which Output holds whole.
     const auto records = RecordsOf(run);
-    const SutterbyLaw law(run.Inputs.Eta0, run.Inputs.SutterbyA, run.Inputs.SutterbyB,
-                          run.Inputs.ShiftAA, run.Inputs.ShiftBB);
-    JsonValue summary = StandardRunSummary(run.Inputs, *records);
+    JsonValue summary;
+    if (run.Accurate) {
+        const AccurateEstimates& estimates = *run.Accurate;
+        if (estimates.pressureDrop.empty() || estimates.bulkTemperature.empty()) {
+            throw VellmarError("Summary of an accurate run without error estimates");
+        }
+        ExitErrorEstimates errors;
+        errors.pressureDrop = estimates.pressureDrop.back();
+        errors.bulkTemperature = estimates.bulkTemperature.back();
+        errors.temperature = estimates.exitTemperature;
+        errors.velocity = estimates.exitVelocity;
+        summary =
+            AccurateRunSummary(run.Inputs, *records, estimates.tolerance, errors,
+                               run.FieldLaw ? MaterialInputs::Written : MaterialInputs::LeftOut);
+    } else {
+        summary = StandardRunSummary(run.Inputs, *records);
+    }
+    // The law and the design quantities, from the same full solution vellmar-run uses: the
+    // accurate solution's own grid when the run still holds it, else the reported one.
+    const RunParameters& p = run.Inputs;
+    if (!run.FieldLaw && !run.MaterialLaw) {
+        throw VellmarError(
+            "The summary of a material's own law needs the run itself: the law does not travel "
+            "with a pickled result");
+    }
+    const SutterbyLaw fieldLaw(p.Eta0, p.SutterbyA, p.SutterbyB, p.ShiftAA, p.ShiftBB);
+    const ViscosityLaw& law = run.MaterialLaw ? *run.MaterialLaw : fieldLaw;
     AddLawSummary(summary, law);
-    AddDesignSummary(summary, ComputeDesignQuantities(run.Output, run.Inputs, law), *records);
+    AddDesignSummary(summary, ComputeDesignQuantities(run.Full ? *run.Full : run.Output, p, law),
+                     *records);
     summary.At("inputs").Set("output", JsonValue());
     return summary;
 }

@@ -8,6 +8,7 @@
 // texts and decimal separator. Nothing here is shared between runs: any number of runs may
 // go on at once on different threads.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,11 +70,13 @@ struct ModelRun {
     //! The stations and nodes the result file reports: every station and node of the
     //! standard march.
     FlowSolution Output;
-    //! The JSON summary, made when the run was solved, of a run whose summary needs what the
-    //! run does not keep: the accurate solution's design quantities come from its full
-    //! solution on the solver's own grid, a material's law names its parameters. Empty for
-    //! the standard march, whose summary is made from Output on demand.
-    std::optional<JsonValue> SolvedSummary;
+    //! The accurate solution's own full solution (every internal node, a dense set of
+    //! stations), from which its design quantities are computed as vellmar-run computes
+    //! them; empty for the standard march, whose full solution is Output.
+    std::shared_ptr<const FlowSolution> Full;
+    //! A material's own law, kept for the summary's law and design quantities; empty when
+    //! the fluid is the Sutterby law of the five material fields.
+    std::shared_ptr<const ViscosityLaw> MaterialLaw;
 };
 
 //! Converts and checks `texts` with `separator` and marches the standard solution. Throws
@@ -96,10 +99,9 @@ ModelRun RunAccurateModel(const InputTexts& texts, char separator, const Accurat
 //! input or output error after that; the file is closed either way.
 void WriteModelRun(const ModelRun& run, const std::string& path);
 
-//! The JSON summary of `run`, as vellmar-run --summary writes it for the same inputs (the
-//! law and the design quantities included), with "output" null among the inputs: a run held
-//! in memory names no result file. An accurate run gives vellmar-run --accurate --summary's
-//! summary, with the tolerance and the estimates.
+//! The JSON summary of `run`, as vellmar-run --summary writes it for the same inputs, with
+//! "output" null among the inputs: a run held in memory names no result file. An accurate run
+//! gives vellmar-run --accurate --summary's summary, with the tolerance and the estimates.
 JsonValue ModelRunSummary(const ModelRun& run);
 
 }  // namespace vellmar::scripting

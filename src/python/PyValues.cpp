@@ -83,38 +83,4 @@ py::object ToPython(const JsonValue& value) {
     return py::none();
 }
 
-JsonValue FromPython(py::handle value) {
-    if (value.is_none()) {
-        return JsonValue();
-    }
-    if (PyBool_Check(value.ptr())) {
-        return JsonValue(value.cast<bool>());
-    }
-    if (PyLong_Check(value.ptr())) {
-        return JsonValue(value.cast<long long>());
-    }
-    if (PyFloat_Check(value.ptr())) {
-        return JsonValue(value.cast<double>());
-    }
-    if (PyUnicode_Check(value.ptr())) {
-        return JsonValue(value.cast<std::string>());
-    }
-    if (PyList_Check(value.ptr())) {
-        JsonValue array = JsonValue::Array();
-        for (const py::handle element : value) {
-            array.Append(FromPython(element));
-        }
-        return array;
-    }
-    if (PyDict_Check(value.ptr())) {
-        JsonValue object = JsonValue::Object();
-        for (const auto& [key, element] : py::reinterpret_borrow<py::dict>(value)) {
-            object.Set(py::cast<std::string>(key), FromPython(element));
-        }
-        return object;
-    }
-    throw py::value_error("pickled state: a summary holds a " +
-                          py::str(py::type::handle_of(value).attr("__name__")).cast<std::string>());
-}
-
 }  // namespace vellmar::python

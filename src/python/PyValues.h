@@ -35,8 +35,4 @@ std::string FileSystemPath(py::handle path);
 //! dict (keys in their order).
 py::object ToPython(const JsonValue& value);
 
-//! The JSON value of what ToPython gives (for unpickling). Throws ValueError for anything
-//! else.
-JsonValue FromPython(py::handle value);
-
 }  // namespace vellmar::python

@@ -61,8 +61,17 @@ py::dict GetState(const ModelRun& run) {
     state["bulk_temperature"] = PackDoubles(out.BulkTemp);
     state["wall_shear_rate"] = PackDoubles(out.WallShearRate);
     state["field_law"] = run.FieldLaw;
-    if (run.SolvedSummary) {
-        state["summary"] = ToPython(*run.SolvedSummary);
+    if (run.Full) {
+        // The accurate solution's own grid, from which its design quantities come.
+        const FlowSolution& full = *run.Full;
+        state["full_r"] = PackDoubles(full.Radius);
+        state["full_z"] = PackDoubles(full.Z);
+        state["full_temperature"] = PackDoubles(full.Temp);
+        state["full_velocity"] = PackDoubles(full.Velocity);
+        state["full_pressure_gradient"] = PackDoubles(full.PressureGradient);
+        state["full_pressure_drop"] = PackDoubles(full.PressureDrop);
+        state["full_bulk_temperature"] = PackDoubles(full.BulkTemp);
+        state["full_wall_shear_rate"] = PackDoubles(full.WallShearRate);
     }
     if (run.Accurate) {
         const scripting::AccurateEstimates& estimates = *run.Accurate;
@@ -107,8 +116,27 @@ ModelRun SetState(const py::dict& state) {
     out.BulkTemp = UnpackDoubles(state["bulk_temperature"], "bulk_temperature", stations);
     out.WallShearRate = UnpackDoubles(state["wall_shear_rate"], "wall_shear_rate", stations);
     run.FieldLaw = !state.contains("field_law") || state["field_law"].cast<bool>();
-    if (state.contains("summary")) {
-        run.SolvedSummary = FromPython(state["summary"]);
+    if (state.contains("full_r")) {
+        FlowSolution full;
+        full.Radius = UnpackDoubles(state["full_r"], "full_r");
+        full.Z = UnpackDoubles(state["full_z"], "full_z");
+        const auto fullNodes = static_cast<py::ssize_t>(full.Radius.size());
+        const auto fullStations = static_cast<py::ssize_t>(full.Z.size());
+        if (fullNodes < 2 || fullStations < 2) {
+            throw py::value_error("pickled state: fewer than two nodes or stations");
+        }
+        const py::ssize_t fields = fullNodes * fullStations;
+        full.Temp = UnpackDoubles(state["full_temperature"], "full_temperature", fields);
+        full.Velocity = UnpackDoubles(state["full_velocity"], "full_velocity", fields);
+        full.PressureGradient =
+            UnpackDoubles(state["full_pressure_gradient"], "full_pressure_gradient", fullStations);
+        full.PressureDrop =
+            UnpackDoubles(state["full_pressure_drop"], "full_pressure_drop", fullStations);
+        full.BulkTemp =
+            UnpackDoubles(state["full_bulk_temperature"], "full_bulk_temperature", fullStations);
+        full.WallShearRate =
+            UnpackDoubles(state["full_wall_shear_rate"], "full_wall_shear_rate", fullStations);
+        run.Full = std::make_shared<const FlowSolution>(std::move(full));
     }
     // The estimates of an accurate run; a state without them is a standard run's.
     if (state.contains("tolerance")) {

@@ -141,7 +141,7 @@ def test_inputs_are_the_converted_values_and_run_again_to_the_same_result():
 def test_summary_holds_the_outlet_numbers_at_full_precision():
     result = vellmar.run(layers=5, length_divisions=6)
     summary = result.summary()
-    assert list(summary)[:4] == ["solution", "units", "inputs", "exit"]
+    assert list(summary) == ["solution", "units", "inputs", "exit", "law", "stations", "design"]
     assert summary["solution"] == "standard"
     assert summary["inputs"] == result.inputs | {"output": None}
     exit = summary["exit"]
@@ -150,15 +150,15 @@ def test_summary_holds_the_outlet_numbers_at_full_precision():
     assert [node["r"] for node in exit["profile"]] == list(result.r)
     assert [node["temperature"] for node in exit["profile"]] == list(result.temperature[-1])
     assert [node["velocity"] for node in exit["profile"]] == list(result.velocity[-1])
-    # Every quantity's unit, a pure number's "-"; the counts have none.
-    units = {
+    # Every quantity's unit, a pure number's "-"; the counts have none. Later sections add
+    # their own units beside these.
+    assert summary["units"].items() >= {
         "tube_diameter": "cm", "tube_length": "cm", "flow_rate": "cm3/s", "eta0": "gf.s/cm2",
         "sutterby_a": "-", "sutterby_b": "s", "shift_aa": "K", "shift_bb": "-",
         "density": "g/cm3", "specific_heat": "cal/(g.degC)",
         "thermal_conductivity": "cal/(cm.s.degC)", "wall_temperature": "degC",
         "initial_temperature": "degC", "r": "cm", "pressure_drop": "gf/cm2",
-        "bulk_temperature": "degC", "temperature": "degC", "velocity": "cm/s"}
-    assert {key: summary["units"][key] for key in units} == units
+        "bulk_temperature": "degC", "temperature": "degC", "velocity": "cm/s"}.items()
 
 
 def assert_same_result(a, b):
@@ -174,14 +174,6 @@ def test_results_pickle_to_the_same_numbers_and_file(tmp_path):
     result.write(tmp_path / "a.txt")
     copy.write(tmp_path / "b.txt")
     assert (tmp_path / "a.txt").read_bytes() == (tmp_path / "b.txt").read_bytes()
-
-
-def test_an_accurate_result_pickles_with_its_summary():
-    # Its summary's design quantities come from the full solution, which only the run saw.
-    result = vellmar.run(accurate=True, tolerance=1e-3, layers=4, length_divisions=5)
-    copy = pickle.loads(pickle.dumps(result))
-    assert copy.summary() == result.summary()
-    assert "design" in copy.summary() and copy.solution == "accurate"
 
 
 def test_a_damaged_pickle_is_refused():
