@@ -13,6 +13,11 @@ machine shared with other work the processor time of a single-threaded call is t
 measure, while a speed-up needs the wall clock and two idle cores. The load average is
 printed with the figures. --callgrind adds the repeatable measure: instructions per run,
 counted by valgrind, in C++ and through Python.
+
+Linux shares the processors between sessions (autogroups) before threads: while another
+session keeps the machine busy, this one gets its share whatever its thread count, and no
+speed-up shows. As root, `echo -20 > /proc/self/autogroup` before the run (and 0 after)
+gives the session the processors for the seconds the benchmark takes.
 """
 
 import argparse
@@ -85,7 +90,9 @@ def instructions_per_run(bench):
     difference between 21 runs and one, over 20."""
     cpp = [instructions([str(bench), f"--benchmark_filter=RunModel/Default/x{n}/"])
            for n in (1, 21)]
-    env = dict(os.environ, PYTHONPATH=str(pathlib.Path(vellmar.__file__).resolve().parent))
+    # A fixed hash seed: the interpreter's own work then repeats to the instruction.
+    env = dict(os.environ, PYTHONHASHSEED="0",
+               PYTHONPATH=str(pathlib.Path(vellmar.__file__).resolve().parent))
     python = [instructions([sys.executable, "-c",
                             f"import vellmar\nfor _ in range({n}): vellmar.run()"], env)
               for n in (1, 21)]

@@ -551,8 +551,10 @@ vellmar-run --summary writes for the same inputs (but "output", None here: a res
 memory names no file until it is written). Full precision, the result file's units:
 {"solution": "standard", "units": {key: unit}, "inputs": {...},
  "exit": {"pressure_drop": gf/cm2, "bulk_temperature": degC,
-          "profile": [{"r": cm, "temperature": degC, "velocity": cm/s}, ...]}}
-with the outlet profile from the axis to the wall.)doc")
+          "profile": [{"r": cm, "temperature": degC, "velocity": cm/s}, ...]},
+ "law": {...}, "stations": [...], "design": {...}}
+with the outlet profile from the axis to the wall, the fluid's law, and the design
+quantities per output station and for the run (an accurate run's from its full solution).)doc")
         .def("design", &Design,
              R"doc(The design quantities of the result on its grid, as a dict (units: cm, s, gf,
 cal, degC): max_temperature [degC] at max_temperature_z, max_temperature_r [cm];
