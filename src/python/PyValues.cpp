@@ -1,5 +1,6 @@
 #include "python/PyValues.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace vellmar::python {
@@ -81,6 +82,16 @@ py::object ToPython(const JsonValue& value) {
         }
     }
     return py::none();
+}
+
+void PickleWithEveryProtocol(py::handle cls) {
+    py::setattr(cls, "__reduce_ex__",
+                py::cpp_function(
+                    [](py::handle self, int protocol) -> py::object {
+                        const py::object object = py::module_::import("builtins").attr("object");
+                        return object.attr("__reduce_ex__")(self, std::max(protocol, 2));
+                    },
+                    py::is_method(cls), py::arg("protocol")));
 }
 
 }  // namespace vellmar::python
