@@ -142,6 +142,15 @@ std::string Repr(py::handle value) {
     return py::repr(value).cast<std::string>();
 }
 
+//! The value of the keyword accurate, as vellmar.run takes it: a bool (numpy's too).
+bool AccurateOf(const py::object& value) {
+    try {
+        return value.cast<bool>();
+    } catch (const py::cast_error&) {
+        throw py::type_error("sweep(): accurate must be True or False, not " + Repr(value));
+    }
+}
+
 py::object TableOf(const py::list& rows, const py::list& columns, const py::object& asFrame) {
     py::object pandas;
     if (asFrame.is_none()) {
@@ -230,7 +239,7 @@ py::object Sweep(const py::object& base, const py::kwargs& kwargs) {
         for (std::size_t r = 0; r < names.size(); ++r) {
             values.Set(names[r], lists[r][digit[r]]);
         }
-        const bool accurate = values.accurate.cast<bool>();
+        const bool accurate = AccurateOf(values.accurate);
         anyAccurate = anyAccurate || accurate;
         anyMaterial = anyMaterial || !values.material.is_none();
         try {
@@ -344,7 +353,7 @@ py::object Sweep(const py::object& base, const py::kwargs& kwargs) {
             row[kMaterial] = cases[c].material;
         }
         if (anyAccurate) {
-            const bool accurate = cases[c].accurate.cast<bool>();
+            const bool accurate = AccurateOf(cases[c].accurate);
             row["solution"] =
                 accurate ? scripting::AccurateSolutionName : scripting::StandardSolutionName;
             // The checked tolerance; as given when it was refused.

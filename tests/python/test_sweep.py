@@ -81,6 +81,8 @@ def test_bad_sweep_arguments_are_refused():
         vellmar.sweep(errors="ignore")
     with pytest.raises(ValueError, match="threads"):
         vellmar.sweep(threads=0)
+    with pytest.raises(TypeError, match="accurate must be True or False, not 'yes'"):
+        vellmar.sweep(accurate=[True, "yes"])
 
 
 # An accurate sweep: a loose tolerance on a small grid keeps each case quick.
