@@ -142,7 +142,7 @@ TEST(FlowData, ColumnsInMemoryReadAsAFile) {
              Bad{{"temperature [K]", negative},
                  {"shear rate [1/s]", ok},
                  {"viscosity [P]", ok},
-                 "arrays, row 1: temperature 1 K is not above absolute zero"},
+                 "arrays, row 2: temperature -3 K is not above absolute zero"},
              Bad{{"temperature [degC]", ok},
                  {"shear rate [1/s]", three},
                  {"viscosity [P]", ok},
