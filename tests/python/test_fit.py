@@ -108,9 +108,14 @@ def test_the_results_numbers_are_those_of_the_report():
     for j, name in enumerate(names):
         row = "".join(f" {r:8.3f}" for r in result.correlation[j])
         assert f"{name:<6} {row}\n" in report
-    strong = ", ".join(f"{a} and {b} ({r:.3f})" for a, b, r in result.strong_correlations)
-    assert f"Strongly correlated (|r| >= 0.9): {strong or 'none'}\n" in report
-    assert all(abs(r) >= 0.9 for _, _, r in result.strong_correlations)
+    # Below the bend of the flow curve (rates up to 30 1/s) A and B trade off strongly.
+    bend = vellmar.fit(from_=CROSS_WLF, shear_rate_range=(1, 30))
+    for fit, pairs in ((result, []), (bend, [("A", "B")])):
+        strong = ", ".join(f"{a} and {b} ({r:.3f})" for a, b, r in fit.strong_correlations)
+        assert f"Strongly correlated (|r| >= 0.9): {strong or 'none'}\n" in fit.report()
+        assert [(a, b) for a, b, _ in fit.strong_correlations] == pairs
+        for a, b, r in fit.strong_correlations:
+            assert r == fit.correlation[names.index(a), names.index(b)] and abs(r) >= 0.9
 
     worst = result.worst_points
     assert len(worst) == 5
