@@ -18,6 +18,9 @@ namespace py = pybind11;
 //! os.PathLike) read as a material file. A bad file raises vellmar.MaterialError.
 Material MaterialOf(py::handle value);
 
+//! `law` as a vellmar.Law (after BindMaterial).
+py::object LawObject(std::shared_ptr<const ViscosityLaw> law);
+
 //! Registers Material, Law, MaterialError's attributes and the functions _read_material and
 //! viscosity in `module`.
 void BindMaterial(py::module_& module);
