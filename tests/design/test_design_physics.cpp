@@ -186,8 +186,8 @@ INSTANTIATE_TEST_SUITE_P(Accurate, DesignPhysics, ::testing::Values(testing::Acc
 // keeps no discrete energy balance (each node's convection weight and curvature term are
 // those of the layer on its wall side, an error first order in Δr), and with Pe ≈ 8800 the
 // thermal layer at the wall spans only a few of the 20 layers, over which the one-sided
-// difference for the wall flux reaches (its quartic through five nodes sees a steeper
-// layer there than the march conducts). Both errors shrink with Δr at first order: doubling
+// difference for the wall flux reaches (its quartic through five nodes spans most of the
+// layer and finds less heat than the march puts into the melt). Both errors shrink with Δr at first order: doubling
 // the layers about halves the closure error. Near the inlet the march's wall flux also swings
 // from station to station (Crank-Nicolson after the step in wall temperature), which adds a
 // part that shrinks with Δz. The march's own bulk temperature, a ring-flow sum
