@@ -65,8 +65,9 @@ struct AccurateResult {
     std::vector<double> exitTempError;      //!< per output node at the outlet, index i-1 [℃]
     std::vector<double> exitVelocityError;  //!< per output node at the outlet [cm/s]
 
-    //! The full solution on the solver's own grid (every internal node, a dense set of
-    //! stations), for derived quantities.
+    //! The full solution on the solver's own grid (every internal node; the output
+    //! stations together with a dense set of the integrator's steps), for derived
+    //! quantities.
     FlowSolution full;
 
     AccurateCounts counts;

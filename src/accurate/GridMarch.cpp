@@ -95,7 +95,9 @@ GridMarch MarchGrid(const EnergyModel& model, std::span<const double> stations,
             out.temp.insert(out.temp.end(), recorder.temp.begin(), recorder.temp.end());
             out.velocity.insert(out.velocity.end(), f.velocity.begin(), f.velocity.end());
         }
-        if (settings.keepEveryStep && !station) {
+        // The full solution holds the user's stations as well as the kept steps, so that
+        // what is derived from it at those stations needs no interpolation along z.
+        if (settings.keepEveryStep && (out.full.Z.empty() || z > out.full.Z.back())) {
             FlowSolution& s = out.full;
             s.Z.push_back(z);
             s.PressureGradient.push_back(f.G);
@@ -110,8 +112,6 @@ GridMarch MarchGrid(const EnergyModel& model, std::span<const double> stations,
     if (settings.keepEveryStep)
         out.full.Radius = model.grid.r;
     record(y, 0.0, true);
-    if (settings.keepEveryStep)
-        record(y, 0.0, false);
 
     std::vector<double> atol(nodes);
     for (int i = 0; i < n; ++i)

@@ -26,7 +26,7 @@ struct GridMarch {
     std::vector<double> wallShearRate;  //!< per station [1/s]
     std::vector<double> temp;           //!< station-major, nodes 0..N [℃]
     std::vector<double> velocity;       //!< station-major, nodes 0..N [cm/s]
-    FlowSolution full;                  //!< every accepted step, if asked for
+    FlowSolution full;                  //!< output stations and kept steps, if asked for
     CvodeStatistics statistics;
     long long flowSolutions = 0;
     long long lawEvaluations = 0;

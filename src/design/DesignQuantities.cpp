@@ -1,11 +1,13 @@
 #include "design/DesignQuantities.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
 #include <string>
 #include <vector>
 
+#include "design/AxialQuadrature.h"
 #include "design/FiniteCheck.h"
 #include "design/RadialQuadrature.h"
 #include "design/ResidenceTime.h"
@@ -115,14 +117,14 @@ void RequireFiniteStation(const StationQuantities& q) {
 
 // Every station's quantities, the heats and dissipation summed from the inlet.
 void ComputeStations(const FlowSolution& s, const RunParameters& p, const RadialQuadrature& q,
-                     DesignQuantities& d) {
+                     const AxialQuadrature& axial, DesignQuantities& d) {
     const std::size_t n = s.NodeCount();
     const std::size_t m = s.StationCount();
     const double radius = s.Radius.back();
-    const bool wallStep = p.WallTemperature != p.InitialTemperature;
     d.stations.resize(m);
     std::vector<double> weighted(n);
-    double rateBefore = 0.0;  // dissipation per length at the station before [cal/(s·cm)]
+    std::vector<double> wallHeatRate(m);     // 2πR q per length of tube [cal/(s·cm)]
+    std::vector<double> dissipationRate(m);  // dissipation per length of tube [cal/(s·cm)]
     for (std::size_t j = 0; j < m; ++j) {
         const std::span<const double> t(&s.Temp[j * n], n);
         const std::span<const double> u(&s.Velocity[j * n], n);
@@ -148,21 +150,19 @@ void ComputeStations(const FlowSolution& s, const RunParameters& p, const Radial
         }
 
         st.wallHeatFlux = p.ThermalConductivity * q.WallSlope(t);
-        const double rate = s.PressureGradient[j] * q.StressWeightedShear(u) / HeatEquivalent;
+        wallHeatRate[j] = 2.0 * std::numbers::pi * radius * st.wallHeatFlux;
+        dissipationRate[j] = s.PressureGradient[j] * q.StressWeightedShear(u) / HeatEquivalent;
+        st.dissipationCheck = p.FlowRate * st.pressureDrop / HeatEquivalent;
+    }
+    for (std::size_t j = 0; j < m; ++j) {
+        StationQuantities& st = d.stations[j];
         if (j > 0) {
             const StationQuantities& before = d.stations[j - 1];
-            const double dz = st.z - before.z;
-            // Behind a step in wall temperature the flux falls like z^(-1/3) (Leveque's
-            // thin thermal layer), an integrable singularity at the inlet that the trapezoid
-            // would take as a factor 3 too small on the first segment; there the integral is
-            // that of c z^(-1/3) through the flux at its end.
-            const double mean = j == 1 && wallStep ? 1.5 * st.wallHeatFlux
-                                                   : 0.5 * (before.wallHeatFlux + st.wallHeatFlux);
-            st.wallHeat = before.wallHeat + 2.0 * std::numbers::pi * radius * dz * mean;
-            st.dissipation = before.dissipation + dz * 0.5 * (rateBefore + rate);
+            st.wallHeat =
+                before.wallHeat +
+                axial.SegmentIntegral(j - 1, wallHeatRate, AxialQuadrature::InletForm::Corner);
+            st.dissipation = before.dissipation + axial.SegmentIntegral(j - 1, dissipationRate);
         }
-        rateBefore = rate;
-        st.dissipationCheck = p.FlowRate * st.pressureDrop / HeatEquivalent;
         CheckFloatFaults("in the design quantities at z = " + Number(st.z) + " cm");
         RequireFiniteStation(st);
     }
@@ -182,7 +182,7 @@ void ComputeStations(const FlowSolution& s, const RunParameters& p, const Radial
 
 // The energy balance over the tube, from the station quantities and the fields.
 void ComputeEnergyBalance(const FlowSolution& s, const RunParameters& p, const RadialQuadrature& q,
-                          DesignQuantities& d) {
+                          const AxialQuadrature& axial, DesignQuantities& d) {
     const std::size_t n = s.NodeCount();
     const double rhoC = p.Density * p.SpecificHeat;  // [cal/(cm³·℃)]
     const StationQuantities& outlet = d.stations.back();
@@ -190,16 +190,37 @@ void ComputeEnergyBalance(const FlowSolution& s, const RunParameters& p, const R
     d.wallHeat = outlet.wallHeat;
     d.dissipation = outlet.dissipation;
 
-    // ρc ∫ (T − T_bulk) ∂u/∂z dA over each segment, with the segment's mean temperatures:
-    // second order in the step, like the trapezoidal sums.
-    std::vector<double> reshaping(n);
-    for (std::size_t j = 1; j < s.StationCount(); ++j) {
-        const double bulk =
-            0.5 * (d.stations[j - 1].bulkTemperature + d.stations[j].bulkTemperature);
-        for (std::size_t i = 0; i < n; ++i) {
-            reshaping[i] = (0.5 * (s.T(j - 1, i) + s.T(j, i)) - bulk) * (s.U(j, i) - s.U(j - 1, i));
+    // ρc ∫∫ (T − T_bulk) ∂u/∂z dA dz = ρc ∫∫ (T − T_bulk) ∂u/∂s dA ds in the quadrature's
+    // variable s, with the fields and their s-derivatives interpolated to each segment's
+    // Gauss points. T_bulk is that of the
+    // interpolated profiles: ∫ ∂u/∂t dA is zero only up to the solution's flow error, and
+    // subtracting the bulk temperature keeps that error out of the term.
+    std::vector<double> temp(n);
+    std::vector<double> velocity(n);
+    std::vector<double> velocitySlope(n);  // ∂u/∂s [cm/s per unit of s]
+    std::vector<double> work(n);
+    for (std::size_t seg = 0; seg < axial.SegmentCount(); ++seg) {
+        const std::span<const std::size_t> stencil = axial.Stencil(seg);
+        for (const AxialQuadrature::Point& point : axial.Points(seg)) {
+            std::fill(temp.begin(), temp.end(), 0.0);
+            std::fill(velocity.begin(), velocity.end(), 0.0);
+            std::fill(velocitySlope.begin(), velocitySlope.end(), 0.0);
+            for (std::size_t k = 0; k < stencil.size(); ++k) {
+                for (std::size_t i = 0; i < n; ++i) {
+                    temp[i] += point.basis[k] * s.T(stencil[k], i);
+                    velocity[i] += point.basis[k] * s.U(stencil[k], i);
+                    velocitySlope[i] += point.slope[k] * s.U(stencil[k], i);
+                }
+            }
+            for (std::size_t i = 0; i < n; ++i) {
+                work[i] = velocity[i] * temp[i];
+            }
+            const double bulk = q.Integral(work) / q.Integral(velocity);
+            for (std::size_t i = 0; i < n; ++i) {
+                work[i] = (temp[i] - bulk) * velocitySlope[i];
+            }
+            d.profileReshapingHeat += rhoC * point.weight * q.Integral(work);
         }
-        d.profileReshapingHeat += rhoC * q.Integral(reshaping);
     }
 
     const double sources = std::fabs(d.wallHeat) + d.dissipation;
@@ -235,10 +256,14 @@ DesignQuantities ComputeDesignQuantities(const FlowSolution& s, const RunParamet
     CheckSolution(s, p);
     FloatFaultScope faultScope;
     const RadialQuadrature q(s.Radius);
+    // Behind a step in wall temperature the solution varies with z^(1/3) near the inlet.
+    const AxialQuadrature axial(s.Z, p.WallTemperature != p.InitialTemperature
+                                         ? AxialQuadrature::Variable::CubeRoot
+                                         : AxialQuadrature::Variable::Z);
 
     DesignQuantities d;
-    ComputeStations(s, p, q, d);
-    ComputeEnergyBalance(s, p, q, d);
+    ComputeStations(s, p, q, axial, d);
+    ComputeEnergyBalance(s, p, q, axial, d);
 
     ComputeResidenceTimes(s, q, options, d);
     CheckFloatFaults("in the residence times");

@@ -10,16 +10,19 @@ namespace {
 
 constexpr double TwoPi = 2.0 * std::numbers::pi;
 
-// Three-point Gauss-Legendre on [-1, 1]: exact for polynomials up to degree five, so for r
-// times a cubic and for r² times a cubic's slope.
-constexpr double GaussOffset = 0.77459666924148337704;  // sqrt(3/5)
-constexpr std::array<double, 3> GaussNode{-GaussOffset, 0.0, GaussOffset};
-constexpr std::array<double, 3> GaussWeight{5.0 / 9.0, 8.0 / 9.0, 5.0 / 9.0};
+// Four-point Gauss-Legendre on [-1, 1]: exact for polynomials up to degree seven, so for r
+// times a quintic and for r² times a quintic's slope.
+constexpr std::array<double, 4> GaussNode{-0.86113631159405257522, -0.33998104358485626480,
+                                          0.33998104358485626480, 0.86113631159405257522};
+constexpr std::array<double, 4> GaussWeight{0.34785484513745385737, 0.65214515486254614263,
+                                            0.65214515486254614263, 0.34785484513745385737};
 
 }  // namespace
 
 RadialQuadrature::RadialQuadrature(std::span<const double> radius)
-    : radius_(radius.begin(), radius.end()) {
+    : radius_(radius.begin(), radius.end()),
+      // Three nodes give five entries with their mirror images: a quartic, even in r.
+      stencilSize_(static_cast<int>(std::min<std::size_t>(MaxStencilSize, 2 * radius.size() - 1))) {
     const auto n = static_cast<std::ptrdiff_t>(radius_.size());
     const std::size_t layers = radius_.size() - 1;
     stencils_.resize(layers);
@@ -27,12 +30,13 @@ RadialQuadrature::RadialQuadrature(std::span<const double> radius)
     weights_.assign(radius_.size(), 0.0);
 
     for (std::size_t l = 0; l < layers; ++l) {
-        // Four consecutive entries of the grid extended through the axis by mirror nodes
+        // Six consecutive entries of the grid extended through the axis by mirror nodes
         // (entry −i stands at −r_i and carries node i's value); centred on the layer where
         // the grid allows, shifted inwards at the wall.
-        const std::ptrdiff_t first = std::min(static_cast<std::ptrdiff_t>(l) - 1, n - 4);
+        const std::ptrdiff_t first =
+            std::min(static_cast<std::ptrdiff_t>(l) - (stencilSize_ / 2 - 1), n - stencilSize_);
         Stencil& s = stencils_[l];
-        for (int k = 0; k < StencilSize; ++k) {
+        for (int k = 0; k < stencilSize_; ++k) {
             const std::ptrdiff_t e = first + k;
             s.node[k] = static_cast<std::size_t>(e < 0 ? -e : e);
             s.x[k] = e < 0 ? -radius_[s.node[k]] : radius_[s.node[k]];
@@ -46,10 +50,10 @@ RadialQuadrature::RadialQuadrature(std::span<const double> radius)
             GaussPoint& p = gauss_[l][g];
             p.r = centre + half * GaussNode[g];
             p.weight = half * GaussWeight[g] * TwoPi * p.r;
-            for (int k = 0; k < StencilSize; ++k) {
+            for (int k = 0; k < stencilSize_; ++k) {
                 double basis = 1.0;
                 double slope = 0.0;
-                for (int m = 0; m < StencilSize; ++m) {
+                for (int m = 0; m < stencilSize_; ++m) {
                     if (m == k) {
                         continue;
                     }
@@ -64,6 +68,33 @@ RadialQuadrature::RadialQuadrature(std::span<const double> radius)
                 weights_[s.node[k]] += p.weight * basis;
             }
         }
+    }
+
+    // The wall slope: derivative at R of the quartic through the last five entries of the
+    // grid extended through the axis by mirror nodes (so that three nodes suffice), by the
+    // Lagrange basis on their actual spacing.
+    std::array<double, WallStencilSize> x{};
+    for (int k = 0; k < WallStencilSize; ++k) {
+        const std::ptrdiff_t e = n - WallStencilSize + k;
+        wallSlopeNodes_[k] = static_cast<std::size_t>(e < 0 ? -e : e);
+        x[k] = e < 0 ? -radius_[wallSlopeNodes_[k]] : radius_[wallSlopeNodes_[k]];
+    }
+    const double wall = x[WallStencilSize - 1];
+    for (int k = 0; k < WallStencilSize; ++k) {
+        double weight = 0.0;
+        if (k == WallStencilSize - 1) {
+            for (int j = 0; j + 1 < WallStencilSize; ++j) {
+                weight += 1.0 / (wall - x[j]);
+            }
+        } else {
+            weight = 1.0 / (x[k] - wall);
+            for (int j = 0; j + 1 < WallStencilSize; ++j) {
+                if (j != k) {
+                    weight *= (wall - x[j]) / (x[k] - x[j]);
+                }
+            }
+        }
+        wallSlopeWeights_[k] = weight;
     }
 }
 
@@ -80,7 +111,7 @@ double RadialQuadrature::LayerIntegral(std::size_t layer, std::span<const double
     double sum = 0.0;
     for (const GaussPoint& p : gauss_[layer]) {
         double value = 0.0;
-        for (int k = 0; k < StencilSize; ++k) {
+        for (int k = 0; k < stencilSize_; ++k) {
             value += p.basis[k] * f[s.node[k]];
         }
         sum += p.weight * value;
@@ -90,9 +121,9 @@ double RadialQuadrature::LayerIntegral(std::size_t layer, std::span<const double
 
 double RadialQuadrature::Interpolate(const Stencil& s, std::span<const double> f, double r) const {
     double value = 0.0;
-    for (int k = 0; k < StencilSize; ++k) {
+    for (int k = 0; k < stencilSize_; ++k) {
         double basis = 1.0;
-        for (int m = 0; m < StencilSize; ++m) {
+        for (int m = 0; m < stencilSize_; ++m) {
             if (m != k) {
                 basis *= (r - s.x[m]) / (s.x[k] - s.x[m]);
             }
@@ -125,7 +156,7 @@ double RadialQuadrature::StressWeightedShear(std::span<const double> u) const {
         const Stencil& s = stencils_[l];
         for (const GaussPoint& p : gauss_[l]) {
             double slope = 0.0;
-            for (int k = 0; k < StencilSize; ++k) {
+            for (int k = 0; k < stencilSize_; ++k) {
                 slope += p.slope[k] * u[s.node[k]];
             }
             sum += p.weight * 0.5 * p.r * std::fabs(slope);
@@ -135,13 +166,11 @@ double RadialQuadrature::StressWeightedShear(std::span<const double> u) const {
 }
 
 double RadialQuadrature::WallSlope(std::span<const double> f) const {
-    const std::size_t n = radius_.size();
-    const double h0 = radius_[n - 2] - radius_[n - 3];
-    const double h1 = radius_[n - 1] - radius_[n - 2];
-    // Derivative at x2 of the parabola through (x0, f0), (x1, f1), (x2, f2); on equal
-    // spacing h it is (f0 − 4 f1 + 3 f2) / (2h).
-    return f[n - 3] * h1 / (h0 * (h0 + h1)) - f[n - 2] * (h0 + h1) / (h0 * h1) +
-           f[n - 1] * (h0 + 2.0 * h1) / (h1 * (h0 + h1));
+    double slope = 0.0;
+    for (int k = 0; k < WallStencilSize; ++k) {
+        slope += wallSlopeWeights_[k] * f[wallSlopeNodes_[k]];
+    }
+    return slope;
 }
 
 }  // namespace vellmar

@@ -93,7 +93,9 @@ struct HeaderColumn {
 
 class DataReader {
   public:
-    explicit DataReader(const std::string& file) : file_(file) {}
+    //! `inMemory`: columns held in memory, whose messages name `file` and a row rather than
+    //! a file's line.
+    DataReader(const std::string& file, bool inMemory) : file_(file), inMemory_(inMemory) {}
 
     std::vector<FlowPoint> Read(std::string_view text) {
         std::vector<FlowPoint> points;
@@ -118,7 +120,7 @@ class DataReader {
                 continue;
             }
             if (columns_.empty()) {
-                ReadHeader(content, line);
+                ReadHeader(Split(content), line);
                 headerLine_ = line;
             } else {
                 points.push_back(ReadRow(content, line));
@@ -140,14 +142,61 @@ class DataReader {
         return points;
     }
 
+    std::vector<FlowPoint> Read(std::span<const FlowColumn> columns) {
+        std::vector<std::string> headings;
+        for (const FlowColumn& column : columns) {
+            headings.push_back(Trim(column.heading));
+        }
+        ReadHeader(headings, 0);
+        const std::size_t rows = columns.front().values.size();
+        for (const FlowColumn& column : columns) {
+            if (column.values.size() != rows) {
+                std::string sizes;
+                for (std::size_t c = 0; c < columns.size(); ++c) {
+                    if (c > 0) {
+                        sizes += c + 1 == columns.size() ? " and " : ", ";
+                    }
+                    sizes += std::to_string(columns[c].values.size());
+                }
+                Fail(0, "the columns hold " + sizes + " values: they must be of one length");
+            }
+        }
+        if (rows == 0) {
+            Fail(0, "the columns hold no values");
+        }
+        std::vector<FlowPoint> points;
+        for (std::size_t row = 0; row < rows; ++row) {
+            FlowPoint point;
+            point.line = static_cast<int>(row + 1);
+            for (std::size_t c = 0; c < columns.size(); ++c) {
+                const double value = columns[c].values[row];
+                Store(point, columns_[c], value, ShortestText(value), point.line);
+            }
+            points.push_back(point);
+        }
+        return points;
+    }
+
   private:
+    static std::string ShortestText(double value) {
+        char text[32];
+        const auto written = std::to_chars(text, text + sizeof text, value);
+        return std::string(text, written.ptr);
+    }
+
+    // "FILE:LINE: what" for a file; "WHAT: what" or "WHAT, row N: what" for columns held
+    // in memory, whose headings have no line (0).
     [[noreturn]] void Fail(int line, const std::string& what) const {
+        if (inMemory_) {
+            throw DataError(file_ + (line > 0 ? ", row " + std::to_string(line) : "") + ": " +
+                            what);
+        }
         throw DataError(file_ + ":" + std::to_string(line) + ": " + what);
     }
 
-    void ReadHeader(const std::string& content, int line) {
+    void ReadHeader(const std::vector<std::string>& fields, int line) {
         std::array<bool, 3> seen{};
-        for (const std::string& field : Split(content)) {
+        for (const std::string& field : fields) {
             const std::size_t open = field.find('[');
             const std::size_t close = field.rfind(']');
             const std::string name = Lower(Trim(field.substr(0, open)));
@@ -207,7 +256,7 @@ class DataReader {
         point.line = line;
         for (std::size_t i = 0; i < fields.size(); ++i) {
             const HeaderColumn& column = columns_[i];
-            const std::string& name = kColumnNames[static_cast<std::size_t>(column.column)];
+            const std::string name = kColumnNames[static_cast<std::size_t>(column.column)];
             double value = 0.0;
             const char* first = fields[i].data();
             const char* last = first + fields[i].size();
@@ -219,30 +268,40 @@ class DataReader {
                 !std::isfinite(value)) {
                 Fail(line, name + " \"" + fields[i] + "\" is not a number");
             }
-            const double converted = value * column.unit.factor + column.unit.offset;
-            switch (column.column) {
-                case Column::Temperature:
-                    if (!(converted > -units::kZeroCelsius)) {
-                        Fail(line, "temperature " + fields[i] + " " + column.unit.name +
-                                       " is not above absolute zero");
-                    }
-                    point.temperature = converted;
-                    break;
-                case Column::ShearRate:
-                case Column::Viscosity:
-                    if (!(converted > 0.0)) {
-                        Fail(line,
-                             name + " " + fields[i] + " " + column.unit.name + " is not positive");
-                    }
-                    (column.column == Column::ShearRate ? point.shearRate : point.viscosity) =
-                        converted;
-                    break;
-            }
+            Store(point, column, value, fields[i], line);
         }
         return point;
     }
 
+    // Converts `value`, written `text`, into the point's unit and checks it.
+    void Store(FlowPoint& point, const HeaderColumn& column, double value, const std::string& text,
+               int line) const {
+        const std::string name = kColumnNames[static_cast<std::size_t>(column.column)];
+        if (!std::isfinite(value)) {
+            Fail(line, name + " \"" + text + "\" is not a number");
+        }
+        const double converted = value * column.unit.factor + column.unit.offset;
+        switch (column.column) {
+            case Column::Temperature:
+                if (!(converted > -units::kZeroCelsius)) {
+                    Fail(line, "temperature " + text + " " + column.unit.name +
+                                   " is not above absolute zero");
+                }
+                point.temperature = converted;
+                break;
+            case Column::ShearRate:
+            case Column::Viscosity:
+                if (!(converted > 0.0)) {
+                    Fail(line, name + " " + text + " " + column.unit.name + " is not positive");
+                }
+                (column.column == Column::ShearRate ? point.shearRate : point.viscosity) =
+                    converted;
+                break;
+        }
+    }
+
     const std::string& file_;
+    bool inMemory_;
     std::vector<HeaderColumn> columns_;
     int headerLine_ = 0;
 };
@@ -250,7 +309,12 @@ class DataReader {
 }  // namespace
 
 std::vector<FlowPoint> ParseFlowData(std::string_view text, const std::string& file) {
-    return DataReader(file).Read(text);
+    return DataReader(file, false).Read(text);
+}
+
+std::vector<FlowPoint> FlowPointsFromColumns(std::span<const FlowColumn> columns,
+                                             const std::string& what) {
+    return DataReader(what, true).Read(columns);
 }
 
 std::vector<FlowPoint> ReadFlowData(const std::string& path) {

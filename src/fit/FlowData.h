@@ -11,6 +11,7 @@
 // gf.s/cm2. Rows may come in any order. Values are converted once on reading into ℃, 1/s
 // and gf·s/cm².
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,5 +37,19 @@ class DataError : public VellmarError {
 //! The points of a data file; DataError naming the line of the first bad row.
 std::vector<FlowPoint> ReadFlowData(const std::string& path);
 std::vector<FlowPoint> ParseFlowData(std::string_view text, const std::string& file);
+
+//! One column of data held in memory rather than in a file: its heading as a data file's
+//! header writes it ("viscosity [Pa.s]") and its values in that unit.
+struct FlowColumn {
+    std::string heading;
+    std::span<const double> values;
+};
+
+//! The points of three columns held in memory. The headings are read as a data file's
+//! header (the same names, units and messages) and every value is checked as a row's; a
+//! message starts with `what` and, for a bad value, names its row counted from 1:
+//! "WHAT, row 4: viscosity -1 Pa.s is not positive". Point i carries line i + 1.
+std::vector<FlowPoint> FlowPointsFromColumns(std::span<const FlowColumn> columns,
+                                             const std::string& what);
 
 }  // namespace vellmar

@@ -152,6 +152,10 @@ Material MaterialOf(py::handle value) {
     return ReadMaterialFile(path);
 }
 
+py::object LawObject(std::shared_ptr<const ViscosityLaw> law) {
+    return py::cast(LawHandle{std::move(law)});
+}
+
 std::string ReadMaterialDoc() {
     return R"doc(Reads a material file (TOML: name, source, law, units and the law's parameters)
 and returns its Material, every value converted into the result file's units (gf.s/cm2,

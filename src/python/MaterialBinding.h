@@ -32,6 +32,9 @@ std::shared_ptr<const ViscosityLaw> LawFromState(const py::tuple& state);
 //! raises vellmar.MaterialError.
 Material MaterialOf(py::handle value);
 
+//! `law` as a vellmar.Law (after BindMaterial).
+py::object LawObject(std::shared_ptr<const ViscosityLaw> law);
+
 //! Registers Material, Law, MaterialError's attributes and the functions _read_material and
 //! viscosity in `module`.
 void BindMaterial(py::module_& module);

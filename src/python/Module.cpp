@@ -7,6 +7,7 @@
 #include "python/Arguments.h"
 #include "python/EnvironmentLocale.h"
 #include "python/Errors.h"
+#include "python/FitBinding.h"
 #include "python/MaterialBinding.h"
 #include "python/PublicFunctions.h"
 #include "python/ResultBinding.h"
@@ -30,6 +31,7 @@ run(...)            one calculation, returning a Result with numpy arrays
 sweep(base, ...)    a grid of calculations in parallel, returning a table
 read_result(path)   a result file read back into numbers
 read_material(path) a material file read into a Material (a viscosity law)
+fit(data, ...)      the Sutterby law fitted to flow data, as vellmar-fit fits it
 viscosity(law, T, shear_rate)   the viscosity over numpy arrays
 
 Numbers are read and result files written with the decimal separator of the locale that
@@ -43,6 +45,7 @@ when the module is imported: vellmar.decimal_separator.)doc";
 
     vellmar::python::RegisterErrors(module);
     vellmar::python::BindMaterial(module);
+    vellmar::python::BindFit(module);
     vellmar::python::BindResult(module);
     vellmar::python::BindResultFile(module);
     vellmar::python::BindSweep(module);

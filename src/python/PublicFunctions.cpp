@@ -3,6 +3,7 @@
 #include <string>
 
 #include "python/Arguments.h"
+#include "python/FitBinding.h"
 #include "python/MaterialBinding.h"
 #include "python/ResultBinding.h"
 #include "python/ResultFileBinding.h"
@@ -56,6 +57,17 @@ constexpr const char* kReadMaterialSource =
     "def read_material(path: 'str | bytes | os.PathLike') -> 'Material':\n"
     "    return _read_material(path)\n";
 
+// vellmar-fit's options as keywords; --from is from_, since `from` is Python's own word.
+constexpr const char* kFitSource =
+    "def fit(data: 'None | str | bytes | os.PathLike | Mapping | Sequence' = None, *,\n"
+    "        law: 'str' = 'sutterby', reference_temperature: 'float | None' = None,\n"
+    "        from_: 'None | str | os.PathLike | Material' = None,\n"
+    "        temperature_range: 'tuple[float, float] | None' = None,\n"
+    "        shear_rate_range: 'tuple[float, float] | None' = None,\n"
+    "        output: 'None | str | os.PathLike' = None) -> 'FitResult':\n"
+    "    return _fit(data, law, reference_temperature, from_, temperature_range,\n"
+    "                shear_rate_range, output)\n";
+
 void Define(py::module_& module, const std::string& source, const char* name,
             const std::string& doc) {
     const py::module_ builtins = py::module_::import("builtins");
@@ -71,6 +83,7 @@ void DefinePublicFunctions(py::module_& module) {
     Define(module, kSweepSource, "sweep", SweepDoc());
     Define(module, kReadResultSource, "read_result", ReadResultDoc());
     Define(module, kReadMaterialSource, "read_material", ReadMaterialDoc());
+    Define(module, kFitSource, "fit", FitDoc());
 }
 
 }  // namespace vellmar::python

@@ -1,7 +1,7 @@
 """Type stubs of the compiled module vellmar. Units throughout: cm, s, gf, cal, degC."""
 
 import os
-from collections.abc import Iterable, Mapping
+from collections.abc import Iterable, Mapping, Sequence
 from typing import Any, Literal
 
 import numpy
@@ -32,6 +32,10 @@ class MaterialError(ValueError):
     line: int
     #: The key at fault; '' when the fault lies in no one key.
     key: str
+
+class FitError(ValueError):
+    """Flow data that cannot be read or cannot determine the law; vellmar-fit's message,
+    naming the file and line ('FILE:LINE: what') or the arrays' row."""
 
 _Numbers = float | numpy.typing.ArrayLike
 
@@ -91,6 +95,79 @@ class Material:
         """eta [gf.s/cm2] at temperature [degC] and shear_rate [1/s], broadcast."""
     def __getstate__(self) -> tuple[int, str, str]: ...
     def __setstate__(self, state: tuple[int, str, str]) -> None: ...
+
+class FitResult:
+    """The Sutterby law fitted by vellmar.fit, with what vellmar-fit reports. Units: eta0
+    [gf.s/cm2], A [-], B [s], AA [K], BB [-]; T [degC], shear rate [1/s], viscosity
+    [gf.s/cm2]; deviations relative, (fit - data) / data [-]."""
+
+    @property
+    def law(self) -> Law:
+        """The fitted Sutterby law, for vellmar.viscosity."""
+    @property
+    def parameters(self) -> dict[str, float]:
+        """eta0, A, B, AA and the derived BB, in parameter_units."""
+    @property
+    def parameter_units(self) -> dict[str, str]:
+        """eta0 'gf.s/cm2', A '-', B 's', AA 'K', BB '-'."""
+    @property
+    def intervals(self) -> dict[str, tuple[float, float]]:
+        """Each parameter's 95 % interval (low, high)."""
+    @property
+    def correlation(self) -> _Array:
+        """Correlations of ln eta0, A, ln B, AA; shape (4, 4)."""
+    @property
+    def correlation_names(self) -> tuple[str, str, str, str]:
+        """('eta0', 'A', 'B', 'AA'): the rows and columns of correlation."""
+    @property
+    def strong_correlations(self) -> list[tuple[str, str, float]]:
+        """The pairs with |r| >= 0.9, as the report lists them."""
+    @property
+    def rms_deviation(self) -> float:
+        """RMS of the relative deviations [-]."""
+    @property
+    def max_deviation(self) -> float:
+        """The largest |relative deviation| [-]."""
+    @property
+    def worst_points(self) -> list[dict[str, float | int]]:
+        """The five points that deviate most: line, temperature [degC], shear_rate [1/s],
+        viscosity and fitted [gf.s/cm2], deviation [-]."""
+    @property
+    def points(self) -> dict[str, numpy.typing.NDArray[Any]]:
+        """Every point in the data's order, as arrays under the keys of worst_points."""
+    @property
+    def reference_temperature(self) -> float:
+        """Where aT = 1 [degC]."""
+    @property
+    def reference_from_data(self) -> bool:
+        """True when reference_temperature is the middle of the data or the window."""
+    @property
+    def point_count(self) -> int: ...
+    @property
+    def temperature_count(self) -> int: ...
+    @property
+    def degrees_of_freedom(self) -> int: ...
+    @property
+    def t_quantile(self) -> float:
+        """Student's t at 97.5 % for degrees_of_freedom."""
+    @property
+    def residual_std(self) -> float:
+        """Residual standard deviation of ln(viscosity) [-]."""
+    @property
+    def iterations(self) -> int: ...
+    @property
+    def source(self) -> str:
+        """What was fitted: the data file, 'the given arrays', or a law over a window."""
+    @property
+    def window(self) -> bool:
+        """True for a fit to a law over a window (from_)."""
+    def report(self) -> str:
+        """vellmar-fit's report for the same data and options, byte for byte."""
+    def material(self, *, name: str | None = None, source: str | None = None) -> Material:
+        """The fitted law as a Material for vellmar.run(material=...)."""
+    def write_material(self, path: _Path, *, name: str | None = None,
+                       source: str | None = None) -> None:
+        """Writes the material file as vellmar-fit --output does; OSError with the path."""
 
 class Result:
     """The result of one run: every radial node at every axial station."""
@@ -228,6 +305,30 @@ def read_result(path: _Path) -> ResultFile:
 
 def read_material(path: _Path) -> Material:
     """Reads a material file; MaterialError names the file, line and key at fault."""
+
+def fit(
+    data: None | _Path | Mapping[str, numpy.typing.ArrayLike]
+    | Sequence[numpy.typing.ArrayLike] = None,
+    *,
+    law: str = "sutterby",
+    reference_temperature: float | None = None,
+    from_: None | _Path | Material = None,
+    temperature_range: tuple[float, float] | None = None,
+    shear_rate_range: tuple[float, float] | None = None,
+    output: None | _Path = None,
+) -> FitResult:
+    """Fits the Sutterby law as vellmar-fit does.
+
+    data: a flow-data file (CSV, header with units); a mapping of headings with units to
+    arrays ({"temperature [degC]": T, "shear rate [1/s]": rate, "viscosity [Pa.s]": eta});
+    or three arrays: temperature [degC], shear rate [1/s], viscosity [gf.s/cm2].
+    reference_temperature [degC] where aT = 1 (default: the middle of the data). from_: a
+    material (path or Material) whose law is fitted over temperature_range [degC] and
+    shear_rate_range [1/s]. output: writes the fitted material file.
+
+    Raises FitError (a ValueError) with vellmar-fit's message for data that cannot be read
+    or fitted, ValueError for a refused option, MaterialError, ComputationError, OSError.
+    """
 
 def viscosity(law_or_material: Law | Material, temperature: _Numbers,
               shear_rate: _Numbers) -> Any:

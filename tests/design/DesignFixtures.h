@@ -79,8 +79,8 @@ inline FlowSolution StandardSolution(const RunParameters& p) {
 //!   higher-order quadrature of the same nodes sees; the march's π has seven decimals.
 //! - energy, Graetz heat: first order in Δr/R (the convection weight and the curvature term
 //!   of each node are those of the layer on its wall side), with the constants observed on
-//!   20 to 80 layers (closure up to 3.9 Δr/R at the default inputs, Graetz heat up to
-//!   0.9 Δr/R with Δz = R/20) and a margin of about 1.3. Near the inlet the march's wall
+//!   20 to 80 layers (closure up to 5.6 Δr/R at the default inputs, Graetz heat up to
+//!   0.95 Δr/R with Δz = R/20) and a margin of about 1.25. Near the inlet the march's wall
 //!   flux also swings from station to station (Crank-Nicolson after the step in wall
 //!   temperature), which costs the first station's heat a term that shrinks with Δz only;
 //!   the Graetz check therefore uses short steps.
@@ -93,7 +93,7 @@ inline SolutionAccuracy StandardAccuracy(const RunParameters& p) {
     SolutionAccuracy a;
     a.flow = 0.003 + 1.0 / (3.0 * nr * nr) + 1e-7;
     a.shape = 1e-12;
-    a.energy = 5.0 / nr;
+    a.energy = 7.0 / nr;
     a.graetzHeat = 1.2 / nr;
     a.dissipation = a.flow + 2.0 / p.NumLengthDivisions;
     return a;
@@ -104,8 +104,8 @@ inline SolutionSource StandardSource() {
 }
 
 //! The accurate solution's full solution at the default tolerance: every node of its finer
-//! radial grid (clustered towards the wall) at the axial steps its integrator kept (every
-//! 10 % of z near the inlet, at least every L/200 further on).
+//! radial grid (clustered towards the wall) at the output stations and at the axial steps
+//! its integrator kept (every 10 % of z near the inlet, at least every L/200 further on).
 inline FlowSolution AccurateFullSolution(const RunParameters& p) {
     auto result = std::make_unique<AccurateResult>();
     SolveAccurate(p, LawOf(p), AccurateOptions{}, *result);
@@ -113,28 +113,24 @@ inline FlowSolution AccurateFullSolution(const RunParameters& p) {
 }
 
 //! The accurate solution's accuracy at the default tolerance 1e-5, with a margin of about 2
-//! over what these runs show:
+//! to 3 over what these runs show:
 //! - flow, shape: the tolerance. The full solution is the finer grid's own, before the
 //!   extrapolation that the records get, so its Newtonian profile is off the parabola by a
 //!   few 1e-6 (its second-order radial error, within the tolerance).
-//! - energy, Graetz heat: not the solution's error but that of the design quantities taken
-//!   from it. The wall heat is a trapezoidal sum over the kept steps of the wall flux, the
-//!   slope of the parabola through the three wall nodes; behind the step in wall
-//!   temperature the thermal layer at the inlet corner is thinner than the wall cells and
-//!   the steps there 10 % apart, so the heat that enters near the inlet is found to a few
-//!   1e-4 (closure 8e-4 at the default inputs, 6e-4 in the Graetz case; it falls to 2e-4 at
-//!   the tolerance 1e-7 as the grid refines). With the wall at the inlet temperature there
-//!   is no corner and the closure is 2e-5.
+//! - energy: the model balance closes to 7.8e-6 at the default inputs, 2.8e-6 with the wall
+//!   at the inlet temperature and 1.1e-6 in the Graetz case (sixth-order cross-section
+//!   integrals, the fourth-order wall slope, and integrals along z in z^(1/3) behind the
+//!   step); it falls to 3e-7 at the tolerance 1e-7.
+//! - Graetz heat: 1.1e-6 against the series.
 //! - dissipation: the flow-rate condition is solved to round-off and G(z) integrated with the
-//!   temperatures; the dissipation's own quadrature leaves a few 1e-6.
-inline SolutionAccuracy AccurateAccuracy(const RunParameters& p) {
-    const bool wallStep = p.WallTemperature != p.InitialTemperature;
+//!   temperatures; the dissipation's own quadrature leaves 4e-7.
+inline SolutionAccuracy AccurateAccuracy(const RunParameters&) {
     SolutionAccuracy a;
     a.flow = AccurateOptions{}.tolerance;
     a.shape = AccurateOptions{}.tolerance;
-    a.energy = wallStep ? 1.5e-3 : 1e-4;
-    a.graetzHeat = 1e-3;
-    a.dissipation = 1e-5;
+    a.energy = 2e-5;
+    a.graetzHeat = 3e-6;
+    a.dissipation = 1e-6;
     return a;
 }
 

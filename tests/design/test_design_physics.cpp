@@ -182,11 +182,12 @@ INSTANTIATE_TEST_SUITE_P(Accurate, DesignPhysics, ::testing::Values(testing::Acc
 // ---------------------------------------------------------------------------------------
 // The standard march alone: how its energy balance closes, and why.
 //
-// At the default inputs the march's mixing-cup balance is off by about 20 %: the march
+// At the default inputs the march's mixing-cup balance is off by about a quarter: the march
 // keeps no discrete energy balance (each node's convection weight and curvature term are
 // those of the layer on its wall side, an error first order in Δr), and with Pe ≈ 8800 the
 // thermal layer at the wall spans only a few of the 20 layers, over which the one-sided
-// difference for the wall flux reaches. Both errors shrink with Δr at first order: doubling
+// difference for the wall flux reaches (its quartic through five nodes spans most of the
+// layer and finds less heat than the march puts into the melt). Both errors shrink with Δr at first order: doubling
 // the layers about halves the closure error. Near the inlet the march's wall flux also swings
 // from station to station (Crank-Nicolson after the step in wall temperature), which adds a
 // part that shrinks with Δz. The march's own bulk temperature, a ring-flow sum
@@ -204,7 +205,7 @@ TEST(StandardEnergyBalance, ClosureErrorIsFirstOrderInTheLayerWidth) {
         const DesignQuantities d = ComputeDesignQuantities(s, p, LawOf(p));
         closure[g] = *d.modelEnergyBalanceError;
         EXPECT_GT(closure[g], 0.0) << layers[g];  // the march gains heat
-        EXPECT_LE(closure[g], 5.0 / layers[g]) << layers[g];
+        EXPECT_LE(closure[g], 7.0 / layers[g]) << layers[g];
     }
     // First order: each halving of Δr about halves the error (second order would quarter it).
     for (int g = 0; g < 2; ++g) {
@@ -213,12 +214,12 @@ TEST(StandardEnergyBalance, ClosureErrorIsFirstOrderInTheLayerWidth) {
     }
 }
 
-TEST(StandardEnergyBalance, DefaultRunClosesToAboutAFifth) {
+TEST(StandardEnergyBalance, DefaultRunClosesToAboutAQuarter) {
     const RunParameters p = testing::DefaultParameters();
     const FlowSolution s = testing::StandardSolution(p);
     const DesignQuantities d = ComputeDesignQuantities(s, p, LawOf(p));
-    EXPECT_GT(*d.energyBalanceError, 0.1);
-    EXPECT_LT(*d.energyBalanceError, 0.25);
+    EXPECT_GT(*d.energyBalanceError, 0.2);
+    EXPECT_LT(*d.energyBalanceError, 0.32);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -65,65 +66,87 @@ TEST(RadialQuadrature, EvenQuadraticsIntegrateExactly) {
     }
 }
 
-// Away from the axis every cubic is reproduced: layer integrals, values and partial
-// integrals of f = 1 + r − 2r² + 3r³, ∫ r f 2π dr = 2π [r²/2 + r³/3 − r⁴/2 + 3r⁵/5].
-TEST(RadialQuadrature, CubicsAreExactAwayFromTheAxis) {
-    const auto f = [](double x) { return 1.0 + x - 2.0 * x * x + 3.0 * x * x * x; };
-    const auto antiderivative = [](double x) {
-        return 2.0 * Pi *
-               (x * x / 2.0 + x * x * x / 3.0 - x * x * x * x / 2.0 + 3.0 * std::pow(x, 5) / 5.0);
+// Away from the axis (where no layer's stencil reaches a mirror node) every quintic is
+// reproduced: layer integrals, values and partial integrals of
+// f = 1 + r − 2r² + 3r³ − 4r⁴ + 5r⁵, ∫ r f 2π dr = 2π Σ c_k r^(k+2)/(k+2).
+TEST(RadialQuadrature, QuinticsAreExactAwayFromTheAxis) {
+    const std::array<double, 6> c{1.0, 1.0, -2.0, 3.0, -4.0, 5.0};
+    const auto f = [&c](double x) {
+        double sum = 0.0;
+        for (int k = 5; k >= 0; --k) {
+            sum = sum * x + c[k];
+        }
+        return sum;
+    };
+    const auto antiderivative = [&c](double x) {
+        double sum = 0.0;
+        for (int k = 0; k < 6; ++k) {
+            sum += c[k] * std::pow(x, k + 2) / (k + 2);
+        }
+        return 2.0 * Pi * sum;
     };
     for (const std::vector<double>& r : Grids()) {
-        if (r.size() < 4) {
-            continue;  // three nodes reach no cubic without the mirror
+        if (r.size() < 6) {
+            continue;  // fewer nodes reach no quintic without the mirror
         }
         const RadialQuadrature q(r);
         const auto v = Sample(r, f);
-        for (std::size_t l = 1; l < q.LayerCount(); ++l) {
+        for (std::size_t l = 2; l < q.LayerCount(); ++l) {
             const double a = r[l];
             const double b = r[l + 1];
             EXPECT_NEAR(q.LayerIntegral(l, v), antiderivative(b) - antiderivative(a), 1e-14)
                 << "layer " << l;
             const double x = a + 0.3 * (b - a);
-            EXPECT_NEAR(q.Value(l, v, x), f(x), 1e-14) << "layer " << l;
+            EXPECT_NEAR(q.Value(l, v, x), f(x), 1e-13) << "layer " << l;
             EXPECT_NEAR(q.PartialIntegral(l, v, x, b), antiderivative(b) - antiderivative(x), 1e-14)
                 << "layer " << l;
         }
     }
 }
 
-// For a field that no cubic reproduces, f = exp(−c r²) with ∫ f 2πr dr = (π/c)(1 − e^(−cR²)),
-// the error falls as the fourth power of the spacing on the wall-clustered grids: halving
-// the steps divides it by about 16 (a trapezoid would give 4).
-TEST(RadialQuadrature, FourthOrderOnSmoothFields) {
+// For a field that no quintic reproduces, f = exp(−c r²) with ∫ f 2πr dr =
+// (π/c)(1 − e^(−cR²)), the error falls as the sixth power of the spacing on the
+// wall-clustered grids: halving the steps divides it by about 64 (a cubic would give 16,
+// a trapezoid 4).
+TEST(RadialQuadrature, SixthOrderOnSmoothFields) {
     const double R = 0.2;
     const double c = 60.0;
     const double exact = Pi / c * (1.0 - std::exp(-c * R * R));
     std::vector<double> errors;
-    for (const int m : {12, 24, 48, 96}) {
+    for (const int m : {12, 24, 48}) {
         const std::vector<double> r = WallClustered(R, m);
         const RadialQuadrature q(r);
         errors.push_back(q.Integral(Sample(r, [c](double x) { return std::exp(-c * x * x); })) -
                          exact);
     }
     for (std::size_t k = 0; k + 1 < errors.size(); ++k) {
-        EXPECT_GT(std::fabs(errors[k] / errors[k + 1]), 13.0) << k;
+        EXPECT_GT(std::fabs(errors[k] / errors[k + 1]), 50.0) << k;
     }
-    EXPECT_LT(std::fabs(errors.back()), 3e-8 * exact);
+    EXPECT_LT(std::fabs(errors.back()), 1e-9 * exact);
 }
 
-// The wall slope is that of the parabola through the last three nodes on their actual
-// spacing: exact for any quadratic however uneven the nodes, second order otherwise.
-TEST(RadialQuadrature, WallSlopeIsExactForQuadraticsOnUnevenNodes) {
+// The wall slope is that of the quartic through the last five nodes on their actual
+// spacing (with mirror nodes through the axis on the smaller grids): exact for any even
+// quartic however uneven the nodes, and for any quartic at all where the grid has five
+// nodes of its own.
+TEST(RadialQuadrature, WallSlopeIsExactForQuarticsOnUnevenNodes) {
     for (const std::vector<double>& r : Grids()) {
         const RadialQuadrature q(r);
         const double R = r.back();
-        const auto f = Sample(r, [](double x) { return 3.0 - 2.0 * x + 5.0 * x * x; });
-        EXPECT_NEAR(q.WallSlope(f), -2.0 + 10.0 * R, 1e-11) << r.size() << " nodes";
+        const auto even =
+            Sample(r, [](double x) { return 3.0 + 5.0 * x * x - 40.0 * std::pow(x, 4); });
+        EXPECT_NEAR(q.WallSlope(even), 10.0 * R - 160.0 * R * R * R, 1e-10) << r.size() << " nodes";
+        if (r.size() >= 5) {
+            const auto any = Sample(r, [](double x) {
+                return 3.0 - 2.0 * x + 5.0 * x * x + 7.0 * x * x * x - 40.0 * std::pow(x, 4);
+            });
+            EXPECT_NEAR(q.WallSlope(any), -2.0 + 10.0 * R + 21.0 * R * R - 160.0 * R * R * R, 1e-10)
+                << r.size() << " nodes";
+        }
     }
 }
 
-TEST(RadialQuadrature, WallSlopeIsSecondOrder) {
+TEST(RadialQuadrature, WallSlopeIsFourthOrder) {
     // f = exp(4r) on the wall-clustered grids, f'(R) = 4 exp(4R).
     const double R = 0.2;
     std::vector<double> errors;
@@ -133,10 +156,12 @@ TEST(RadialQuadrature, WallSlopeIsSecondOrder) {
         errors.push_back(q.WallSlope(Sample(r, [](double x) { return std::exp(4.0 * x); })) -
                          4.0 * std::exp(4.0 * R));
     }
-    // The last steps shrink by four at each halving near the wall of these grids (the sine's
-    // slope vanishes there): second order in the step gives a factor 16 per halving.
+    // The steps near the wall of these grids shrink by four at each halving (the sine's
+    // slope vanishes there): fourth order in the step gives a factor 256 per halving in the
+    // limit (205 and 242 on these grids); the parabola through three nodes would give 16.
     for (std::size_t k = 0; k + 1 < errors.size(); ++k) {
-        EXPECT_NEAR(errors[k] / errors[k + 1], 16.0, 1.5) << k;
+        EXPECT_GT(errors[k] / errors[k + 1], 150.0) << k;
+        EXPECT_LT(errors[k] / errors[k + 1], 300.0) << k;
     }
 }
 

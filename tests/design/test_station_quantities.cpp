@@ -30,9 +30,9 @@ double Parabola(double r) {
 }
 
 // T = 250 + a(z) r² with a = 100 (1 + z/10): k ∂T/∂r at R = 2 k a R, and the heat through
-// the wall, ∫ 2πR · 2 k a R dz = 4πR² k · 100 (z + z²/20), is exactly what the trapezoid
-// gives for an integrand linear in z, on any stations. The wall is at the inlet temperature
-// in the inputs, so no inlet step is assumed.
+// the wall, ∫ 2πR · 2 k a R dz = 4πR² k · 100 (z + z²/20), is exactly what cubic pieces
+// in z give for an integrand linear in z, on any stations: the wall is at the inlet
+// temperature in the inputs, so the solution is smooth at the inlet and integrated in z.
 TEST(StationQuantities, WallHeatFluxAndHeatOnUnevenGrids) {
     RunParameters p = FixtureParameters(R, L, 2.5);
     p.WallTemperature = p.InitialTemperature;
@@ -53,10 +53,9 @@ TEST(StationQuantities, WallHeatFluxAndHeatOnUnevenGrids) {
 }
 
 // Behind a step in wall temperature the flux falls like c z^(-1/3); the heat since the inlet
-// is 2πR · (3/2) c z^(2/3). On ten equal steps the first segment is integrated exactly and
-// the trapezoid over the other nine errs by 0.4 % in all (hand sum of its errors for
-// z^(-1/3) on [1, 10]: 0.027 of 6.96); the trapezoid on the first segment too, with the
-// inlet flux 0, would lose 2/3 · 10^(-2/3) = 14 %.
+// is 2πR · (3/2) c z^(2/3), found exactly at every station of ten equal steps, whatever
+// flux the inlet station's profile shows (here none). A trapezoid in z would lose 14 % on
+// the first segment and 0.4 % over the other nine.
 TEST(StationQuantities, WallHeatBehindAnInletStepFollowsTheCubeRootLaw) {
     RunParameters p = FixtureParameters(R, L, 2.5);
     p.InitialTemperature = 280.0;
@@ -74,15 +73,10 @@ TEST(StationQuantities, WallHeatBehindAnInletStepFollowsTheCubeRootLaw) {
         [](double r, double) { return 50.0 * Parabola(r); }, [](double) { return 1000.0; },
         [](double at) { return 1000.0 * at; }, [](double) { return 500.0; });
     const DesignQuantities d = ComputeDesignQuantities(s, p, LawOf(p));
-    const auto exact = [c](double at) { return 2.0 * Pi * R * 1.5 * c * std::pow(at, 2.0 / 3.0); };
-    EXPECT_NEAR(d.stations[1].wallHeat, exact(1.0), 1e-12);
-    EXPECT_NEAR(d.wallHeat / exact(L), 1.0, 0.005);
-
-    // With the wall at the inlet temperature the flux has no step to follow, and the first
-    // segment is a trapezoid like the others: half of its end flux.
-    p.WallTemperature = p.InitialTemperature;
-    const DesignQuantities plain = ComputeDesignQuantities(s, p, LawOf(p));
-    EXPECT_NEAR(plain.stations[1].wallHeat, 2.0 * Pi * R * 0.5 * flux(1.0), 1e-12);
+    for (const StationQuantities& st : d.stations) {
+        EXPECT_NEAR(st.wallHeat, 2.0 * Pi * R * 1.5 * c * std::pow(st.z, 2.0 / 3.0), 1e-12)
+            << "z = " << st.z;
+    }
 }
 
 // Flow-weighted bulk temperature ∫ u T r dr / ∫ u r dr with T = T0 + a r²:
@@ -152,10 +146,12 @@ TEST(StationQuantities, LargestTemperatureAndWhere) {
 }
 
 // u = C(z) (R² − r²) with C linear in z and a constant G: the dissipation per length is
-// G ∫ (r/2)|du/dr| 2πr dr / 42723 = G π C R⁴ / (2 · 42723), linear in z, so the trapezoid is
-// exact; the wall shear stress is G R / 2; the check is Q·P/42723 with the solution's P.
+// G ∫ (r/2)|du/dr| 2πr dr / 42723 = G π C R⁴ / (2 · 42723), linear in z, which cubic pieces
+// in z integrate exactly (the wall at the inlet temperature: no inlet corner); the wall shear
+// stress is G R / 2; the check is Q·P/42723 with the solution's P.
 TEST(StationQuantities, DissipationWallStressAndTheirCheck) {
     RunParameters p = FixtureParameters(R, L, 2.5);
+    p.WallTemperature = p.InitialTemperature;
     const double g = 3000.0;  // [gf/cm³]
     const auto c = [](double z) { return 1000.0 * (1.0 + 0.05 * z); };
     const auto drop = [](double z) { return 2900.0 * z + z * z; };

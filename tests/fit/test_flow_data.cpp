@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "fit/FlowData.h"
@@ -102,6 +103,73 @@ INSTANTIATE_TEST_SUITE_P(
                 "viscosity (each with its unit in brackets, e.g. \"viscosity [Pa.s]\")"},
         BadData{"temperature [degC],shear rate [1/s],viscosity [Pa.s],viscosity [P]\n",
                 "d.csv:1: column \"viscosity\" appears twice"}));
+
+// Columns held in memory: the header's rules for their headings, a row's checks for each
+// value, and messages that name the row where a file's would name the line.
+TEST(FlowData, ColumnsInMemoryReadAsAFile) {
+    const double t[] = {503.15, 473.15};
+    const double g[] = {10.0, 0.25};
+    const double eta[] = {980665.0, 1.5e3};
+    const FlowColumn columns[] = {
+        {"viscosity [mPa.s]", eta}, {" temperature [K]", t}, {"shear rate [1/s]", g}};
+    const auto points = FlowPointsFromColumns(columns, "arrays");
+    ASSERT_EQ(points.size(), 2U);
+    EXPECT_NEAR(points[0].temperature, 230.0, 1e-12);
+    EXPECT_EQ(points[0].shearRate, 10.0);
+    EXPECT_DOUBLE_EQ(points[0].viscosity, 10.0);
+    EXPECT_EQ(points[0].line, 1);
+    EXPECT_DOUBLE_EQ(points[1].viscosity, 1.5 / 98.0665);
+    EXPECT_EQ(points[1].line, 2);
+
+    struct Bad {
+        FlowColumn temperature, shearRate, viscosity;
+        const char* message;
+    };
+    const double ok[] = {230.0, 240.0};
+    const double negative[] = {1.0, -3.0};
+    const double nan[] = {1.0, std::nan("")};
+    const double three[] = {230.0, 240.0, 250.0};
+    const double none[] = {0.0};
+    for (const Bad& c : {
+             Bad{{"temperature [degC]", ok},
+                 {"shear rate [1/s]", ok},
+                 {"viscosity [Pa.s]", negative},
+                 "arrays, row 2: viscosity -3 Pa.s is not positive"},
+             Bad{{"temperature [degC]", ok},
+                 {"shear rate [1/s]", nan},
+                 {"viscosity [Pa.s]", ok},
+                 "arrays, row 2: shear rate \"nan\" is not a number"},
+             Bad{{"temperature [K]", negative},
+                 {"shear rate [1/s]", ok},
+                 {"viscosity [P]", ok},
+                 "arrays, row 2: temperature -3 K is not above absolute zero"},
+             Bad{{"temperature [degC]", ok},
+                 {"shear rate [1/s]", three},
+                 {"viscosity [P]", ok},
+                 "arrays: the columns hold 2, 3 and 2 values: they must be of one length"},
+             Bad{{"temperature [degC]", {none, 0}},
+                 {"shear rate [1/s]", {none, 0}},
+                 {"viscosity [P]", {none, 0}},
+                 "arrays: the columns hold no values"},
+             Bad{{"temperature [degF]", ok},
+                 {"shear rate [1/s]", ok},
+                 {"viscosity [P]", ok},
+                 "arrays: unit \"degF\" of column \"temperature\" is not one of degC, K"},
+             Bad{{"temperature [degC]", ok},
+                 {"shear rate [1/s]", ok},
+                 {"viscosity", ok},
+                 "arrays: column \"viscosity\" has no unit in brackets: write \"viscosity "
+                 "[Pa.s]\" (units: Pa.s, mPa.s, P, gf.s/cm2)"},
+         }) {
+        const FlowColumn bad[] = {c.temperature, c.shearRate, c.viscosity};
+        try {
+            FlowPointsFromColumns(bad, "arrays");
+            ADD_FAILURE() << "accepted: " << c.message;
+        } catch (const DataError& error) {
+            EXPECT_EQ(std::string(error.what()), c.message);
+        }
+    }
+}
 
 TEST(FlowData, NamesAFileThatCannotBeOpened) {
     EXPECT_THROW(ReadFlowData("/nonexistent/d.csv"), DataError);

@@ -64,6 +64,19 @@ def test_sweep_and_read_result_say_their_units_and_errors():
     assert "OSError" in vellmar.read_result.__doc__
 
 
+def test_fit_says_its_units_and_errors():
+    doc = vellmar.fit.__doc__
+    for keyword in inspect.signature(vellmar.fit).parameters:
+        assert re.search(rf"^{keyword} : ", doc, re.MULTILINE), keyword
+    for unit in ("[degC]", "[1/s]", "[gf.s/cm2]"):
+        assert unit in doc
+    for error in ("FitError", "ValueError", "MaterialError", "ComputationError", "OSError"):
+        assert error in doc
+    for name in ("parameters", "intervals", "rms_deviation", "worst_points", "points"):
+        assert getattr(vellmar.FitResult, name).__doc__, name
+    assert "[gf.s/cm2]" in vellmar.FitResult.__doc__
+
+
 def public_names(namespace):
     return {n for n in dir(namespace) if not n.startswith("_")}
 
@@ -78,12 +91,13 @@ def test_the_stubs_name_what_the_module_holds():
             top[node.target.id] = node
     assert public_names(vellmar) == {n for n in top if not n.startswith("_")}
 
-    for cls in (vellmar.Result, vellmar.ResultFile, vellmar.Material, vellmar.Law):
+    for cls in (vellmar.Result, vellmar.ResultFile, vellmar.Material, vellmar.Law,
+                vellmar.FitResult):
         stubbed = {n.name for n in top[cls.__name__].body if isinstance(n, ast.FunctionDef)}
         assert public_names(cls) == {n for n in stubbed if not n.startswith("_")}
 
 
-@pytest.mark.parametrize("function", ["run", "sweep", "read_result", "read_material"])
+@pytest.mark.parametrize("function", ["run", "sweep", "read_result", "read_material", "fit"])
 def test_the_stubs_signatures_are_the_modules(function):
     stub = next(n for n in stub_tree().body
                 if isinstance(n, ast.FunctionDef) and n.name == function)
