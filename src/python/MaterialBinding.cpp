@@ -201,7 +201,6 @@ parameters.)doc")
         .def("__repr__", [](const LawHandle& h) { return "<vellmar.Law: " + h.law->Name() + ">"; })
         .def(py::pickle([](const LawHandle& h) { return LawState(*h.law); },
                         [](const py::tuple& state) { return LawHandle{LawFromState(state)}; }));
-    PickleWithEveryProtocol(module.attr("Law"));
 
     py::class_<Material>(module, "Material", R"doc(A material: a viscosity law with its parameters,
 as a material file gives it. Read one with Material.from_file(path) or
@@ -250,7 +249,6 @@ Materials pickle (as the text of their material file in cgs units).)doc")
             "eta [gf.s/cm2] at temperature [degC] and shear_rate [1/s]; see vellmar.viscosity.")
         .def("__repr__", &MaterialRepr)
         .def(py::pickle(&MaterialState, &MaterialFromState));
-    PickleWithEveryProtocol(module.attr("Material"));
 
     module.def(
         "_read_material", [](py::handle path) { return MaterialOf(path); }, py::arg("path"),

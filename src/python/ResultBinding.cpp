@@ -605,7 +605,6 @@ dissipation_check [cal/s]. The fluid is the result's law (Result.law): the Sutte
 the five fields or a material's own law. Raises vellmar.ComputationError naming the place.)doc")
         .def("__repr__", &Repr)
         .def(py::pickle(&GetState, &SetState));
-    PickleWithEveryProtocol(module.attr("Result"));
 
     const std::vector<RunKeyword>& k = RunKeywords();
     const auto real = [&](int i) {

@@ -208,7 +208,6 @@ inputs : dict                   the fifteen inputs as the summary prints them)do
                         std::to_string(f.z.size()) + " stations>";
              })
         .def(py::pickle(&GetState, &SetState));
-    PickleWithEveryProtocol(module.attr("ResultFile"));
 
     module.def("_read_result", &Read, py::arg("path"),
                "The compiled reader behind vellmar.read_result, which documents it.");

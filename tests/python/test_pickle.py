@@ -115,6 +115,12 @@ def test_results_files_and_materials_pickle_with_every_protocol(tmp_path):
         assert numpy.array_equal(copied.temperature, result.temperature)
         assert pickle.loads(pickle.dumps(read, protocol)).inputs == read.inputs
         assert pickle.loads(pickle.dumps(material, protocol)).parameters == material.parameters
+    # A class without a state is refused alike by every protocol.
+    fit = vellmar.fit(REPOSITORY / "examples" / "data" / "pp-viscometer.csv",
+                      reference_temperature=230.0)
+    for protocol in range(pickle.HIGHEST_PROTOCOL + 1):
+        with pytest.raises(TypeError, match="cannot pickle 'vellmar.FitResult' object"):
+            pickle.dumps(fit, protocol)
 
 
 DAMAGED_LAW_STATES = {
