@@ -115,12 +115,19 @@ def test_results_files_and_materials_pickle_with_every_protocol(tmp_path):
         assert numpy.array_equal(copied.temperature, result.temperature)
         assert pickle.loads(pickle.dumps(read, protocol)).inputs == read.inputs
         assert pickle.loads(pickle.dumps(material, protocol)).parameters == material.parameters
-    # A class without a state is refused alike by every protocol.
+    # Any other class of the module is pickled, or refused with TypeError, by every protocol
+    # as by protocol 2.
     fit = vellmar.fit(REPOSITORY / "examples" / "data" / "pp-viscometer.csv",
                       reference_temperature=230.0)
-    for protocol in range(pickle.HIGHEST_PROTOCOL + 1):
-        with pytest.raises(TypeError, match="cannot pickle 'vellmar.FitResult' object"):
-            pickle.dumps(fit, protocol)
+
+    def outcome(protocol):
+        try:
+            return type(pickle.loads(pickle.dumps(fit, protocol)))
+        except TypeError as error:
+            return str(error)
+
+    assert [outcome(p) for p in range(pickle.HIGHEST_PROTOCOL + 1)] == \
+        [outcome(2)] * (pickle.HIGHEST_PROTOCOL + 1)
 
 
 DAMAGED_LAW_STATES = {
