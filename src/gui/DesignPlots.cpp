@@ -7,54 +7,28 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "gui/VclForms.h"
+#include "gui/PlotFrame.h"
 
 namespace vellmar {
 
 namespace {
 
-// One colour, line and marker per run, in the order the runs were opened.
-struct RunLook {
-    QColor colour;
-    Qt::PenStyle line;
-    QCPScatterStyle::ScatterShape marker;
-};
-const std::array<RunLook, 5> kRunLooks = {{
-    {QColor(0xd6, 0x27, 0x28), Qt::SolidLine, QCPScatterStyle::ssDisc},
-    {QColor(0x1f, 0x4e, 0xb4), Qt::DashLine, QCPScatterStyle::ssSquare},
-    {QColor(0x2c, 0xa0, 0x2c), Qt::DotLine, QCPScatterStyle::ssTriangle},
-    {QColor(0xf0, 0x8a, 0x0e), Qt::DashDotLine, QCPScatterStyle::ssDiamond},
-    {QColor(0x55, 0x3c, 0x9a), Qt::DashDotDotLine, QCPScatterStyle::ssCross},
+// One colour per run, in the order the runs were opened; line and marker as in the other
+// plots.
+const std::array<QColor, 5> kRunColours = {{
+    QColor(0xd6, 0x27, 0x28),
+    QColor(0x1f, 0x4e, 0xb4),
+    QColor(0x2c, 0xa0, 0x2c),
+    QColor(0xf0, 0x8a, 0x0e),
+    QColor(0x55, 0x3c, 0x9a),
 }};
 
-constexpr int kMostMarkedPoints = 60;
 constexpr int kPanelHeight = 150;  // [px] of a saved picture's panel, at most
 
-QFont Font(int pixelSize, bool bold = false) {
-    QFont font = FormFont(pixelSize);
-    font.setBold(bold);
-    return font;
-}
-
 QCustomPlot* MakePlot(QWidget* parent, const QString& title, const QString& x, const QString& y) {
-    auto* plot = new QCustomPlot(parent);
-    plot->setMinimumSize(470, 300);
-    plot->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
-    plot->plotLayout()->insertRow(0);
-    plot->plotLayout()->addElement(0, 0, new QCPTextElement(plot, title, Font(15, true)));
-    plot->legend->setVisible(true);
-    plot->legend->setFont(Font(12));
-    plot->legend->setBorderPen(Qt::NoPen);
-    plot->legend->setFillOrder(QCPLegend::foColumnsFirst);
-    plot->legend->setWrap(3);
-    plot->axisRect()->insetLayout()->take(plot->legend);
-    plot->plotLayout()->addElement(2, 0, plot->legend);
-    plot->plotLayout()->setRowStretchFactor(2, 0.001);
-    for (auto [axis, label] : {std::pair{plot->xAxis, x}, std::pair{plot->yAxis, y}}) {
-        axis->setLabel(label);
-        axis->setLabelFont(Font(14));
-        axis->setTickLabelFont(Font(12));
-    }
+    QCustomPlot* plot = MakeTitledPlot(parent, title);
+    StyleAxis(plot->xAxis, x);
+    StyleAxis(plot->yAxis, y);
     QObject::connect(plot, &QCustomPlot::mouseDoubleClick, plot, [plot] {
         plot->rescaleAxes();
         plot->replot();
@@ -70,7 +44,7 @@ DesignPlots::DesignPlots(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     panel_ = new QLabel(this);
     panel_->setObjectName(QStringLiteral("DesignPanel"));
-    panel_->setFont(Font(14));
+    panel_->setFont(PlotFont(14));
     panel_->setTextFormat(Qt::PlainText);
     panel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     panel_->setWordWrap(true);
@@ -144,14 +118,15 @@ void DesignPlots::SetSummaries(const std::vector<Shown>& shown, char separator) 
     }
     for (std::size_t r = 0; r < shown_.size(); ++r) {
         const DesignSummary& summary = shown_[r].Summary;
-        const RunLook& look = kRunLooks[r % kRunLooks.size()];
+        const RunLook& look = RunLooks[r % RunLooks.size()];
+        const QColor& colour = kRunColours[r % kRunColours.size()];
         const auto add = [&](Plot which, const QVector<double>& keys,
                              const QVector<double>& values) {
             QCPGraph* graph = plots_[which]->addGraph();
             graph->setName(shown_[r].Name);
-            graph->setPen(QPen(look.colour, 2, look.line));
-            if (keys.size() <= kMostMarkedPoints) {
-                graph->setScatterStyle(QCPScatterStyle(look.marker, look.colour, look.colour, 5));
+            graph->setPen(QPen(colour, 2, look.line));
+            if (keys.size() <= MostMarkedPoints) {
+                graph->setScatterStyle(QCPScatterStyle(look.marker, colour, colour, 5));
             }
             graph->setData(keys, values);
         };
@@ -193,7 +168,7 @@ void DesignPlots::SetSummaries(const std::vector<Shown>& shown, char separator) 
 
 void DesignPlots::Paint(QCPPainter& painter, QSize size) {
     painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
-    painter.setFont(Font(13));
+    painter.setFont(PlotFont(13));
     painter.setPen(Qt::black);
     const int textWidth = size.width() - 24;
     const QRect needed = painter.fontMetrics().boundingRect(

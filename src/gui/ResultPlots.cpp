@@ -20,6 +20,7 @@
 #include <limits>
 
 #include "gui/DesignPlots.h"
+#include "gui/PlotFrame.h"
 #include "gui/VclForms.h"
 #include "report/ResultCsv.h"
 
@@ -35,21 +36,6 @@ const QColor kTemperatureColour(0xd6, 0x27, 0x28);
 const QColor kVelocityColour(0x1f, 0x4e, 0xb4);
 const QColor kPressureColour(0x55, 0x3c, 0x9a);
 
-// How overlaid files are told apart: a line style and a marker each, in the order opened.
-struct FileLook {
-    Qt::PenStyle line;
-    QCPScatterStyle::ScatterShape marker;
-};
-const std::array<FileLook, 5> kFileLooks = {{
-    {Qt::SolidLine, QCPScatterStyle::ssDisc},
-    {Qt::DashLine, QCPScatterStyle::ssSquare},
-    {Qt::DotLine, QCPScatterStyle::ssTriangle},
-    {Qt::DashDotLine, QCPScatterStyle::ssDiamond},
-    {Qt::DashDotDotLine, QCPScatterStyle::ssCross},
-}};
-
-// Markers are drawn while they still stand apart; a long table is a line.
-constexpr int kMostMarkedPoints = 60;
 // How near the pointer must come to a data point to mark it [px].
 constexpr double kReach = 12.0;
 // The least height of the headline above the plots in a saved picture [px].
@@ -83,18 +69,6 @@ QLocale TickLocale(char separator) {
     return locale;
 }
 
-QFont PlotFont(int pixelSize, bool bold = false) {
-    QFont font = FormFont(pixelSize);
-    font.setBold(bold);
-    return font;
-}
-
-void StyleAxis(QCPAxis* axis, const QString& label) {
-    axis->setLabel(label);
-    axis->setLabelFont(PlotFont(14));
-    axis->setTickLabelFont(PlotFont(12));
-}
-
 //! The range [low, high] widened by a twentieth of its span on both sides, so that no
 //! curve runs along the frame; a flat curve gets a span around its value.
 QCPRange Padded(double low, double high) {
@@ -112,26 +86,9 @@ QCPRange PaddedRange(const Values& values) {
 }
 
 QCustomPlot* MakePlot(QWidget* parent, const QString& title) {
-    auto* plot = new QCustomPlot(parent);
-    // Room for the legend's three columns of positions and for the axis titles.
-    plot->setMinimumSize(470, 300);
+    QCustomPlot* plot = MakeTitledPlot(parent, title);
     plot->setMouseTracking(true);
-    // Drag to pan, the wheel to zoom about the pointer, both axes at once.
-    plot->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
     plot->setLocale(TickLocale('.'));
-
-    plot->plotLayout()->insertRow(0);
-    plot->plotLayout()->addElement(0, 0, new QCPTextElement(plot, title, PlotFont(15, true)));
-
-    // The legend goes below the axes, where it hides no curve.
-    plot->legend->setVisible(true);
-    plot->legend->setFont(PlotFont(12));
-    plot->legend->setBorderPen(Qt::NoPen);
-    plot->legend->setFillOrder(QCPLegend::foColumnsFirst);
-    plot->legend->setWrap(3);
-    plot->axisRect()->insetLayout()->take(plot->legend);
-    plot->plotLayout()->addElement(2, 0, plot->legend);
-    plot->plotLayout()->setRowStretchFactor(2, 0.001);
     return plot;
 }
 
@@ -150,7 +107,7 @@ QCPGraph* AddCurve(QCustomPlot* plot, QCPAxis* valueAxis, const QString& name, c
     QCPGraph* graph = plot->addGraph(plot->xAxis, valueAxis);
     graph->setName(name);
     graph->setPen(QPen(colour, 2));
-    if (keys.size() <= kMostMarkedPoints) {
+    if (keys.size() <= MostMarkedPoints) {
         graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, colour, colour, 5));
     }
     // The keys are sorted already: the stations run down the tube, the nodes outwards.
@@ -392,11 +349,11 @@ QCPGraph* ResultPlots::AddResultCurve(Plot which, QCPAxis* valueAxis, int result
     if (Overlaid()) {
         // Each file has its own line and marker; the colours keep their meaning (position,
         // quantity), and the legend names each file once.
-        const FileLook& look = kFileLooks[static_cast<std::size_t>(result) % kFileLooks.size()];
+        const RunLook& look = RunLooks[static_cast<std::size_t>(result) % RunLooks.size()];
         QPen pen = graph->pen();
         pen.setStyle(look.line);
         graph->setPen(pen);
-        if (keys.size() <= kMostMarkedPoints) {
+        if (keys.size() <= MostMarkedPoints) {
             graph->setScatterStyle(QCPScatterStyle(look.marker, colour, colour, 6));
         }
         graph->removeFromLegend();
@@ -418,7 +375,7 @@ void ResultPlots::AddLegendKeys() {
     for (int p = 0; p < PlotCount; ++p) {
         const Plot which = static_cast<Plot>(p);
         for (std::size_t r = 0; r < results_.size(); ++r) {
-            const FileLook& look = kFileLooks[r % kFileLooks.size()];
+            const RunLook& look = RunLooks[r % RunLooks.size()];
             key(which, plots_[p]->yAxis, results_[r].Name, QPen(Qt::black, 2, look.line),
                 QCPScatterStyle(look.marker, Qt::black, Qt::black, 6));
         }

@@ -187,12 +187,12 @@ INSTANTIATE_TEST_SUITE_P(Accurate, DesignPhysics, ::testing::Values(testing::Acc
 // those of the layer on its wall side, an error first order in Δr), and with Pe ≈ 8800 the
 // thermal layer at the wall spans only a few of the 20 layers, over which the one-sided
 // difference for the wall flux reaches (its quartic through five nodes spans most of the
-// layer and finds less heat than the march puts into the melt). Both errors shrink with Δr at first order: doubling
-// the layers about halves the closure error. Near the inlet the march's wall flux also swings
-// from station to station (Crank-Nicolson after the step in wall temperature), which adds a
-// part that shrinks with Δz. The march's own bulk temperature, a ring-flow sum
-// over mid-layer temperatures, differs from the quadrature over the nodes by about 0.5 % of
-// the temperature rise, a small part of the closure error.
+// layer and finds less heat than the march puts into the melt). Both errors shrink with Δr at first
+// order: doubling the layers about halves the closure error. Near the inlet the march's wall flux
+// also swings from station to station (Crank-Nicolson after the step in wall temperature), which
+// adds a part that shrinks with Δz. The march's own bulk temperature, a ring-flow sum over
+// mid-layer temperatures, differs from the quadrature over the nodes by about 0.5 % of the
+// temperature rise, a small part of the closure error.
 
 TEST(StandardEnergyBalance, ClosureErrorIsFirstOrderInTheLayerWidth) {
     std::array<double, 3> closure{};

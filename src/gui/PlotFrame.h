@@ -1,0 +1,42 @@
+#pragma once
+// What every plot of the plot window shares: its fonts, its frame (a title row, the legend
+// below the axes, drag and zoom) and how the curves of several runs are told apart.
+
+#include <qcustomplot.h>
+
+#include <QFont>
+#include <QString>
+#include <array>
+
+class QWidget;
+
+namespace vellmar {
+
+//! The plots' font at `pixelSize`, bold if asked.
+QFont PlotFont(int pixelSize, bool bold = false);
+
+//! Labels `axis` with `label` in the plots' fonts.
+void StyleAxis(QCPAxis* axis, const QString& label);
+
+//! A plot with `title` above the axes and the legend below them, where it hides no curve;
+//! drag pans and the wheel zooms about the pointer, both axes at once.
+QCustomPlot* MakeTitledPlot(QWidget* parent, const QString& title);
+
+//! How the curves of overlaid runs are told apart: a line style and a marker each, in the
+//! order the runs were opened.
+struct RunLook {
+    Qt::PenStyle line;
+    QCPScatterStyle::ScatterShape marker;
+};
+inline constexpr std::array<RunLook, 5> RunLooks = {{
+    {Qt::SolidLine, QCPScatterStyle::ssDisc},
+    {Qt::DashLine, QCPScatterStyle::ssSquare},
+    {Qt::DotLine, QCPScatterStyle::ssTriangle},
+    {Qt::DashDotLine, QCPScatterStyle::ssDiamond},
+    {Qt::DashDotDotLine, QCPScatterStyle::ssCross},
+}};
+
+//! Markers are drawn while they still stand apart; a longer table is a line.
+inline constexpr int MostMarkedPoints = 60;
+
+}  // namespace vellmar
