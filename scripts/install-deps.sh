@@ -14,7 +14,7 @@ packages=(
     dpkg-dev desktop-file-utils file man-db
     python3
     pybind11-dev python3-dev python3-numpy python3-pytest python3-matplotlib
-    python3-dask python3-distributed
+    python3-dask python3-distributed python3-pandas
 )
 
 missing=()

@@ -17,14 +17,30 @@ namespace vellmar::scripting {
 
 namespace {
 
-CaseOutcome RunOneCase(const InputTexts& texts, char separator) {
+ModelRun RunCase(const CaseInputs& inputs, char separator) {
+    if (inputs.accurate) {
+        return RunAccurateModel(inputs.texts, separator, *inputs.accurate, inputs.law.get());
+    }
+    if (inputs.law) {
+        throw VellmarError("the " + inputs.law->Name() +
+                           " law of a material runs only with the accurate solution");
+    }
+    return RunModel(inputs.texts, separator);
+}
+
+CaseOutcome RunOneCase(const CaseInputs& inputs, char separator) {
     CaseOutcome outcome;
     try {
-        const ModelRun run = RunModel(texts, separator);
+        const ModelRun run = RunCase(inputs, separator);
         outcome.kind = CaseOutcome::Kind::Completed;
         outcome.inputs = run.Inputs;
         outcome.pressureDrop = run.Output.PressureDrop.back();
         outcome.bulkTemperature = run.Output.BulkTemp.back();
+        if (run.Accurate && !run.Accurate->pressureDrop.empty() &&
+            !run.Accurate->bulkTemperature.empty()) {
+            outcome.pressureDropError = run.Accurate->pressureDrop.back();
+            outcome.bulkTemperatureError = run.Accurate->bulkTemperature.back();
+        }
     } catch (const InputRejected& e) {
         outcome.kind = CaseOutcome::Kind::InputRejected;
         outcome.message = e.what();
@@ -41,6 +57,16 @@ CaseOutcome RunOneCase(const InputTexts& texts, char separator) {
 }  // namespace
 
 std::vector<CaseOutcome> RunCases(std::span<const InputTexts> cases, char separator,
+                                  const CaseRunnerOptions& options) {
+    std::vector<CaseInputs> standard;
+    standard.reserve(cases.size());
+    for (const InputTexts& texts : cases) {
+        standard.push_back({texts, std::nullopt, nullptr});
+    }
+    return RunCases(std::span<const CaseInputs>(standard), separator, options);
+}
+
+std::vector<CaseOutcome> RunCases(std::span<const CaseInputs> cases, char separator,
                                   const CaseRunnerOptions& options) {
     std::vector<CaseOutcome> outcomes(cases.size());
     if (cases.empty()) {

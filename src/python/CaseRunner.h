@@ -4,14 +4,29 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "accurate/AccurateSolution.h"
 #include "app/RunInputs.h"
+#include "laws/ViscosityLaw.h"
 #include "solver/RunParameters.h"
 
 namespace vellmar::scripting {
+
+//! One case: the field texts and how to solve them.
+struct CaseInputs {
+    InputTexts texts;
+    //! The accurate solution's options (a checked tolerance); empty for the standard march.
+    std::optional<AccurateOptions> accurate;
+    //! A material's own law, which only the accurate solution runs; empty for the Sutterby
+    //! law of the five material fields. Shared by the cases of one material: a law does
+    //! not change once built, and the solver only reads it.
+    std::shared_ptr<const ViscosityLaw> law;
+};
 
 struct CaseOutcome {
     enum class Kind {
@@ -27,6 +42,10 @@ struct CaseOutcome {
     RunParameters inputs;          //!< as converted (Completed only)
     double pressureDrop = 0.0;     //!< from the inlet to the outlet [gf/cm²]
     double bulkTemperature = 0.0;  //!< flow-weighted mean at the outlet [℃]
+    //! The accurate solution's error estimates of the two numbers above (Completed accurate
+    //! cases only; empty for the standard march, which has none).
+    std::optional<double> pressureDropError;     //!< [gf/cm²]
+    std::optional<double> bulkTemperatureError;  //!< [℃]
 };
 
 struct CaseRunnerOptions {
@@ -40,9 +59,14 @@ struct CaseRunnerOptions {
     int pollMilliseconds = 50;
 };
 
-//! Runs every case (RunModel with `separator`) on `options.threads` worker threads and
-//! returns the outcomes in the order of the cases. The calling thread only waits (and polls
-//! keepGoing); it returns when every worker has finished its last case.
+//! Runs every case (RunModel, or RunAccurateModel for a case with accurate options, with
+//! `separator`) on `options.threads` worker threads and returns the outcomes in the order
+//! of the cases. The calling thread only waits (and polls keepGoing); it returns when every
+//! worker has finished its last case. A case with a law but no accurate options Fails.
+std::vector<CaseOutcome> RunCases(std::span<const CaseInputs> cases, char separator,
+                                  const CaseRunnerOptions& options);
+
+//! RunCases of standard runs of `cases`.
 std::vector<CaseOutcome> RunCases(std::span<const InputTexts> cases, char separator,
                                   const CaseRunnerOptions& options);
 

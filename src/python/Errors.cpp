@@ -94,6 +94,13 @@ void RaiseOSError(int error, const std::string& message, py::handle path) {
     throw py::error_already_set();
 }
 
+void CallRaisingPythonErrors(const std::function<void()>& call) {
+    // Called through a function object of pybind11, which translates what `call` throws
+    // exactly as for any function of the module.
+    const py::cpp_function through([&call] { call(); });
+    through();
+}
+
 py::handle ComputationErrorType() {
     return computationErrorType;
 }
@@ -102,11 +109,6 @@ void RaiseWithNote(py::handle type, const std::string& message, const std::strin
     const py::object exception = py::reinterpret_borrow<py::object>(type)(message);
     exception.attr("add_note")(note);
     PyErr_SetObject(type.ptr(), exception.ptr());
-    throw py::error_already_set();
-}
-
-void RaiseNotImplemented(const std::string& message) {
-    PyErr_SetString(PyExc_NotImplementedError, message.c_str());
     throw py::error_already_set();
 }
 

@@ -8,6 +8,7 @@
 
 #include <pybind11/pybind11.h>
 
+#include <functional>
 #include <string>
 
 namespace vellmar::python {
@@ -30,7 +31,9 @@ py::handle ComputationErrorType();
 [[noreturn]] void RaiseWithNote(py::handle type, const std::string& message,
                                 const std::string& note);
 
-//! Raises NotImplementedError(message).
-[[noreturn]] void RaiseNotImplemented(const std::string& message);
+//! Calls `call` and turns any exception of the core or of pybind11 it throws into the Python
+//! exception the module raises for it at its boundary, thrown as py::error_already_set, so
+//! that a caller can look at it (and add a note) before passing it on.
+void CallRaisingPythonErrors(const std::function<void()>& call);
 
 }  // namespace vellmar::python

@@ -3,8 +3,11 @@
 #include <pybind11/numpy.h>
 
 #include <cstddef>
+#include <string>
 #include <utility>
+#include <vector>
 
+#include "laws/LawFromParameters.h"
 #include "laws/SutterbyLaw.h"
 #include "material/MaterialFile.h"
 #include "python/PyValues.h"
@@ -14,12 +17,7 @@ namespace vellmar::python {
 namespace {
 
 constexpr int kMaterialStateVersion = 1;  // layout of a pickled Material
-
-//! A viscosity law on its own, shared by the objects that hand it out: a law does not
-//! change once built.
-struct LawHandle {
-    std::shared_ptr<const ViscosityLaw> law;
-};
+constexpr int kLawStateVersion = 1;       // layout of a pickled Law
 
 py::dict ParameterValues(const ViscosityLaw& law) {
     py::dict values;
@@ -113,9 +111,42 @@ Material MaterialFromState(const py::tuple& state) {
 
 }  // namespace
 
+py::tuple LawState(const ViscosityLaw& law) {
+    py::list parameters;
+    for (const LawParameter& parameter : law.Parameters()) {
+        parameters.append(py::make_tuple(parameter.name, parameter.value));
+    }
+    return py::make_tuple(kLawStateVersion, law.Name(), py::tuple(parameters));
+}
+
+std::shared_ptr<const ViscosityLaw> LawFromState(const py::tuple& state) {
+    if (state.size() != 3 || !py::isinstance<py::int_>(state[0]) ||
+        state[0].cast<int>() != kLawStateVersion) {
+        throw py::value_error("pickled state of an unknown vellmar.Law version");
+    }
+    std::vector<LawParameter> parameters;
+    for (const py::handle item : state[2].cast<py::tuple>()) {
+        const auto pair = item.cast<py::tuple>();
+        if (pair.size() != 2) {
+            throw py::value_error("pickled vellmar.Law: a parameter must be (name, value)");
+        }
+        parameters.push_back({pair[0].cast<std::string>(), pair[1].cast<double>(), {}});
+    }
+    try {
+        return LawFromParameters(state[1].cast<std::string>(), parameters);
+    } catch (const VellmarError& error) {
+        throw py::value_error(std::string("pickled vellmar.Law: ") + error.what());
+    }
+}
+
 Material MaterialOf(py::handle value) {
     if (py::isinstance<Material>(value)) {
         return value.cast<const Material&>();
+    }
+    if (py::isinstance<LawHandle>(value)) {
+        Material material;
+        material.law = value.cast<const LawHandle&>().law->Clone();
+        return material;
     }
     const std::string path = FileSystemPath(value);
     return ReadMaterialFile(path);
@@ -142,7 +173,9 @@ void BindMaterial(py::module_& module) {
 
 Units: viscosity [gf.s/cm2], temperature [degC], shear rate [1/s]. Get one from a material
 (Material.viscosity_law) or build the Sutterby law of the window's five fields with
-Law.sutterby(eta0, a, b, aa, bb).)doc")
+Law.sutterby(eta0, a, b, aa, bb). A law can be vellmar.run's material (with accurate=True
+unless it is a Sutterby law), and it pickles: its name and the very doubles of its
+parameters.)doc")
         .def_static(
             "sutterby",
             [](double eta0, double a, double b, double aa, double bb) {
@@ -165,7 +198,9 @@ Law.sutterby(eta0, a, b, aa, bb).)doc")
             [](py::handle self, py::handle t, py::handle g) { return Viscosity(self, t, g); },
             py::arg("temperature"), py::arg("shear_rate"),
             "eta [gf.s/cm2] at temperature [degC] and shear_rate [1/s]; see vellmar.viscosity.")
-        .def("__repr__", [](const LawHandle& h) { return "<vellmar.Law: " + h.law->Name() + ">"; });
+        .def("__repr__", [](const LawHandle& h) { return "<vellmar.Law: " + h.law->Name() + ">"; })
+        .def(py::pickle([](const LawHandle& h) { return LawState(*h.law); },
+                        [](const py::tuple& state) { return LawHandle{LawFromState(state)}; }));
 
     py::class_<Material>(module, "Material", R"doc(A material: a viscosity law with its parameters,
 as a material file gives it. Read one with Material.from_file(path) or

@@ -153,8 +153,8 @@ JsonValue ModelRunSummary(const ModelRun& run) {
     const RunParameters& p = run.Inputs;
     if (!run.FieldLaw && !run.MaterialLaw) {
         throw VellmarError(
-            "The summary of a material's own law needs the run itself: the law does not travel "
-            "with a pickled result");
+            "The summary of a material's own law needs that law, which a result pickled by an "
+            "older vellmar does not carry");
     }
     const SutterbyLaw fieldLaw(p.Eta0, p.SutterbyA, p.SutterbyB, p.ShiftAA, p.ShiftBB);
     const ViscosityLaw& law = run.MaterialLaw ? *run.MaterialLaw : fieldLaw;

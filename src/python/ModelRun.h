@@ -65,7 +65,7 @@ struct ModelRun {
     //! The accurate solution's tolerance and estimates; empty for the standard march.
     std::optional<AccurateEstimates> Accurate;
     //! True when the fluid is the Sutterby law of the five material fields; false for a
-    //! material's own law, which the run does not keep.
+    //! material's own law (MaterialLaw).
     bool FieldLaw = true;
     //! The stations and nodes the result file reports: every station and node of the
     //! standard march.
@@ -75,7 +75,8 @@ struct ModelRun {
     //! them; empty for the standard march, whose full solution is Output.
     std::shared_ptr<const FlowSolution> Full;
     //! A material's own law, kept for the summary's law and design quantities; empty when
-    //! the fluid is the Sutterby law of the five material fields.
+    //! the fluid is the Sutterby law of the five material fields (and in a result of a
+    //! material's law unpickled from an older version, which did not carry it).
     std::shared_ptr<const ViscosityLaw> MaterialLaw;
 };
 

@@ -10,6 +10,7 @@
 #include "python/FitBinding.h"
 #include "python/MaterialBinding.h"
 #include "python/PublicFunctions.h"
+#include "python/PyValues.h"
 #include "python/ResultBinding.h"
 #include "python/ResultFileBinding.h"
 #include "python/SweepBinding.h"
@@ -50,4 +51,5 @@ when the module is imported: vellmar.decimal_separator.)doc";
     vellmar::python::BindResultFile(module);
     vellmar::python::BindSweep(module);
     vellmar::python::DefinePublicFunctions(module);
+    vellmar::python::PickleWithEveryProtocol(module);
 }

@@ -33,7 +33,7 @@ std::string RunSource() {
     return "def run(\n"
            "    *,\n" +
            parameters +
-           "    material: 'None | str | os.PathLike | Material' = None,\n"
+           "    material: 'None | str | os.PathLike | Material | Law' = None,\n"
            "    accurate: 'bool' = False,\n"
            "    tolerance: 'float' = " +
            Repr(py::float_(DefaultTolerance)) +

@@ -1,5 +1,6 @@
 #include "python/PyValues.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace vellmar::python {
@@ -81,6 +82,24 @@ py::object ToPython(const JsonValue& value) {
         }
     }
     return py::none();
+}
+
+void PickleWithEveryProtocol(py::module_& module) {
+    for (const auto& [name, value] : py::reinterpret_borrow<py::dict>(module.attr("__dict__"))) {
+        // The classes bound with pybind11; the exception types are Python's own.
+        if (!PyType_Check(value.ptr()) ||
+            py::detail::get_type_info(reinterpret_cast<PyTypeObject*>(value.ptr())) == nullptr) {
+            continue;
+        }
+        py::setattr(value, "__reduce_ex__",
+                    py::cpp_function(
+                        [](py::handle self, int protocol) -> py::object {
+                            const py::object object =
+                                py::module_::import("builtins").attr("object");
+                            return object.attr("__reduce_ex__")(self, std::max(protocol, 2));
+                        },
+                        py::is_method(value), py::arg("protocol")));
+    }
 }
 
 }  // namespace vellmar::python

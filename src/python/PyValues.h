@@ -31,6 +31,13 @@ std::vector<double> UnpackDoubles(py::handle bytes, const char* what,
 //! them (os.fsencode). A path with a zero byte in it is refused with ValueError.
 std::string FileSystemPath(py::handle path);
 
+//! Makes every class that `module` binds pickle alike with every protocol. Protocols 0 and
+//! 1 would go through copyreg._reduce_ex, which calls pybind11's base type on the object and
+//! aborts the interpreter; the reduction of protocol 2 (an empty instance, then __setstate__)
+//! is a plain call that every protocol records, and a class without a state is refused
+//! with TypeError ("cannot pickle ...") as with protocol 2. Call it after the bindings.
+void PickleWithEveryProtocol(py::module_& module);
+
 //! A JSON value as Python holds what json.loads gives: None, bool, int, float, str, list and
 //! dict (keys in their order).
 py::object ToPython(const JsonValue& value);

@@ -61,6 +61,11 @@ py::dict GetState(const ModelRun& run) {
     state["bulk_temperature"] = PackDoubles(out.BulkTemp);
     state["wall_shear_rate"] = PackDoubles(out.WallShearRate);
     state["field_law"] = run.FieldLaw;
+    if (run.MaterialLaw) {
+        // A material's own law travels with its result: the summary and the design
+        // quantities need it. States of older versions lack the key.
+        state["law"] = LawState(*run.MaterialLaw);
+    }
     if (run.Full) {
         // The accurate solution's own grid, from which its design quantities come.
         const FlowSolution& full = *run.Full;
@@ -116,6 +121,13 @@ ModelRun SetState(const py::dict& state) {
     out.BulkTemp = UnpackDoubles(state["bulk_temperature"], "bulk_temperature", stations);
     out.WallShearRate = UnpackDoubles(state["wall_shear_rate"], "wall_shear_rate", stations);
     run.FieldLaw = !state.contains("field_law") || state["field_law"].cast<bool>();
+    if (state.contains("law")) {
+        if (run.FieldLaw) {
+            throw py::value_error(
+                "pickled state: a material's law beside the law of the five fields");
+        }
+        run.MaterialLaw = LawFromState(state["law"].cast<py::tuple>());
+    }
     if (state.contains("full_r")) {
         FlowSolution full;
         full.Radius = UnpackDoubles(state["full_r"], "full_r");
@@ -163,19 +175,29 @@ py::object Optional(const std::optional<double>& value) {
     return value ? py::object(py::float_(*value)) : py::none();
 }
 
-//! The design quantities of the run's solution on its grid, with the law of the five fields.
+//! The law that produced `run`: the Sutterby law of its five fields or a material's own
+//! law; empty for a result of a material's law pickled by a version that did not keep it.
+std::shared_ptr<const ViscosityLaw> LawOfRun(const ModelRun& run) {
+    if (run.FieldLaw) {
+        const RunParameters& p = run.Inputs;
+        return std::make_shared<const SutterbyLaw>(p.Eta0, p.SutterbyA, p.SutterbyB, p.ShiftAA,
+                                                   p.ShiftBB);
+    }
+    return run.MaterialLaw;
+}
+
+//! The design quantities of the run's solution on its grid, with the run's law.
 py::dict Design(const ModelRun& run) {
-    if (!run.FieldLaw) {
+    const std::shared_ptr<const ViscosityLaw> law = LawOfRun(run);
+    if (!law) {
         throw py::value_error(
-            "design() needs the Sutterby law of the five fields; a result of a material's "
-            "own law does not keep that law");
+            "design() needs the material's law, which a result pickled by an older vellmar "
+            "does not carry");
     }
     DesignQuantities design;
     {
         py::gil_scoped_release release;
-        const SutterbyLaw law(run.Inputs.Eta0, run.Inputs.SutterbyA, run.Inputs.SutterbyB,
-                              run.Inputs.ShiftAA, run.Inputs.ShiftBB);
-        design = ComputeDesignQuantities(run.Output, run.Inputs, law);
+        design = ComputeDesignQuantities(run.Output, run.Inputs, *law);
     }
     const auto column = [&](double StationQuantities::*member) {
         std::vector<double> values;
@@ -320,51 +342,72 @@ AccurateOptions AccurateOptionsOf(py::handle tolerance, char separator) {
 
 py::object Run(std::span<const py::object> values, const py::object& material, bool accurate,
                const py::object& tolerance) {
+    const scripting::CaseInputs inputs = PrepareRun(values, material, accurate, tolerance);
     const char separator = ModuleSeparator();
-    std::optional<AccurateOptions> options;
+    auto run = std::make_unique<ModelRun>();
+    {
+        py::gil_scoped_release release;
+        *run = inputs.accurate ? scripting::RunAccurateModel(inputs.texts, separator,
+                                                             *inputs.accurate, inputs.law.get())
+                               : scripting::RunModel(inputs.texts, separator);
+    }
+    return py::cast(std::move(run));
+}
+
+}  // namespace
+
+scripting::CaseInputs PrepareRun(std::span<const py::object> values, const py::object& material,
+                                 bool accurate, const py::object& tolerance,
+                                 MaterialCache* materials) {
+    const char separator = ModuleSeparator();
+    scripting::CaseInputs inputs;
     if (accurate) {
         // As on the command line, the tolerance is checked before the fields.
-        options = AccurateOptionsOf(tolerance, separator);
+        inputs.accurate = AccurateOptionsOf(tolerance, separator);
     } else if (!PyFloat_Check(tolerance.ptr()) || tolerance.cast<double>() != DefaultTolerance) {
         // A tolerance the standard march would silently ignore is a mistake worth a word.
         throw py::value_error(
             "tolerance needs accurate=True: the standard solution has no "
             "tolerance");
     }
-    InputTexts texts = RunTexts(values);
+    inputs.texts = RunTexts(values);
+    if (material.is_none()) {
+        return inputs;
+    }
     // A Sutterby material fills the window's five material fields, so that the run is the
     // one the window makes of them; another law needs the accurate solution, which takes
     // any law.
-    std::unique_ptr<ViscosityLaw> law;
-    if (!material.is_none()) {
-        const Material fluid = MaterialOf(material);
-        if (fluid.law && fluid.law->Name() == "sutterby") {
-            const std::array<std::string, 5> five = SutterbyFieldTexts(fluid, separator);
-            constexpr std::array<InputField, 5> fields = {InputField::Edit7, InputField::Edit8,
-                                                          InputField::Edit9, InputField::Edit10,
-                                                          InputField::Edit11};
-            for (std::size_t i = 0; i < fields.size(); ++i) {
-                texts[fields[i]] = five[i];
-            }
-        } else if (!options) {
-            throw py::value_error(
-                "material " + py::repr(py::str(fluid.file)).cast<std::string>() + " follows the " +
-                (fluid.law ? fluid.law->Name() : std::string("unknown")) +
-                " law, which only the accurate solution runs: pass accurate=True");
-        } else {
-            law = fluid.law->Clone();
+    std::shared_ptr<const Material> fluid;
+    if (materials != nullptr) {
+        std::shared_ptr<const Material>& cached = (*materials)[material.ptr()];
+        if (!cached) {
+            cached = std::make_shared<const Material>(MaterialOf(material));
         }
+        fluid = cached;
+    } else {
+        fluid = std::make_shared<const Material>(MaterialOf(material));
     }
-    auto run = std::make_unique<ModelRun>();
-    {
-        py::gil_scoped_release release;
-        *run = options ? scripting::RunAccurateModel(texts, separator, *options, law.get())
-                       : scripting::RunModel(texts, separator);
+    if (fluid->law && fluid->law->Name() == "sutterby") {
+        const std::array<std::string, 5> five = SutterbyFieldTexts(*fluid, separator);
+        constexpr std::array<InputField, 5> fields = {InputField::Edit7, InputField::Edit8,
+                                                      InputField::Edit9, InputField::Edit10,
+                                                      InputField::Edit11};
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            inputs.texts[fields[i]] = five[i];
+        }
+    } else if (!inputs.accurate) {
+        // A vellmar.Law is a material without a file.
+        const std::string what =
+            fluid->file.empty() ? std::string("the material law")
+                                : "material " + py::repr(py::str(fluid->file)).cast<std::string>();
+        throw py::value_error(what + " follows the " +
+                              (fluid->law ? fluid->law->Name() : std::string("unknown")) +
+                              " law, which only the accurate solution runs: pass accurate=True");
+    } else {
+        inputs.law = std::shared_ptr<const ViscosityLaw>(fluid->law->Clone());
     }
-    return py::cast(std::move(run));
+    return inputs;
 }
-
-}  // namespace
 
 std::string RunDoc() {
     std::string doc =
@@ -392,11 +435,11 @@ std::string RunDoc() {
         doc += " [" + keyword.unit + "].\n";
     }
     doc +=
-        "material : None, str, os.PathLike or vellmar.Material\n"
-        "    The fluid, as a material file's path or a Material. A Sutterby material\n"
+        "material : None, str, os.PathLike, vellmar.Material or vellmar.Law\n"
+        "    The fluid, as a material file's path, a Material or a Law. A Sutterby material\n"
         "    replaces eta0, sutterby_a, sutterby_b, shift_aa and shift_bb with its values\n"
         "    (the run is the one of those five fields); a material of another law needs\n"
-        "    accurate=True.\n"
+        "    accurate=True. The Result keeps the law (Result.law) and pickles with it.\n"
         "accurate : bool, default False\n"
         "    Run the accurate solution (vellmar-run --accurate): the same model solved to\n"
         "    the tolerance, sampled on the same grid, with error estimates\n"
@@ -430,24 +473,6 @@ std::string RunDoc() {
     return doc;
 }
 
-void RefuseUnavailableOptions(const py::object& material, bool accurate, double tolerance) {
-    if (!material.is_none()) {
-        RaiseNotImplemented(
-            "vellmar.run(material=...) is not available in this version: the fluid is the "
-            "Sutterby law of eta0, sutterby_a, sutterby_b, shift_aa and shift_bb");
-    }
-    if (accurate) {
-        RaiseNotImplemented(
-            "vellmar.run(accurate=True) is not available in this version: only the standard "
-            "solution runs (accurate=False)");
-    }
-    if (tolerance != DefaultTolerance) {
-        RaiseNotImplemented(
-            "vellmar.run(tolerance=...) sets the accuracy of the accurate solution, which is "
-            "not available in this version");
-    }
-}
-
 void BindResult(py::module_& module) {
     py::class_<ModelRun>(module, "Result",
                          R"doc(The result of one run: every radial node at every axial station.
@@ -468,8 +493,8 @@ bulk_temperature : (stations,)
     Flow-weighted (mixing-cup) mean temperature [degC].
 
 write(path) writes the result file, byte for byte what vellmar-run writes for the same
-inputs; summary() gives the numbers as a dict. Results pickle, so process pools and Dask
-carry them.)doc")
+inputs; summary() gives the numbers as a dict. Results pickle, with their error estimates and
+their law, so process pools and Dask carry them.)doc")
         .def_property_readonly(
             "z", [](py::handle self) { return StationArray(self, Of(self).Output.Z); },
             "Axial position of each station, inlet first [cm]; shape (stations,).")
@@ -531,6 +556,15 @@ carry them.)doc")
             "The fifteen inputs as converted, keyed as vellmar.run's keywords (units as there);\n"
             "vellmar.run(**result.inputs) runs the same case again.")
         .def_property_readonly(
+            "law",
+            [](const ModelRun& run) -> py::object {
+                const std::shared_ptr<const ViscosityLaw> law = LawOfRun(run);
+                return law ? py::cast(LawHandle{law}) : py::none();
+            },
+            "The viscosity law that produced the result, a vellmar.Law: the Sutterby law of\n"
+            "the five fields, or a material's own law (None only for such a result pickled\n"
+            "by an older vellmar, which did not carry the law).")
+        .def_property_readonly(
             "solution", [](const ModelRun& run) { return run.Solution; },
             "Which solution produced the result: 'standard' or 'accurate'.")
         .def_property_readonly(
@@ -567,8 +601,8 @@ shift_sensitivity, reynolds, peclet, graetz, brinkman, nahme [-]; stations: arra
 station of z [cm], pressure_drop [gf/cm2], bulk_temperature [degC], flow_rate [cm3/s],
 wall_shear_stress [gf/cm2], wall_shear_rate [1/s], max_temperature [degC],
 max_temperature_radius [cm], wall_heat_flux [cal/(cm2.s)], wall_heat, dissipation and
-dissipation_check [cal/s]. The fluid is the Sutterby law of the five fields (ValueError for
-a result of a material's own law). Raises vellmar.ComputationError naming the place.)doc")
+dissipation_check [cal/s]. The fluid is the result's law (Result.law): the Sutterby law of
+the five fields or a material's own law. Raises vellmar.ComputationError naming the place.)doc")
         .def("__repr__", &Repr)
         .def(py::pickle(&GetState, &SetState));
 

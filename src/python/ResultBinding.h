@@ -3,7 +3,13 @@
 
 #include <pybind11/pybind11.h>
 
+#include <map>
+#include <memory>
+#include <span>
 #include <string>
+
+#include "material/Material.h"
+#include "python/CaseRunner.h"
 
 namespace vellmar::python {
 
@@ -12,9 +18,17 @@ namespace py = pybind11;
 //! The requested relative accuracy of the accurate solution unless told otherwise [-].
 inline constexpr double DefaultTolerance = 1e-5;
 
-//! Raises NotImplementedError for what this version cannot run yet: a material, the
-//! accurate solution, a tolerance other than the default.
-void RefuseUnavailableOptions(const py::object& material, bool accurate, double tolerance);
+//! Materials already read, by the Python object that named them (alive while in use).
+using MaterialCache = std::map<PyObject*, std::shared_ptr<const Material>>;
+
+//! One call of vellmar.run made ready for the calculation, with vellmar.run's checks and
+//! messages: the tolerance (ValueError; without `accurate` only the default), the fifteen
+//! values as field texts (TypeError), the material (a path, Material or Law; MaterialError
+//! for a bad file, ValueError for a law other than Sutterby without `accurate`). With
+//! `materials`, each material object is read once.
+scripting::CaseInputs PrepareRun(std::span<const py::object> values, const py::object& material,
+                                 bool accurate, const py::object& tolerance,
+                                 MaterialCache* materials = nullptr);
 
 //! The docstring of vellmar.run.
 std::string RunDoc();

@@ -1,11 +1,15 @@
 #include "python/SweepBinding.h"
 
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "python/Arguments.h"
 #include "python/CaseRunner.h"
 #include "python/Errors.h"
+#include "python/MaterialBinding.h"
+#include "python/ModelRun.h"
 #include "python/ResultBinding.h"
 
 namespace vellmar::python {
@@ -14,8 +18,7 @@ using scripting::CaseOutcome;
 
 namespace {
 
-// Keywords of vellmar.run besides the fifteen fields; this version runs them only at their
-// defaults.
+// Keywords of vellmar.run besides the fifteen fields.
 constexpr const char* kMaterial = "material";
 constexpr const char* kAccurate = "accurate";
 constexpr const char* kTolerance = "tolerance";
@@ -80,7 +83,23 @@ CaseValues BaseValues(const py::object& base) {
     if (base.is_none()) {
         return values;
     }
-    // A Result stands for the inputs it was run with.
+    // A Result stands for the inputs it was run with: its fields, its solution with its
+    // tolerance, and a material's own law when that made it.
+    if (py::isinstance<scripting::ModelRun>(base)) {
+        const auto& run = base.cast<const scripting::ModelRun&>();
+        values.accurate = py::bool_(run.Accurate.has_value());
+        if (run.Accurate) {
+            values.tolerance = py::float_(run.Accurate->tolerance);
+        }
+        if (!run.FieldLaw) {
+            if (!run.MaterialLaw) {
+                throw py::value_error(
+                    "sweep(): the base result's material law is not known (a result pickled "
+                    "by an older vellmar); pass material= with the law");
+            }
+            values.material = py::cast(LawHandle{run.MaterialLaw});
+        }
+    }
     py::object mapping = base;
     if (py::hasattr(base, "inputs") && py::hasattr(base, "summary")) {
         mapping = base.attr("inputs");
@@ -121,6 +140,15 @@ py::list RangeValues(const py::handle value) {
 
 std::string Repr(py::handle value) {
     return py::repr(value).cast<std::string>();
+}
+
+//! The value of the keyword accurate, as vellmar.run takes it: a bool (numpy's too).
+bool AccurateOf(const py::object& value) {
+    try {
+        return value.cast<bool>();
+    } catch (const py::cast_error&) {
+        throw py::type_error("sweep(): accurate must be True or False, not " + Repr(value));
+    }
 }
 
 py::object TableOf(const py::list& rows, const py::list& columns, const py::object& asFrame) {
@@ -182,19 +210,58 @@ py::object Sweep(const py::object& base, const py::kwargs& kwargs) {
         lists.push_back(py::reinterpret_borrow<py::list>(value));
         caseCount *= lists.back().size();
     }
+    const auto caseNote = [&](const CaseValues& values, std::size_t c) {
+        std::string note = "in case " + std::to_string(c + 1) + " of " + std::to_string(caseCount) +
+                           " of the sweep";
+        for (std::size_t r = 0; r < names.size(); ++r) {
+            note += r == 0 ? ": " : ", ";
+            note += names[r] + "=" + Repr(values.Get(names[r]));
+        }
+        return note;
+    };
+
+    // Each case is made ready as vellmar.run makes a call ready, with its checks: a
+    // tolerance or material that vellmar.run refuses with ValueError is the case's failure
+    // before anything runs (raised at once, or recorded). Each material is read once.
     std::vector<CaseValues> cases;
-    std::vector<InputTexts> texts;
+    std::vector<scripting::CaseInputs> runnable;
+    std::vector<std::size_t> runnableCase;  // the case of each runnable entry
+    std::vector<CaseOutcome> outcomes(caseCount);
+    std::vector<std::optional<double>> tolerances(caseCount);
+    bool anyMaterial = false;
+    bool anyAccurate = false;
+    MaterialCache materials;
     cases.reserve(caseCount);
-    texts.reserve(caseCount);
+    runnable.reserve(caseCount);
     std::vector<std::size_t> digit(names.size(), 0);
     for (std::size_t c = 0; c < caseCount; ++c) {
         CaseValues values = baseValues;
         for (std::size_t r = 0; r < names.size(); ++r) {
             values.Set(names[r], lists[r][digit[r]]);
         }
-        RefuseUnavailableOptions(values.material, values.accurate.cast<bool>(),
-                                 values.tolerance.cast<double>());
-        texts.push_back(RunTexts(values.fields));
+        const bool accurate = AccurateOf(values.accurate);
+        anyAccurate = anyAccurate || accurate;
+        anyMaterial = anyMaterial || !values.material.is_none();
+        try {
+            CallRaisingPythonErrors([&] {
+                runnable.push_back(PrepareRun(values.fields, values.material, accurate,
+                                              values.tolerance, &materials));
+            });
+            runnableCase.push_back(c);
+            if (runnable.back().accurate) {
+                tolerances[c] = runnable.back().accurate->tolerance;
+            }
+        } catch (py::error_already_set& e) {
+            if (!e.matches(PyExc_ValueError)) {
+                throw;
+            }
+            if (errors == "raise") {
+                e.value().attr("add_note")(caseNote(values, c));
+                throw;
+            }
+            outcomes[c].kind = CaseOutcome::Kind::InputRejected;
+            outcomes[c].message = py::str(e.value());
+        }
         cases.push_back(std::move(values));
         for (std::size_t r = names.size(); r-- > 0;) {
             if (++digit[r] < lists[r].size()) {
@@ -217,24 +284,19 @@ py::object Sweep(const py::object& base, const py::kwargs& kwargs) {
         }
         return true;
     };
-    std::vector<CaseOutcome> outcomes;
+    std::vector<CaseOutcome> ran;
     {
         py::gil_scoped_release release;
-        outcomes = scripting::RunCases(texts, ModuleSeparator(), options);
+        ran = scripting::RunCases(std::span<const scripting::CaseInputs>(runnable),
+                                  ModuleSeparator(), options);
     }
     if (interrupted) {
         throw py::error_already_set();
     }
+    for (std::size_t k = 0; k < ran.size(); ++k) {
+        outcomes[runnableCase[k]] = std::move(ran[k]);
+    }
 
-    const auto caseNote = [&](std::size_t c) {
-        std::string note = "in case " + std::to_string(c + 1) + " of " + std::to_string(caseCount) +
-                           " of the sweep";
-        for (std::size_t r = 0; r < names.size(); ++r) {
-            note += r == 0 ? ": " : ", ";
-            note += names[r] + "=" + Repr(cases[c].Get(names[r]));
-        }
-        return note;
-    };
     if (errors == "raise") {
         for (std::size_t c = 0; c < outcomes.size(); ++c) {
             const CaseOutcome& outcome = outcomes[c];
@@ -243,24 +305,40 @@ py::object Sweep(const py::object& base, const py::kwargs& kwargs) {
                 case CaseOutcome::Kind::Completed:
                     continue;
                 case CaseOutcome::Kind::InputRejected:
-                    RaiseWithNote(PyExc_ValueError, outcome.message, caseNote(c));
+                    RaiseWithNote(PyExc_ValueError, outcome.message, caseNote(cases[c], c));
                 case CaseOutcome::Kind::ComputationFailed:
-                    RaiseWithNote(ComputationErrorType(), outcome.message, caseNote(c));
+                    RaiseWithNote(ComputationErrorType(), outcome.message, caseNote(cases[c], c));
                 case CaseOutcome::Kind::Failed:
-                    RaiseWithNote(PyExc_RuntimeError, outcome.message, caseNote(c));
+                    RaiseWithNote(PyExc_RuntimeError, outcome.message, caseNote(cases[c], c));
             }
         }
     }
 
+    // The columns: the fifteen inputs, then the options a sweep uses besides them, the
+    // outlet's numbers, and their error estimates where the accurate solution gives them.
     py::list columns;
     for (const RunKeyword& keyword : RunKeywords()) {
         columns.append(keyword.name);
     }
+    if (anyMaterial) {
+        columns.append(kMaterial);
+    }
+    if (anyAccurate) {
+        columns.append("solution");
+        columns.append(kTolerance);
+    }
     columns.append("pressure_drop");
     columns.append("bulk_temperature");
+    if (anyAccurate) {
+        columns.append("pressure_drop_error");
+        columns.append("bulk_temperature_error");
+    }
     if (errors == "record") {
         columns.append("error");
     }
+    const auto number = [](const std::optional<double>& value) {
+        return value ? py::object(py::float_(*value)) : py::none();
+    };
     py::list rows;
     for (std::size_t c = 0; c < outcomes.size(); ++c) {
         const CaseOutcome& outcome = outcomes[c];
@@ -271,10 +349,24 @@ py::object Sweep(const py::object& base, const py::kwargs& kwargs) {
             row[keywords[k].name.c_str()] =
                 completed ? InputValue(outcome.inputs, keywords[k]) : cases[c].fields[k];
         }
-        row["pressure_drop"] =
-            completed ? py::object(py::float_(outcome.pressureDrop)) : py::none();
-        row["bulk_temperature"] =
-            completed ? py::object(py::float_(outcome.bulkTemperature)) : py::none();
+        if (anyMaterial) {
+            row[kMaterial] = cases[c].material;
+        }
+        if (anyAccurate) {
+            const bool accurate = AccurateOf(cases[c].accurate);
+            row["solution"] =
+                accurate ? scripting::AccurateSolutionName : scripting::StandardSolutionName;
+            // The checked tolerance; as given when it was refused.
+            row[kTolerance] = tolerances[c] ? number(tolerances[c])
+                              : accurate    ? cases[c].tolerance
+                                            : py::object(py::none());
+        }
+        row["pressure_drop"] = completed ? number(outcome.pressureDrop) : py::none();
+        row["bulk_temperature"] = completed ? number(outcome.bulkTemperature) : py::none();
+        if (anyAccurate) {
+            row["pressure_drop_error"] = number(outcome.pressureDropError);
+            row["bulk_temperature_error"] = number(outcome.bulkTemperatureError);
+        }
         if (errors == "record") {
             row["error"] =
                 completed ? py::object(py::none()) : py::object(py::str(outcome.message));
@@ -290,27 +382,37 @@ std::string SweepDoc() {
     return R"doc(Runs a grid of cases in parallel and returns a table with one row per case.
 
 base : None, dict or Result
-    The inputs every case starts from: vellmar.run's keywords (a dict) or the inputs of a
-    Result; None for the defaults.
+    The inputs every case starts from: vellmar.run's keywords (a dict), or a Result, which
+    stands for its inputs, its solution and tolerance, and a material's law that made it;
+    None for the defaults.
 **ranges : iterable or single value
     A keyword of vellmar.run with the values it takes, e.g. flow_rate=[1, 2, 3],
-    wall_temperature=numpy.linspace(280, 320, 5) (units as for vellmar.run). The grid is
-    every combination, the last range varying fastest.
+    wall_temperature=numpy.linspace(280, 320, 5), accurate=[False, True] or
+    material=["pp.toml", other_material] (units as for vellmar.run). The grid is every
+    combination, the last range varying fastest. Each material is read once.
 threads : int, optional
-    Worker threads; by default one per processor this process may use. The runs release
-    the interpreter's lock, so the threads use every core.
+    Worker threads; by default one per processor this process may use. The runs, standard
+    and accurate, release the interpreter's lock, so the threads use every core.
 errors : 'raise' or 'record'
     'raise' (default) stops at the first case that fails and raises its exception
     (ValueError with the window's message, vellmar.ComputationError), with a note naming
     the case; 'record' runs every case and adds a column "error" with the message of a
-    failed case (None otherwise), whose outputs are then None.
+    failed case (None otherwise), whose outputs are then None. A tolerance or material
+    that vellmar.run refuses (ValueError, vellmar.MaterialError) fails its case before
+    anything runs: with 'raise' it is raised at once.
 as_frame : bool, optional
     True returns a pandas DataFrame, False a list of dicts; by default a DataFrame when
     pandas can be imported.
 
-Each row holds the fifteen inputs as converted (keyed as vellmar.run's keywords), and
-pressure_drop, the pressure drop from the inlet to the outlet [gf/cm2], and
-bulk_temperature, the flow-weighted mean temperature at the outlet [degC].)doc";
+Each row holds the fifteen inputs as converted (keyed as vellmar.run's keywords; for a
+material of another law than Sutterby the five material fields are read and checked but
+unused, as in Result.inputs); material, the value given, when the sweep has a material;
+solution ('standard' or 'accurate') and tolerance [-] (None for a standard case) when any
+case is accurate; pressure_drop, the pressure drop from the inlet to the outlet [gf/cm2],
+and bulk_temperature, the flow-weighted mean temperature at the outlet [degC]; and, when
+any case is accurate, their error estimates pressure_drop_error [gf/cm2] and
+bulk_temperature_error [degC], the outlet's entries of the Result attributes of the same
+names (None for a standard case).)doc";
 }
 
 void BindSweep(py::module_& module) {

@@ -56,6 +56,9 @@ class Law:
         """The unit of each parameter: 'gf.s/cm2', 'gf/cm2', 's', 'K', '-', ..."""
     def viscosity(self, temperature: _Numbers, shear_rate: _Numbers) -> Any:
         """eta [gf.s/cm2] at temperature [degC] and shear_rate [1/s], broadcast."""
+    def __getstate__(self) -> tuple[int, str, tuple[tuple[str, float], ...]]:
+        """(version, name, ((parameter, value), ...)): the very doubles of the law."""
+    def __setstate__(self, state: tuple[int, str, tuple[tuple[str, float], ...]]) -> None: ...
 
 class Material:
     """A material file read into a viscosity law, its values in cgs units."""
@@ -206,6 +209,10 @@ class Result:
     def inputs(self) -> dict[str, float | int]:
         """The fifteen inputs as converted, keyed as run()'s keywords."""
     @property
+    def law(self) -> Law | None:
+        """The viscosity law that produced the result: the five fields' Sutterby law or a
+        material's own law (None only for the latter pickled by an older vellmar)."""
+    @property
     def solution(self) -> str:
         """Which solution produced the result: 'standard' or 'accurate'."""
     @property
@@ -273,7 +280,7 @@ def run(
     thermal_conductivity: float | str = 0.00052,
     wall_temperature: float | str = 300.0,
     initial_temperature: float | str = 280.0,
-    material: None | _Path | Material = None,
+    material: None | _Path | Material | Law = None,
     accurate: bool = False,
     tolerance: float | str = 1e-05,
 ) -> Result:
@@ -284,8 +291,8 @@ def run(
     [gf.s/cm2], sutterby_a [-], sutterby_b [s], shift_aa [K], shift_bb [-], density
     [g/cm3], specific_heat [cal/(g.degC)], thermal_conductivity [cal/(cm.s.degC)],
     wall_temperature [degC], initial_temperature (inlet) [degC]. material: a material
-    file's path or a Material (a Sutterby one replaces the five Sutterby fields, another law
-    needs accurate=True). accurate=True solves to tolerance [-] (1e-09 to 0.01) with error
+    file's path, a Material or a Law (a Sutterby one replaces the five Sutterby fields,
+    another law needs accurate=True). accurate=True solves to tolerance [-] (1e-09 to 0.01) with error
     estimates, as vellmar-run --accurate --tolerance.
 
     Raises ValueError with the window's message for an input the window refuses (and
@@ -338,7 +345,11 @@ def sweep(
 ) -> Any:
     """Runs every combination of the ranges in parallel; one row (dict) per case.
 
-    Rows hold the fifteen inputs, pressure_drop [gf/cm2] and bulk_temperature [degC] at the
-    outlet (and error with errors='record'); a pandas DataFrame when as_frame is True, or
-    when it is None and pandas can be imported, else a list of dicts.
+    Any keyword of run() is a range or a base value, material, accurate and tolerance too.
+    Rows hold the fifteen inputs; material (as given) when the sweep has one; solution and
+    tolerance [-] when a case is accurate; pressure_drop [gf/cm2] and bulk_temperature
+    [degC] at the outlet; their estimates pressure_drop_error [gf/cm2] and
+    bulk_temperature_error [degC] when a case is accurate (None for a standard case); and
+    error with errors='record'. A pandas DataFrame when as_frame is True, or when it is
+    None and pandas can be imported, else a list of dicts.
     """

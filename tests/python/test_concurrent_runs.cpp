@@ -14,6 +14,7 @@
 #include "app/RunCommand.h"
 #include "common/TestFiles.h"
 #include "kernels/Error.h"
+#include "laws/CrossWlfLaw.h"
 #include "python/CaseRunner.h"
 #include "python/ModelRun.h"
 
@@ -195,6 +196,48 @@ TEST(ConcurrentRuns, TheCaseRunnerStopsWhenToldOrAtAFailure) {
     for (std::size_t c = 1; c < outcomes.size(); ++c) {
         EXPECT_EQ(outcomes[c].kind, CaseOutcome::Kind::NotRun);
     }
+}
+
+TEST(ConcurrentRuns, TheCaseRunnerRunsAccurateCasesAndMaterialLawsOnEveryThread) {
+    // Small grids and a loose tolerance: the accurate solution on two threads at once, of
+    // the five fields' law and of a material's own law shared by the cases, each case
+    // exactly what it gives alone.
+    const InputTexts small = Texts({{F::Edit5, "4"}, {F::Edit6, "5"}});
+    InputTexts hot = small;
+    hot[F::Edit15] = "320";
+    AccurateOptions loose;
+    loose.tolerance = 1e-3;
+    // The polypropylene of examples/materials/pp-cross-wlf.toml in cgs units.
+    const auto law = std::make_shared<const CrossWlfLaw>(
+        0.3935, 658.4205615577184, 38341329607970.1, 153.15, 0.0, 33.21, 51.6);
+    InputTexts melt = small;
+    melt[F::Edit14] = "230";
+    melt[F::Edit15] = "240";
+    const std::vector<CaseInputs> cases = {
+        {small, loose, nullptr}, {melt, loose, law},        {hot, loose, nullptr},
+        {melt, loose, law},      {melt, std::nullopt, law}, {small, std::nullopt, nullptr},
+    };
+    CaseRunnerOptions options;
+    options.threads = 2;
+    const std::vector<CaseOutcome> outcomes = RunCases(cases, '.', options);
+    ASSERT_EQ(outcomes.size(), cases.size());
+    for (std::size_t c : {0u, 1u, 2u, 3u}) {
+        ASSERT_EQ(outcomes[c].kind, CaseOutcome::Kind::Completed)
+            << c << ": " << outcomes[c].message;
+        const ModelRun alone =
+            RunAccurateModel(cases[c].texts, '.', loose, cases[c].law ? law.get() : nullptr);
+        EXPECT_EQ(outcomes[c].pressureDrop, alone.Output.PressureDrop.back()) << c;
+        EXPECT_EQ(outcomes[c].bulkTemperature, alone.Output.BulkTemp.back()) << c;
+        EXPECT_EQ(outcomes[c].pressureDropError, alone.Accurate->pressureDrop.back()) << c;
+        EXPECT_EQ(outcomes[c].bulkTemperatureError, alone.Accurate->bulkTemperature.back()) << c;
+    }
+    // A material's law cannot be marched by the standard solution.
+    EXPECT_EQ(outcomes[4].kind, CaseOutcome::Kind::Failed);
+    EXPECT_EQ(outcomes[4].message,
+              "the cross-wlf law of a material runs only with the accurate solution");
+    ASSERT_EQ(outcomes[5].kind, CaseOutcome::Kind::Completed);
+    EXPECT_FALSE(outcomes[5].pressureDropError.has_value());
+    EXPECT_FALSE(outcomes[5].bulkTemperatureError.has_value());
 }
 
 }  // namespace

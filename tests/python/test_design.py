@@ -49,13 +49,17 @@ def test_design_quantities_agree_with_hand_calculations(accurate):
     assert numpy.all(numpy.diff(t) > 0) and numpy.all((f >= 0) & (f <= 1 + 1e-12))
 
 
-def test_design_survives_pickling_and_refuses_a_materials_own_law():
+def test_design_survives_pickling_also_of_a_materials_own_law():
     result = vellmar.run(layers=6, length_divisions=8)
     copy = pickle.loads(pickle.dumps(result))
     assert copy.design()["wall_heat"] == result.design()["wall_heat"]
     other = vellmar.run(layers=6, length_divisions=8, accurate=True, tolerance=1e-3,
                         wall_temperature=230.0, initial_temperature=230.0, flow_rate=0.1,
                         material=REPOSITORY / "examples" / "materials" / "pp-cross-wlf.toml")
-    for run in (other, pickle.loads(pickle.dumps(other))):
-        with pytest.raises(ValueError, match="material"):
-            run.design()
+    # The design quantities are the material's: at 230 degC the polypropylene is about half
+    # as viscous as the window's fluid of the five fields would be.
+    fields = vellmar.run(layers=6, length_divisions=8, accurate=True, tolerance=1e-3,
+                         wall_temperature=230.0, initial_temperature=230.0, flow_rate=0.1)
+    viscosity = other.design()["numbers"]["viscosity"]
+    assert viscosity < 0.7 * fields.design()["numbers"]["viscosity"]
+    assert pickle.loads(pickle.dumps(other)).design()["numbers"]["viscosity"] == viscosity

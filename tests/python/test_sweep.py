@@ -4,13 +4,14 @@ import _thread
 import concurrent.futures
 import importlib.util
 import pickle
+import sys
 import threading
 
 import numpy
 import pytest
 
 import vellmar
-from conftest import FIELD_KEYWORDS
+from conftest import FIELD_KEYWORDS, REPOSITORY
 
 SMALL = {"layers": 6, "length_divisions": 8}
 
@@ -80,8 +81,128 @@ def test_bad_sweep_arguments_are_refused():
         vellmar.sweep(errors="ignore")
     with pytest.raises(ValueError, match="threads"):
         vellmar.sweep(threads=0)
-    with pytest.raises(NotImplementedError):
-        vellmar.sweep(accurate=[False, True])
+    with pytest.raises(TypeError, match="accurate must be True or False, not 'yes'"):
+        vellmar.sweep(accurate=[True, "yes"])
+
+
+# An accurate sweep: a loose tolerance on a small grid keeps each case quick.
+ACCURATE = dict(SMALL, accurate=True, tolerance=1e-3)
+ACCURATE_COLUMNS = list(FIELD_KEYWORDS) + [
+    "solution", "tolerance", "pressure_drop", "bulk_temperature", "pressure_drop_error",
+    "bulk_temperature_error"]
+
+
+def accurate_outlet(result):
+    return (result.pressure_drop[-1], result.bulk_temperature[-1],
+            result.pressure_drop_error[-1], result.bulk_temperature_error[-1])
+
+
+def row_outlet(row):
+    return (row["pressure_drop"], row["bulk_temperature"], row["pressure_drop_error"],
+            row["bulk_temperature_error"])
+
+
+def test_an_accurate_sweep_gives_each_cases_accurate_run_and_its_estimates():
+    rows = vellmar.sweep(ACCURATE, flow_rate=[0.7, 2.5], wall_temperature=[290.0, 320.5],
+                         threads=2, as_frame=False)
+    assert len(rows) == 4
+    for row in rows:
+        assert list(row) == ACCURATE_COLUMNS
+        alone = vellmar.run(**ACCURATE, flow_rate=row["flow_rate"],
+                            wall_temperature=row["wall_temperature"])
+        assert row_outlet(row) == accurate_outlet(alone)
+        assert (row["solution"], row["tolerance"]) == ("accurate", 1e-3)
+        assert {k: row[k] for k in FIELD_KEYWORDS} == alone.inputs
+    # Solution and tolerance as ranges: the standard rows have no estimates.
+    mixed = vellmar.sweep(SMALL, accurate=[False, True], tolerance=[1e-5, 1e-3],
+                          errors="record", as_frame=False)
+    assert [(r["solution"], r["tolerance"], r["error"]) for r in mixed] == [
+        ("standard", None, None),
+        ("standard", None, "tolerance needs accurate=True: the standard solution has no "
+                           "tolerance"),
+        ("accurate", 1e-5, None), ("accurate", 1e-3, None)]
+    assert row_outlet(mixed[0]) == outlet(vellmar.run(**SMALL)) + (None, None)
+    assert row_outlet(mixed[3]) == accurate_outlet(vellmar.run(**ACCURATE))
+
+
+def test_a_sweep_from_an_accurate_result_is_accurate_at_its_tolerance():
+    base = vellmar.run(**SMALL, accurate=True, tolerance=2e-4, density=1.1)
+    rows = vellmar.sweep(base, flow_rate=[1.0], as_frame=False)
+    assert row_outlet(rows[0]) == accurate_outlet(
+        vellmar.run(**SMALL, accurate=True, tolerance=2e-4, density=1.1, flow_rate=1.0))
+
+
+MATERIALS = REPOSITORY / "examples" / "materials"
+PP = MATERIALS / "pp-cross-wlf.toml"
+PP_CASE = {"wall_temperature": 230.0, "initial_temperature": 235.0, "flow_rate": 0.1}
+# A shift factor exp(AA / (T + 273) + BB) beyond the doubles: the accurate solution stops
+# with a ComputationError at the inlet.
+OVERFLOW = 1e6
+
+
+def test_a_failure_inside_an_accurate_sweep_raises_or_is_recorded():
+    with pytest.raises(vellmar.ComputationError) as alone:
+        vellmar.run(**ACCURATE, shift_aa=OVERFLOW)
+    alone_message = str(alone.value)
+    assert "overflow" in alone_message
+
+    with pytest.raises(vellmar.ComputationError) as raised:
+        vellmar.sweep(ACCURATE, shift_aa=[13740.0, OVERFLOW], threads=1, as_frame=False)
+    assert str(raised.value) == alone_message
+    assert raised.value.__notes__ == ["in case 2 of 2 of the sweep: shift_aa=1000000.0"]
+
+    rows = vellmar.sweep(ACCURATE, shift_aa=[OVERFLOW, 13740.0, OVERFLOW], threads=2,
+                         errors="record", as_frame=False)
+    assert [row["error"] for row in rows] == [alone_message, None, alone_message]
+    assert row_outlet(rows[0]) == row_outlet(rows[2]) == (None,) * 4
+    assert row_outlet(rows[1]) == accurate_outlet(vellmar.run(**ACCURATE))
+    assert rows[0]["solution"] == "accurate" and rows[0]["tolerance"] == 1e-3
+
+
+def test_a_material_sweep_runs_each_material_as_vellmar_run_does(tmp_path):
+    melt = vellmar.read_material(MATERIALS / "melt-carreau-yasuda.toml")
+    rows = vellmar.sweep(dict(ACCURATE, **PP_CASE), material=[PP, melt, melt.viscosity_law],
+                         flow_rate=[0.1, 0.3], as_frame=False)
+    assert [(row["material"], row["flow_rate"]) for row in rows] == [
+        (PP, 0.1), (PP, 0.3), (melt, 0.1), (melt, 0.3),
+        (rows[4]["material"], 0.1), (rows[5]["material"], 0.3)]
+    assert list(rows[0]) == ACCURATE_COLUMNS[:15] + ["material"] + ACCURATE_COLUMNS[15:]
+    for row in rows:
+        alone = vellmar.run(**ACCURATE, **dict(PP_CASE, flow_rate=row["flow_rate"]),
+                            material=row["material"])
+        assert row_outlet(row) == accurate_outlet(alone)
+    # The two laws of the melt give the same numbers.
+    assert row_outlet(rows[2]) == row_outlet(rows[4])
+    # A result of a material's law stands for its law in a sweep, too.
+    base = vellmar.run(**ACCURATE, **PP_CASE, material=PP)
+    from_base = vellmar.sweep(pickle.loads(pickle.dumps(base)), flow_rate=[0.3], as_frame=False)
+    assert row_outlet(from_base[0]) == row_outlet(rows[1])
+
+    # A Sutterby material runs as its five fields, standard or accurate.
+    sutterby = tmp_path / "other.toml"
+    sutterby.write_text('law = "sutterby"\nunits = "cgs"\neta0 = 2.1\nA = 0.3\nB = 0.02\n'
+                        'AA = 13000.0\nBB = -23.5\n')
+    fields = {"eta0": 2.1, "sutterby_a": 0.3, "sutterby_b": 0.02, "shift_aa": 13000.0,
+              "shift_bb": -23.5}
+    standard = vellmar.sweep(SMALL, material=[str(sutterby)], as_frame=False)
+    assert standard[0]["eta0"] == 2.1
+    assert (standard[0]["pressure_drop"], standard[0]["bulk_temperature"]) == outlet(
+        vellmar.run(**SMALL, **fields))
+
+
+def test_a_material_that_needs_the_accurate_solution_fails_its_case():
+    with pytest.raises(ValueError, match="cross-wlf law.*accurate=True") as raised:
+        vellmar.sweep(SMALL, flow_rate=[1.0, 2.0], material=[None, PP], as_frame=False)
+    assert raised.value.__notes__ == [f"in case 2 of 4 of the sweep: flow_rate=1.0, "
+                                      f"material={PP!r}"]
+    rows = vellmar.sweep(SMALL, material=[PP, None], errors="record", as_frame=False)
+    assert "cross-wlf law" in rows[0]["error"] and rows[0]["pressure_drop"] is None
+    assert rows[1]["error"] is None
+    # A material file that cannot be read is its case's MaterialError.
+    with pytest.raises(vellmar.MaterialError) as raised:
+        vellmar.sweep(SMALL, material=["no-such-file.toml"], as_frame=False)
+    assert raised.value.__notes__ == [
+        "in case 1 of 1 of the sweep: material='no-such-file.toml'"]
 
 
 @pytest.mark.skipif(importlib.util.find_spec("pandas") is None, reason="pandas is not installed")
@@ -89,10 +210,19 @@ def test_with_pandas_a_sweep_is_a_data_frame():
     frame = vellmar.sweep(SMALL, flow_rate=[1.0, 2.0])
     assert list(frame.columns) == list(FIELD_KEYWORDS) + ["pressure_drop", "bulk_temperature"]
     assert list(frame["flow_rate"]) == [1.0, 2.0]
+    assert frame.to_dict("records") == vellmar.sweep(SMALL, flow_rate=[1.0, 2.0],
+                                                     as_frame=False)
+    # The standard rows of a mixed sweep have no estimates: missing numbers in the frame.
+    mixed = vellmar.sweep(SMALL, accurate=[False, True], tolerance=1e-3, errors="record")
+    assert list(mixed.columns) == ACCURATE_COLUMNS + ["error"]
+    assert mixed["pressure_drop_error"].isna().tolist() == [True, False]
+    assert mixed["error"].tolist()[1] is None and "accurate=True" in mixed["error"][0]
+    assert mixed["pressure_drop_error"][1] == vellmar.run(**ACCURATE).pressure_drop_error[-1]
 
 
-@pytest.mark.skipif(importlib.util.find_spec("pandas") is not None, reason="pandas is installed")
-def test_without_pandas_a_sweep_is_a_list_and_a_frame_cannot_be_had():
+def test_without_pandas_a_sweep_is_a_list_and_a_frame_cannot_be_had(monkeypatch):
+    # None in sys.modules makes `import pandas` fail as if it were not installed.
+    monkeypatch.setitem(sys.modules, "pandas", None)
     assert isinstance(vellmar.sweep(SMALL, flow_rate=[1.0]), list)
     with pytest.raises(ImportError):
         vellmar.sweep(SMALL, flow_rate=[1.0], as_frame=True)
