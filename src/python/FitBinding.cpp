@@ -523,6 +523,110 @@ OSError
 The fit runs without the interpreter's lock, so threads fit in parallel.)doc";
 }
 
+constexpr int kFitStateVersion = 1;  // layout of a pickled FitResult
+
+// A pickled FitResult is a dict, like a pickled Result: later versions can add keys. The
+// numbers travel as the bytes of their doubles, so an unpickled fit reports, writes and
+// runs exactly as the original.
+py::dict FitState(const FitOutcome& o) {
+    const SutterbyFitResult& f = o.fit;
+    py::dict state;
+    state["version"] = kFitStateVersion;
+    state["law"] = PackDoubles({f.law.Eta0(), f.law.A(), f.law.B(), f.law.AA(), f.law.BB()});
+    state["reference_temperature"] = f.referenceTemperature;
+    state["reference_from_data"] = f.referenceFromData;
+    py::list parameters;
+    for (const FittedParameter& p : f.parameters) {
+        parameters.append(py::make_tuple(p.name, p.unit, p.value, p.low, p.high, p.derived));
+    }
+    state["parameters"] = parameters;
+    std::vector<double> correlation;
+    for (const auto& row : f.correlation) {
+        correlation.insert(correlation.end(), row.begin(), row.end());
+    }
+    state["correlation"] = PackDoubles(correlation);
+    std::vector<double> temperature, shearRate, viscosity, fitted, relative;
+    py::list lines;
+    for (const PointDeviation& d : f.points) {
+        temperature.push_back(d.point.temperature);
+        shearRate.push_back(d.point.shearRate);
+        viscosity.push_back(d.point.viscosity);
+        fitted.push_back(d.fitted);
+        relative.push_back(d.relative);
+        lines.append(d.point.line);
+    }
+    state["temperature"] = PackDoubles(temperature);
+    state["shear_rate"] = PackDoubles(shearRate);
+    state["viscosity"] = PackDoubles(viscosity);
+    state["fitted"] = PackDoubles(fitted);
+    state["relative"] = PackDoubles(relative);
+    state["lines"] = lines;
+    state["rms"] = f.rmsRelative;
+    state["max"] = f.maxRelative;
+    state["residual_std"] = f.logResidualStd;
+    state["degrees_of_freedom"] = f.degreesOfFreedom;
+    state["t_quantile"] = f.tQuantile;
+    state["iterations"] = f.iterations;
+    state["temperature_count"] = f.temperatureCount;
+    state["source"] = o.source.what;
+    state["window"] = o.source.window;
+    state["material_name"] = o.materialName;
+    return state;
+}
+
+FitOutcome FitFromState(const py::dict& state) {
+    if (!state.contains("version") || state["version"].cast<int>() != kFitStateVersion) {
+        throw py::value_error("pickled state of an unknown vellmar.FitResult version");
+    }
+    FitOutcome o;
+    SutterbyFitResult& f = o.fit;
+    const std::vector<double> law = UnpackDoubles(state["law"], "law", 5);
+    f.law = SutterbyLaw(law[0], law[1], law[2], law[3], law[4]);
+    f.referenceTemperature = state["reference_temperature"].cast<double>();
+    f.referenceFromData = state["reference_from_data"].cast<bool>();
+    for (const py::handle item : state["parameters"].cast<py::list>()) {
+        const auto t = item.cast<py::tuple>();
+        if (t.size() != 6) {
+            throw py::value_error("pickled state: a fitted parameter needs six entries");
+        }
+        f.parameters.push_back({t[0].cast<std::string>(), t[1].cast<std::string>(),
+                                t[2].cast<double>(), t[3].cast<double>(), t[4].cast<double>(),
+                                t[5].cast<bool>()});
+    }
+    const std::vector<double> correlation = UnpackDoubles(state["correlation"], "correlation", 16);
+    for (std::size_t j = 0; j < 4; ++j) {
+        for (std::size_t k = 0; k < 4; ++k) {
+            f.correlation[j][k] = correlation[4 * j + k];
+        }
+    }
+    const auto lines = state["lines"].cast<py::list>();
+    const auto count = static_cast<py::ssize_t>(lines.size());
+    const std::vector<double> temperature =
+        UnpackDoubles(state["temperature"], "temperature", count);
+    const std::vector<double> shearRate = UnpackDoubles(state["shear_rate"], "shear_rate", count);
+    const std::vector<double> viscosity = UnpackDoubles(state["viscosity"], "viscosity", count);
+    const std::vector<double> fitted = UnpackDoubles(state["fitted"], "fitted", count);
+    const std::vector<double> relative = UnpackDoubles(state["relative"], "relative", count);
+    for (std::size_t i = 0; i < temperature.size(); ++i) {
+        PointDeviation d;
+        d.point = {temperature[i], shearRate[i], viscosity[i], lines[i].cast<int>()};
+        d.fitted = fitted[i];
+        d.relative = relative[i];
+        f.points.push_back(d);
+    }
+    f.rmsRelative = state["rms"].cast<double>();
+    f.maxRelative = state["max"].cast<double>();
+    f.logResidualStd = state["residual_std"].cast<double>();
+    f.degreesOfFreedom = state["degrees_of_freedom"].cast<std::size_t>();
+    f.tQuantile = state["t_quantile"].cast<double>();
+    f.iterations = state["iterations"].cast<std::size_t>();
+    f.temperatureCount = state["temperature_count"].cast<std::size_t>();
+    o.source.what = state["source"].cast<std::string>();
+    o.source.window = state["window"].cast<bool>();
+    o.materialName = state["material_name"].cast<std::string>();
+    return o;
+}
+
 void BindFit(py::module_& module) {
     fitErrorType = PyErr_NewExceptionWithDoc(
         "vellmar.FitError",
@@ -542,7 +646,8 @@ void BindFit(py::module_& module) {
         R"doc(The Sutterby law fitted by vellmar.fit, with what vellmar-fit reports.
 
 Units: eta0 [gf.s/cm2], A [-], B [s], AA [K], BB [-]; temperatures [degC], shear rates
-[1/s], viscosities [gf.s/cm2]; deviations relative, (fit - data) / data [-].)doc")
+[1/s], viscosities [gf.s/cm2]; deviations relative, (fit - data) / data [-].
+FitResults pickle, so process pools and Dask can return them.)doc")
         .def_property_readonly(
             "law", [](const FitOutcome& o) { return LawObject(o.fit.law.Clone()); },
             "The fitted law as a vellmar.Law, for vellmar.viscosity.")
@@ -676,7 +781,8 @@ Units: eta0 [gf.s/cm2], A [-], B [s], AA [K], BB [-]; temperatures [degC], shear
             "Writes material(name=..., source=...) as a material file (cgs units) headed by\n"
             "the fit's summary, as vellmar-fit --output does; OSError with the path when it\n"
             "cannot be written.")
-        .def("__repr__", &OutcomeRepr);
+        .def("__repr__", &OutcomeRepr)
+        .def(py::pickle(&FitState, &FitFromState));
 
     module.def("_fit", &Fit, py::arg("data"), py::arg("law"), py::arg("reference_temperature"),
                py::arg("from_"), py::arg("temperature_range"), py::arg("shear_rate_range"),

@@ -168,6 +168,8 @@ class FitResult:
     def write_material(self, path: _Path, *, name: str | None = None,
                        source: str | None = None) -> None:
         """Writes the material file as vellmar-fit --output does; OSError with the path."""
+    def __getstate__(self) -> dict[str, Any]: ...
+    def __setstate__(self, state: dict[str, Any]) -> None: ...
 
 class Result:
     """The result of one run: every radial node at every axial station."""

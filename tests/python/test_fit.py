@@ -389,3 +389,37 @@ def test_a_fit_lets_other_python_threads_go_on():
         counting.join()
         sys.setswitchinterval(interval)
     assert during > 0
+
+
+# --- A fit pickles -------------------------------------------------------------------------
+
+def test_a_pickled_fit_reports_writes_and_runs_as_the_original(tmp_path):
+    import pickle
+    from concurrent.futures import ProcessPoolExecutor
+
+    original = vellmar.fit(DATA, reference_temperature=230.0)
+    copy = pickle.loads(pickle.dumps(original))
+    assert copy.report() == original.report()
+    assert copy.parameters == original.parameters and copy.intervals == original.intervals
+    numpy.testing.assert_array_equal(copy.correlation, original.correlation)
+    for key, values in original.points.items():
+        numpy.testing.assert_array_equal(copy.points[key], values)
+    assert (copy.source, copy.window, copy.reference_temperature) == (
+        original.source, original.window, original.reference_temperature)
+    original.write_material(tmp_path / "a.toml")
+    copy.write_material(tmp_path / "b.toml")
+    assert (tmp_path / "a.toml").read_bytes() == (tmp_path / "b.toml").read_bytes()
+    small = dict(layers=6, length_divisions=8)
+    assert (vellmar.run(**small, material=copy.material()).pressure_drop[-1]
+            == vellmar.run(**small, material=original.material()).pressure_drop[-1])
+    # A process pool hands the fit back through pickling.
+    with ProcessPoolExecutor(max_workers=1) as pool:
+        returned = pool.submit(vellmar.fit, DATA).result()
+    assert returned.report() == vellmar.fit(DATA).report()
+
+
+def test_a_pickled_fit_of_another_version_is_refused():
+    state = vellmar.fit(DATA).__getstate__()
+    state["version"] = 99
+    with pytest.raises(ValueError, match="unknown vellmar.FitResult version"):
+        vellmar.FitResult.__new__(vellmar.FitResult).__setstate__(state)
