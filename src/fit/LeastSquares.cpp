@@ -79,8 +79,13 @@ int Jacobian(const gsl_vector* x, void* data, gsl_matrix* jac) {
 LeastSquaresResult SolveLeastSquares(const ResidualFunction& model, std::size_t count,
                                      std::span<const double> start, std::size_t maxIterations) {
     // GSL's default handler aborts the process on any error; errors come back as status
-    // codes instead.
-    gsl_set_error_handler_off();
+    // codes instead. The handler is process-wide, so it is switched off once, before the
+    // first fit, rather than written again by every fit of every thread.
+    static const bool handlerOff = [] {
+        gsl_set_error_handler_off();
+        return true;
+    }();
+    (void)handlerOff;
 
     const std::size_t p = start.size();
     Problem problem{&model, count, p, std::vector<double>(count * p)};

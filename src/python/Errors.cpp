@@ -1,6 +1,7 @@
 #include "python/Errors.h"
 
 #include <cerrno>
+#include <cstring>
 #include <exception>
 
 #include "kernels/Error.h"
@@ -92,6 +93,31 @@ void RaiseOSError(int error, const std::string& message, py::handle path) {
         py::reinterpret_borrow<py::object>(PyExc_OSError)(error != 0 ? error : EIO, message, path);
     PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(exception.ptr())), exception.ptr());
     throw py::error_already_set();
+}
+
+void WriteWithoutLock(py::handle path, const std::function<void()>& write) {
+    bool failed = false;
+    int error = 0;
+    std::string message;
+    {
+        // errno is read before the lock is taken back.
+        py::gil_scoped_release release;
+        errno = 0;
+        try {
+            write();
+        } catch (const scripting::FileOpenFailed& e) {
+            failed = true;
+            error = e.Error();
+            message = error != 0 ? std::strerror(error) : e.what();
+        } catch (const FileError& e) {
+            failed = true;
+            error = errno;
+            message = e.what();
+        }
+    }
+    if (failed) {
+        RaiseOSError(error, message, path);
+    }
 }
 
 void CallRaisingPythonErrors(const std::function<void()>& call) {

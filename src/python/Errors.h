@@ -23,6 +23,12 @@ void RegisterErrors(py::module_& module);
 //! error number (0) is raised as EIO.
 [[noreturn]] void RaiseOSError(int error, const std::string& message, py::handle path);
 
+//! Runs `write`, which writes the file at `path`, without the interpreter's lock. A FileError
+//! it throws is raised as OSError with the path: with the error number of a failed open
+//! (scripting::FileOpenFailed) and its text, else with errno as the failed write left it and
+//! the core's message.
+void WriteWithoutLock(py::handle path, const std::function<void()>& write);
+
 //! The type vellmar.ComputationError (after RegisterErrors).
 py::handle ComputationErrorType();
 

@@ -288,23 +288,7 @@ void WriteMaterial(const FitOutcome& outcome, py::handle path, py::handle name, 
     const Material material = FittedMaterial(outcome, TextOr(name, outcome.materialName),
                                              TextOr(source, kFittedSource), file);
     const std::string comment = FitSummaryComment(outcome.fit, outcome.source);
-    bool failed = false;
-    int error = 0;
-    std::string message;
-    {
-        py::gil_scoped_release release;
-        errno = 0;
-        try {
-            WriteMaterialFile(file, material, comment);
-        } catch (const FileError& e) {
-            failed = true;
-            error = errno;
-            message = e.what();
-        }
-    }
-    if (failed) {
-        RaiseOSError(error, message, path);
-    }
+    WriteWithoutLock(path, [&] { WriteMaterialFile(file, material, comment); });
 }
 
 FitOutcome Fit(py::handle data, py::handle law, py::handle referenceTemperature, py::handle from,

@@ -98,15 +98,43 @@ std::string MaterialRepr(const Material& material) {
            (material.law ? material.law->Name() : std::string("no law")) + " law>";
 }
 
+// A range as the doubles (low, high), or None.
+py::object RangeState(const std::optional<ValueRange>& range) {
+    return range ? py::object(PackDoubles({range->low, range->high})) : py::object(py::none());
+}
+
+std::optional<ValueRange> RangeFromState(py::handle state, const char* what) {
+    if (state.is_none()) {
+        return std::nullopt;
+    }
+    const std::vector<double> ends = UnpackDoubles(state, what, 2);
+    return ValueRange{ends[0], ends[1]};
+}
+
+// The material file's text carries the law exactly, but its temperatures are kelvin: a range
+// given in degrees Celsius would come back one rounding off (190.1 + 273.15 − 273.15 is not
+// 190.1). The ranges therefore travel as doubles beside the text. A state of three entries,
+// text alone, is read as such.
 py::tuple MaterialState(const Material& material) {
-    return py::make_tuple(kMaterialStateVersion, material.file, MaterialFileText(material));
+    return py::make_tuple(
+        kMaterialStateVersion, material.file, MaterialFileText(material),
+        py::make_tuple(RangeState(material.temperatureRange), RangeState(material.shearRateRange)));
 }
 
 Material MaterialFromState(const py::tuple& state) {
-    if (state.size() != 3 || state[0].cast<int>() != kMaterialStateVersion) {
+    if ((state.size() != 3 && state.size() != 4) || state[0].cast<int>() != kMaterialStateVersion) {
         throw py::value_error("pickled state of an unknown vellmar.Material version");
     }
-    return ParseMaterial(state[2].cast<std::string>(), state[1].cast<std::string>());
+    Material material = ParseMaterial(state[2].cast<std::string>(), state[1].cast<std::string>());
+    if (state.size() == 4) {
+        const auto ranges = state[3].cast<py::tuple>();
+        if (ranges.size() != 2) {
+            throw py::value_error("pickled state: a material's ranges must be a pair");
+        }
+        material.temperatureRange = RangeFromState(ranges[0], "temperature range");
+        material.shearRateRange = RangeFromState(ranges[1], "shear-rate range");
+    }
+    return material;
 }
 
 }  // namespace

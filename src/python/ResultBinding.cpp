@@ -4,7 +4,6 @@
 
 #include <array>
 #include <charconv>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -270,28 +269,7 @@ std::string Repr(const ModelRun& run) {
 
 void Write(const ModelRun& run, py::handle path) {
     const std::string fileName = FileSystemPath(path);
-    bool failed = false;
-    int error = 0;
-    std::string message;
-    {
-        // The file is written without the interpreter's lock; errno is read before the
-        // lock is taken back.
-        py::gil_scoped_release release;
-        try {
-            scripting::WriteModelRun(run, fileName);
-        } catch (const scripting::FileOpenFailed& e) {
-            failed = true;
-            error = e.Error();
-            message = error != 0 ? std::strerror(error) : e.what();
-        } catch (const FileError& e) {
-            failed = true;
-            error = errno;
-            message = e.what();
-        }
-    }
-    if (failed) {
-        RaiseOSError(error, message, path);
-    }
+    WriteWithoutLock(path, [&] { scripting::WriteModelRun(run, fileName); });
 }
 
 const ModelRun& Of(py::handle self) {

@@ -93,8 +93,11 @@ class Material:
     def viscosity_law(self) -> Law: ...
     def viscosity(self, temperature: _Numbers, shear_rate: _Numbers) -> Any:
         """eta [gf.s/cm2] at temperature [degC] and shear_rate [1/s], broadcast."""
-    def __getstate__(self) -> tuple[int, str, str]: ...
-    def __setstate__(self, state: tuple[int, str, str]) -> None: ...
+    def __getstate__(self) -> tuple[int, str, str, tuple[bytes | None, bytes | None]]:
+        """(version, file, material file text, (temperature range, shear-rate range) as
+        the bytes of their doubles)."""
+    def __setstate__(self, state: tuple[int, str, str, tuple[bytes | None, bytes | None]]
+                     ) -> None: ...
 
 class FitResult:
     """The Sutterby law fitted by vellmar.fit, with what vellmar-fit reports. Units: eta0

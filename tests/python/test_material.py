@@ -64,6 +64,27 @@ def test_materials_pickle_to_the_same_law():
     assert numpy.array_equal(vellmar.viscosity(copy, t, g), vellmar.viscosity(material, t, g))
 
 
+def test_a_materials_range_in_celsius_pickles_exactly():
+    # A range given in degrees Celsius (here that of a fit's points) that a trip through
+    # kelvin would move by a rounding: 190.1 + 273.15 - 273.15 != 190.1.
+    assert (190.1 + 273.15) - 273.15 != 190.1
+    t = numpy.repeat([190.1, 220.3, 250.7], 6)
+    g = numpy.tile(numpy.logspace(0, 4, 6), 3)
+    shift = numpy.exp(13740.0 / (t + 273.0) - 24.86)
+    x = 0.0156 * shift * g
+    eta = shift * 1.47 * (numpy.arcsinh(x) / x) ** 0.24
+    material = vellmar.fit((t, g, eta)).material()
+    assert material.temperature_range == (190.1, 250.7)
+    copy = pickle.loads(pickle.dumps(material))
+    assert copy.temperature_range == (190.1, 250.7)
+    assert copy.shear_rate_range == material.shear_rate_range
+    # A state of the earlier layout, the file's text alone, still reads.
+    version, file, text = material.__getstate__()[:3]
+    older = vellmar.Material.__new__(vellmar.Material)
+    older.__setstate__((version, file, text))
+    assert older.temperature_range == pytest.approx((190.1, 250.7), abs=1e-12)
+
+
 BAD_FILES = {
     "a number as a text": ('law = "sutterby"\nunits = "cgs"\neta0 = "abc"\nA = 0.24\n'
                            'B = 0.0156\nAA = 13740.0\nBB = -24.86\n', 3, "eta0"),
