@@ -24,7 +24,18 @@ def test_design_quantities_agree_with_hand_calculations(accurate):
 
     stations = design["stations"]
     assert numpy.array_equal(stations["z"], result.z)
-    assert numpy.array_equal(stations["pressure_drop"], result.pressure_drop)
+    if accurate:
+        # From the accurate solution's finer grid, as the summary has them; its pressure
+        # drop is the finer grid's own, within the tolerance of the extrapolated one.
+        numpy.testing.assert_allclose(stations["pressure_drop"], result.pressure_drop,
+                                      rtol=1e-4, atol=1e-4 * result.pressure_drop[-1])
+        summary = result.summary()
+        for key in ("model_energy_balance_error", "max_temperature_z", "mean_residence_time"):
+            assert design[key] == summary["design"][key]
+        assert [s["wall_heat"] for s in summary["stations"]] == list(stations["wall_heat"])
+        assert abs(design["model_energy_balance_error"]) < 1e-4
+    else:
+        assert numpy.array_equal(stations["pressure_drop"], result.pressure_drop)
     # The quadrature of each velocity profile gives back the flow rate.
     numpy.testing.assert_allclose(stations["flow_rate"], q, rtol=1e-2)
     # Q P / 42723: the mechanical work dissipated, in cal/s.
