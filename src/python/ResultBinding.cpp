@@ -196,7 +196,15 @@ py::dict Design(const ModelRun& run) {
     DesignQuantities design;
     {
         py::gil_scoped_release release;
-        design = ComputeDesignQuantities(run.Output, run.Inputs, *law);
+        // From the same full solution as the summary: the accurate solution's own grid when
+        // the result holds it (its output grid, interpolated to the result file's nodes, would
+        // spoil the wall slope and the energy balance), sampled at the result's stations.
+        if (run.Full) {
+            design = ComputeDesignQuantities(*run.Full, run.Inputs, *law);
+            design.stations = SampleStations(design, run.Output.Z);
+        } else {
+            design = ComputeDesignQuantities(run.Output, run.Inputs, *law);
+        }
     }
     const auto column = [&](double StationQuantities::*member) {
         std::vector<double> values;
@@ -568,8 +576,9 @@ memory names no file until it is written). Full precision, the result file's uni
 with the outlet profile from the axis to the wall, the fluid's law, and the design
 quantities per output station and for the run (an accurate run's from its full solution).)doc")
         .def("design", &Design,
-             R"doc(The design quantities of the result on its grid, as a dict (units: cm, s, gf,
-cal, degC): max_temperature [degC] at max_temperature_z, max_temperature_r [cm];
+             R"doc(The design quantities of the result, as a dict (units: cm, s, gf, cal, degC),
+from the same full solution as summary(): the standard march's grid, or the accurate
+solution's own finer grid, with the per-station arrays at the result's stations: max_temperature [degC] at max_temperature_z, max_temperature_r [cm];
 convected_heat, wall_heat, dissipation, profile_reshaping_heat [cal/s];
 energy_balance_error, model_energy_balance_error, dissipation_discrepancy [-] (None when
 absent); streamline_radius [cm] and residence_time [s] arrays, min_residence_time and

@@ -24,12 +24,24 @@ def test_design_quantities_agree_with_hand_calculations(accurate):
 
     stations = design["stations"]
     assert numpy.array_equal(stations["z"], result.z)
-    assert numpy.array_equal(stations["pressure_drop"], result.pressure_drop)
+    if accurate:
+        # From the accurate solution's finer grid, as the summary has them; its pressure
+        # drop is the finer grid's own, within the tolerance of the extrapolated one.
+        numpy.testing.assert_allclose(stations["pressure_drop"], result.pressure_drop,
+                                      rtol=1e-4, atol=1e-4 * result.pressure_drop[-1])
+        summary = result.summary()
+        for key in ("model_energy_balance_error", "max_temperature_z", "mean_residence_time"):
+            assert design[key] == summary["design"][key]
+        assert [s["wall_heat"] for s in summary["stations"]] == list(stations["wall_heat"])
+        # Within a few times the tolerance 1e-4 (on the 21 output nodes it would be 1e-2).
+        assert abs(design["model_energy_balance_error"]) < 1e-3
+    else:
+        assert numpy.array_equal(stations["pressure_drop"], result.pressure_drop)
     # The quadrature of each velocity profile gives back the flow rate.
     numpy.testing.assert_allclose(stations["flow_rate"], q, rtol=1e-2)
     # Q P / 42723: the mechanical work dissipated, in cal/s.
-    numpy.testing.assert_allclose(stations["dissipation_check"], q * result.pressure_drop / 42723,
-                                  rtol=1e-12)
+    numpy.testing.assert_allclose(stations["dissipation_check"],
+                                  q * stations["pressure_drop"] / 42723, rtol=1e-12)
     assert design["max_temperature"] == pytest.approx(result.temperature.max(), abs=1e-9)
 
     numbers = design["numbers"]
