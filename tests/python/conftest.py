@@ -11,6 +11,8 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
+import time
 
 import pytest
 
@@ -25,6 +27,35 @@ FIELD_KEYWORDS = (
     "sutterby_a", "sutterby_b", "shift_aa", "shift_bb", "density", "specific_heat",
     "thermal_conductivity", "wall_temperature", "initial_temperature",
 )
+
+
+def counts_while(call):
+    """How often another Python thread counts while `call()` runs.
+
+    With a switch interval far longer than the test, the interpreter never takes the lock
+    from a running thread by itself: the other thread can count only while the call has
+    released the lock. It hands the lock back at every sleep(0)."""
+    counter = [0]
+    stop = threading.Event()
+
+    def count():
+        while not stop.is_set():
+            counter[0] += 1
+            time.sleep(0)
+
+    interval = sys.getswitchinterval()
+    sys.setswitchinterval(1000.0)
+    counting = threading.Thread(target=count)
+    try:
+        counting.start()
+        time.sleep(0.01)  # the counter runs
+        before = counter[0]
+        call()
+        return counter[0] - before
+    finally:
+        stop.set()
+        counting.join()
+        sys.setswitchinterval(interval)
 
 
 def vellmar_run_path():

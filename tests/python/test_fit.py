@@ -6,15 +6,12 @@ import os
 import pathlib
 import re
 import subprocess
-import sys
-import threading
-import time
 
 import numpy
 import pytest
 
 import vellmar
-from conftest import REPOSITORY
+from conftest import REPOSITORY, counts_while
 
 DATA = str(REPOSITORY / "examples" / "data" / "pp-viscometer.csv")
 CROSS_WLF = str(REPOSITORY / "examples" / "materials" / "pp-cross-wlf.toml")
@@ -363,32 +360,10 @@ def test_the_fitted_material_runs_as_its_five_fields(tmp_path):
 
 
 def test_a_fit_lets_other_python_threads_go_on():
-    # As for runs: with a switch interval far longer than the test, the other thread counts
-    # only while the fit has released the interpreter's lock.
+    # As for runs: the other thread counts only while the fit has released the lock.
     t, g = grid(numpy.linspace(200, 280, 40), numpy.logspace(0, 4, 100))
     data = (t, g, sutterby(t, g, **MELT_LAW))
-    counter = [0]
-    stop = threading.Event()
-
-    def count():
-        while not stop.is_set():
-            counter[0] += 1
-            time.sleep(0)
-
-    interval = sys.getswitchinterval()
-    sys.setswitchinterval(1000.0)
-    counting = threading.Thread(target=count)
-    try:
-        counting.start()
-        time.sleep(0.01)
-        before = counter[0]
-        vellmar.fit(data)
-        during = counter[0] - before
-    finally:
-        stop.set()
-        counting.join()
-        sys.setswitchinterval(interval)
-    assert during > 0
+    assert counts_while(lambda: vellmar.fit(data)) > 0
 
 
 # --- A fit pickles -------------------------------------------------------------------------

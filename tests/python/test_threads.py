@@ -2,14 +2,13 @@
 Python threads go on meanwhile."""
 
 import concurrent.futures
-import sys
 import threading
-import time
 
 import numpy
 import pytest
 
 import vellmar
+from conftest import counts_while
 
 CASE_A = {"layers": 30, "length_divisions": 120, "flow_rate": 1.5, "wall_temperature": 320.0}
 CASE_B = {"layers": 11, "length_divisions": 300, "tube_diameter": 0.6, "initial_temperature": 250.0}
@@ -88,28 +87,4 @@ def test_two_threads_write_the_files_they_write_alone(tmp_path):
 
 
 def test_a_run_lets_other_python_threads_go_on():
-    # With a switch interval far longer than the test, the interpreter never takes the
-    # lock from a running thread by itself: the other thread can count only while a run
-    # has released the lock. It hands the lock back at every sleep(0).
-    counter = [0]
-    stop = threading.Event()
-
-    def count():
-        while not stop.is_set():
-            counter[0] += 1
-            time.sleep(0)
-
-    interval = sys.getswitchinterval()
-    sys.setswitchinterval(1000.0)
-    counting = threading.Thread(target=count)
-    try:
-        counting.start()
-        time.sleep(0.01)  # the counter runs
-        before = counter[0]
-        vellmar.run(layers=100, length_divisions=1000)
-        during = counter[0] - before
-    finally:
-        stop.set()
-        counting.join()
-        sys.setswitchinterval(interval)
-    assert during > 0
+    assert counts_while(lambda: vellmar.run(layers=100, length_divisions=1000)) > 0
