@@ -250,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadRun{{"DATA/missing.csv"},
                "",
                1,
-               "vellmar-fit: DATA/missing.csv: cannot be opened for reading\n"},
+               "vellmar-fit: DATA/missing.csv: cannot be opened for reading (Not a directory)\n"},
         BadRun{{"--from", "DATA"},
                "law = \"sutterby\"\nunits = \"cgs\"\n",
                1,
