@@ -117,6 +117,11 @@ Options ParseOptions(std::span<const std::string> arguments) {
         } else if (argument == "--output") {
             options.output = value;
         } else if (argument == "--plot") {
+            if (!PictureFormatOf(value)) {
+                throw UsageError{"--plot " + value +
+                                 ": name the picture's format by its suffix: .png, .jpg (or "
+                                 ".jpeg), .bmp or .pdf"};
+            }
             options.plot = value;
         } else {
             throw UsageError{"unknown option " + argument};
@@ -166,7 +171,8 @@ std::string FitUsage() {
            "  --reference-temperature T    aT = 1 at T [degC] (default: the middle of the "
            "data)\n"
            "  --output MATERIAL.toml       write the fitted Sutterby material (cgs units)\n"
-           "  --plot FIT.png               draw the flow curves, data and fit\n"
+           "  --plot FIT.png               draw the flow curves, data and fit (.png, .jpg,\n"
+           "                               .bmp or .pdf, as the suffix names)\n"
            "  --law sutterby               the law to fit (the only one)\n"
            "  --help, --version\n";
 }

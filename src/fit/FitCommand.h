@@ -28,7 +28,8 @@ enum FitExit : int {
     kFitUsage = 64,
 };
 
-//! Draws `plot` into a PNG at `path`; throws FileError if it cannot be written.
+//! Draws `plot` into a picture at `path`, in the format its suffix names; throws FileError
+//! if it cannot be written.
 using PlotWriter = std::function<void(const FlowCurvePlot& plot, const std::string& path)>;
 
 //! Runs the command for `arguments` (without the program name). The report goes to `out`,

@@ -99,6 +99,23 @@ std::string FitReportText(const SutterbyFitResult& fit, const FitSource& source,
                    "side of the flow curve's bend), though the curve through them is fixed.\n";
         }
     }
+    for (const FittedParameter& p : fit.parameters) {
+        // The law holds only for 0 <= A < 1 and AA >= 0; eta0 and B, fitted by their
+        // logarithms, and BB, of either sign, cannot leave their ranges.
+        std::string beyond;
+        if ((p.name == "A" || p.name == "AA") && p.low < 0.0) {
+            beyond = "below 0";
+        }
+        if (p.name == "A" && p.high >= 1.0) {
+            beyond += std::string(beyond.empty() ? "" : " and ") + "to 1 and above";
+        }
+        if (!beyond.empty()) {
+            out += "Note: the interval of " + p.name + " reaches " + beyond +
+                   ", values the Sutterby law does not allow (" +
+                   (p.name == "A" ? "0 <= A < 1" : "AA >= 0") + "): the data fix " + p.name +
+                   " only loosely, and the true value may lie anywhere in the allowed part.\n";
+        }
+    }
     if (source.window) {
         out +=
             "The window's points carry no noise: these intervals measure how firmly the "

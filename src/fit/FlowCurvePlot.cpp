@@ -1,11 +1,36 @@
 #include "fit/FlowCurvePlot.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <map>
 
 namespace vellmar {
+
+std::optional<PictureFormat> PictureFormatOf(const std::string& path) {
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || path.find('/', dot) != std::string::npos) {
+        return std::nullopt;
+    }
+    std::string suffix = path.substr(dot + 1);
+    for (char& c : suffix) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (suffix == "png") {
+        return PictureFormat::Png;
+    }
+    if (suffix == "jpg" || suffix == "jpeg") {
+        return PictureFormat::Jpeg;
+    }
+    if (suffix == "bmp") {
+        return PictureFormat::Bmp;
+    }
+    if (suffix == "pdf") {
+        return PictureFormat::Pdf;
+    }
+    return std::nullopt;
+}
 
 FlowCurvePlot MakeFlowCurvePlot(const SutterbyFitResult& fit, const std::string& title,
                                 const std::string& pointsName) {

@@ -3,6 +3,7 @@
 // temperature, the data (or the source law's samples) as points and the fitted law as a
 // line through them.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,13 @@ struct FlowCurvePlot {
     std::string title;
     std::vector<PlotSeries> series;
 };
+
+//! The picture formats a plot is written in, each named by its file's suffix.
+enum class PictureFormat { Png, Jpeg, Bmp, Pdf };
+
+//! The format the suffix of `path` names (.png, .jpg or .jpeg, .bmp, .pdf, in either case);
+//! nothing for another suffix or none.
+std::optional<PictureFormat> PictureFormatOf(const std::string& path);
 
 //! The plot of `fit`; `pointsName` names the points ("data" or the source law's name).
 FlowCurvePlot MakeFlowCurvePlot(const SutterbyFitResult& fit, const std::string& title,

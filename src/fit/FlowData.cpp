@@ -5,10 +5,10 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <cstdio>
 #include <optional>
-#include <sstream>
 
+#include "files/InputFile.h"
 #include "laws/Units.h"
 
 namespace vellmar {
@@ -86,6 +86,70 @@ std::string NormalisedUnit(std::string unit) {
     return out;
 }
 
+// A field's text as a message quotes it: control characters, bytes that are not UTF-8 and
+// the characters a terminal shows as nothing (a byte-order mark, a no-break or zero-width
+// space) written out, so that the reader sees what the line holds.
+std::string Visible(std::string_view text) {
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x20 && byte < 0x7F) {
+            out += text[i];
+            continue;
+        }
+        std::size_t length = byte >= 0xF0 && byte < 0xF5   ? 4
+                             : byte >= 0xE0 && byte < 0xF0 ? 3
+                             : byte >= 0xC2 && byte < 0xE0 ? 2
+                                                           : 0;
+        char32_t code = length == 4 ? byte & 0x07u : length == 3 ? byte & 0x0Fu : byte & 0x1Fu;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0;
+            if ((next & 0xC0u) != 0x80u) {
+                length = 0;
+                break;
+            }
+            code = (code << 6) | (next & 0x3Fu);
+        }
+        if (length == 0) {
+            out += std::string("\\x") + kHex[byte >> 4] + kHex[byte & 0x0F];
+            continue;
+        }
+        const bool invisible = code == 0xA0 || code == 0xAD || (code >= 0x2000 && code <= 0x200F) ||
+                               (code >= 0x2028 && code <= 0x202F) ||
+                               (code >= 0x2060 && code <= 0x2064) || code == 0xFEFF;
+        if (invisible) {
+            char name[16];
+            std::snprintf(name, sizeof name, "<U+%04X>", static_cast<unsigned>(code));
+            out += name;
+        } else {
+            out.append(text.substr(i, length));
+        }
+        i += length - 1;
+    }
+    return out;
+}
+
+// "semicolons" or "tabs" when a line holds that other separator, else nothing.
+std::string OtherSeparator(const std::string& line) {
+    if (line.find(';') != std::string::npos) {
+        return "semicolons";
+    }
+    if (line.find('\t') != std::string::npos) {
+        return "tabs";
+    }
+    return {};
+}
+
+// What a data file's values are separated by, for the messages about a line that is not
+// separated by commas.
+constexpr const char* kCommaSeparated =
+    "a data file's values are separated by commas and written with a decimal point (save the "
+    "table as comma-separated values with a decimal point, not a decimal comma)";
+
+// No melt is measured above this; a larger value is a typing error or a wrong unit.
+constexpr double kHighestTemperature = 1000.0;  // [℃]
+
 struct HeaderColumn {
     Column column;
     Unit unit;
@@ -98,6 +162,14 @@ class DataReader {
     DataReader(const std::string& file, bool inMemory) : file_(file), inMemory_(inMemory) {}
 
     std::vector<FlowPoint> Read(std::string_view text) {
+        // A UTF-8 byte-order mark, as spreadsheets write it, is no part of the header.
+        if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+            text.remove_prefix(3);
+        } else if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF") {
+            Fail(1, std::string("the file is UTF-16 text (it starts with the byte-order mark ") +
+                        (text[0] == '\xFF' ? "FF FE" : "FE FF") +
+                        "): save it as UTF-8 or ASCII text");
+        }
         std::vector<FlowPoint> points;
         int line = 0;
         std::size_t start = 0;
@@ -120,7 +192,12 @@ class DataReader {
                 continue;
             }
             if (columns_.empty()) {
-                ReadHeader(Split(content), line);
+                const std::vector<std::string> fields = Split(content);
+                if (fields.size() == 1 && !OtherSeparator(content).empty()) {
+                    Fail(line, "the header's columns are separated by " + OtherSeparator(content) +
+                                   ": " + kCommaSeparated);
+                }
+                ReadHeader(fields, line);
                 headerLine_ = line;
             } else {
                 points.push_back(ReadRow(content, line));
@@ -207,7 +284,7 @@ class DataReader {
                 }
             }
             if (!column) {
-                Fail(line, "column \"" + field +
+                Fail(line, "column \"" + Visible(field) +
                                "\" is not one of temperature, shear rate, viscosity (each with "
                                "its unit in brackets, e.g. \"viscosity [Pa.s]\")");
             }
@@ -233,8 +310,8 @@ class DataReader {
                 }
             }
             if (found == nullptr) {
-                Fail(line, "unit \"" + unitText + "\" of column \"" + name + "\" is not one of " +
-                               allowed);
+                Fail(line, "unit \"" + Visible(unitText) + "\" of column \"" + name +
+                               "\" is not one of " + allowed);
             }
             columns_.push_back({*column, *found});
         }
@@ -249,8 +326,16 @@ class DataReader {
     FlowPoint ReadRow(const std::string& content, int line) const {
         const std::vector<std::string> fields = Split(content);
         if (fields.size() != columns_.size()) {
+            const std::string other = OtherSeparator(content);
+            if (fields.size() == 1 && !other.empty()) {
+                Fail(line, "the values are separated by " + other + ": " + kCommaSeparated);
+            }
             Fail(line, std::to_string(columns_.size()) + " values expected, found " +
-                           std::to_string(fields.size()));
+                           std::to_string(fields.size()) +
+                           (fields.size() > columns_.size()
+                                ? " (a decimal comma splits a value in two: write numbers with "
+                                  "a decimal point)"
+                                : ""));
         }
         FlowPoint point;
         point.line = line;
@@ -266,7 +351,7 @@ class DataReader {
             const auto parsed = std::from_chars(first, last, value);
             if (fields[i].empty() || parsed.ec != std::errc() || parsed.ptr != last ||
                 !std::isfinite(value)) {
-                Fail(line, name + " \"" + fields[i] + "\" is not a number");
+                Fail(line, name + " \"" + Visible(fields[i]) + "\" is not a number");
             }
             Store(point, column, value, fields[i], line);
         }
@@ -286,6 +371,12 @@ class DataReader {
                 if (!(converted > -units::kZeroCelsius)) {
                     Fail(line, "temperature " + text + " " + column.unit.name +
                                    " is not above absolute zero");
+                }
+                if (!(converted <= kHighestTemperature)) {
+                    Fail(line, "temperature " + text + " " + column.unit.name + " is above " +
+                                   ShortestText(kHighestTemperature) +
+                                   " degC, hotter than any polymer melt: check the value and "
+                                   "the column's unit");
                 }
                 point.temperature = converted;
                 break;
@@ -318,16 +409,13 @@ std::vector<FlowPoint> FlowPointsFromColumns(std::span<const FlowColumn> columns
 }
 
 std::vector<FlowPoint> ReadFlowData(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw DataError(path + ": cannot be opened for reading");
+    std::string text;
+    try {
+        text = ReadInputFile(path, kMaxFlowDataBytes);
+    } catch (const InputFileError& error) {
+        throw DataError(error.what());
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        throw DataError(path + ": cannot be read");
-    }
-    return ParseFlowData(text.str(), path);
+    return ParseFlowData(text, path);
 }
 
 }  // namespace vellmar

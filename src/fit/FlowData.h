@@ -9,8 +9,12 @@
 // The header names the three columns, in any order, each with its unit in brackets:
 // temperature in degC or K; shear rate in 1/s; viscosity in Pa.s, mPa.s, P (poise) or
 // gf.s/cm2. Rows may come in any order. Values are converted once on reading into ℃, 1/s
-// and gf·s/cm².
+// and gf·s/cm². Values are separated by commas and written with a decimal point; a file
+// separated by semicolons or tabs is refused with a message saying so, since its numbers
+// may carry decimal commas that no reading could tell from separators. A UTF-8 byte-order
+// mark at the start is skipped. Temperatures lie above absolute zero and at most 1000 ℃.
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,7 +38,14 @@ class DataError : public VellmarError {
     using VellmarError::VellmarError;
 };
 
-//! The points of a data file; DataError naming the line of the first bad row.
+//! The most a data file may hold: a viscometer table holds hundreds, at most some
+//! thousands, of rows of some 30 bytes, so this leaves ample room and still refuses a
+//! device or a wrong file long before it fills the memory.
+inline constexpr std::size_t kMaxFlowDataBytes = std::size_t{4} << 20;  // 4 MiB
+
+//! The points of a data file; DataError naming the line of the first bad row, or "PATH:
+//! reason" for a file that is not a regular file of at most kMaxFlowDataBytes or cannot be
+//! read.
 std::vector<FlowPoint> ReadFlowData(const std::string& path);
 std::vector<FlowPoint> ParseFlowData(std::string_view text, const std::string& file);
 

@@ -17,6 +17,15 @@ namespace {
 // The Sutterby shift's own absolute temperature: T + 273 with 273 exactly.
 constexpr double kSutterbyKelvin = 273.0;
 constexpr std::size_t kParameterCount = 4;  // ln η0, ln B, A, AA
+// The least fall of the fitted flow curve across the data, in half-widths t·s of a
+// point's 95 % interval in ln η, for the data to show where the curve bends. Data on the
+// plateau alone fit a slight power law (small A, large B) about as well as the true
+// plateau with any A, so a fall within the scatter of a few points fixes neither A nor B,
+// whatever the linearised intervals say. Student's t makes the bound stricter where few
+// points leave s itself uncertain, and s counts as at least kLeastScatter: no viscometer
+// measures better than about a per cent, and a small set can fit more closely by chance.
+constexpr double kLeastThinningInHalfWidths = 2.0;
+constexpr double kLeastScatter = 0.01;  // [-] in ln η
 
 std::string Number(double value) {
     std::ostringstream text;
@@ -270,6 +279,11 @@ SutterbyFitResult FitSutterby(std::span<const FlowPoint> points,
         throw DataError("the fitted exponent A = " + Number(a) +
                         " is not below 1: the flow curve would fall with shear rate");
     }
+    if (!(aa >= 0.0)) {
+        throw DataError("the viscosity rises with temperature (fitted AA = " + Number(aa) +
+                        " K, below 0): a melt's viscosity falls as it warms, and a material "
+                        "needs AA >= 0; check the temperature column and its unit");
+    }
     const double bb = -aa / (tref + kSutterbyKelvin);
     result.law = SutterbyLaw(eta0, a, b, aa, bb);
     result.iterations = fit.iterations;
@@ -279,6 +293,28 @@ SutterbyFitResult FitSutterby(std::span<const FlowPoint> points,
     const double s2 = fit.sumOfSquares / dof;
     result.logResidualStd = std::sqrt(s2);
     result.tQuantile = gsl_cdf_tdist_Pinv(0.975, dof);
+
+    // How far the fitted curve falls across the data, on the master curve x = B aT γ̇.
+    double xmin = INFINITY;
+    double xmax = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double x = b * std::exp(aa * u[i]) * points[i].shearRate;
+        xmin = std::min(xmin, x);
+        xmax = std::max(xmax, x);
+    }
+    const double fall = a * (SutterbyLogShape(xmin) - SutterbyLogShape(xmax));  // [-] in ln η
+    const double leastFall = kLeastThinningInHalfWidths * result.tQuantile *
+                             std::max(result.logResidualStd, kLeastScatter);
+    if (!(fall >= leastFall)) {
+        throw DataError(
+            "the data show too little shear thinning to fix the Sutterby law's A and B: the "
+            "fitted viscosity falls by " +
+            Number(100.0 * -std::expm1(-fall)) + " % across them, less than " +
+            Number(100.0 * -std::expm1(-leastFall)) +
+            " %, twice the 95 % scatter of a point (taken as 1 % at least); they lie on the flow "
+            "curve's plateau, so "
+            "measure at higher shear rates, where the viscosity falls clearly");
+    }
     std::array<double, kParameterCount> se{};
     for (std::size_t k = 0; k < kParameterCount; ++k) {
         se[k] = std::sqrt(s2 * fit.inverseNormal[k * kParameterCount + k]);

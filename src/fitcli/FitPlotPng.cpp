@@ -68,7 +68,23 @@ void FlowCurvePngWriter::Write(const FlowCurvePlot& plot, const std::string& pat
     }
     canvas.legend->setVisible(true);
     canvas.axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignBottom | Qt::AlignLeft);
-    if (!canvas.savePng(QFile::decodeName(path.c_str()), 1200, 900)) {
+    const QString file = QFile::decodeName(path.c_str());
+    bool saved = false;
+    switch (PictureFormatOf(path).value_or(PictureFormat::Png)) {
+        case PictureFormat::Png:
+            saved = canvas.savePng(file, 1200, 900);
+            break;
+        case PictureFormat::Jpeg:
+            saved = canvas.saveJpg(file, 1200, 900);
+            break;
+        case PictureFormat::Bmp:
+            saved = canvas.saveBmp(file, 1200, 900);
+            break;
+        case PictureFormat::Pdf:
+            saved = canvas.savePdf(file, 1200, 900);
+            break;
+    }
+    if (!saved) {
         throw FileError(path + ": cannot write the plot");
     }
 }

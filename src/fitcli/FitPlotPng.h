@@ -1,6 +1,6 @@
 #pragma once
-// Drawing a fit's flow curves into a PNG with QCustomPlot, on Qt's offscreen platform
-// unless QT_QPA_PLATFORM names another.
+// Drawing a fit's flow curves into a picture (PNG, JPEG, BMP or PDF) with QCustomPlot, on Qt's
+// offscreen platform unless QT_QPA_PLATFORM names another.
 
 #include <memory>
 #include <string>
@@ -21,7 +21,8 @@ class FlowCurvePngWriter {
     FlowCurvePngWriter(const FlowCurvePngWriter&) = delete;
     FlowCurvePngWriter& operator=(const FlowCurvePngWriter&) = delete;
 
-    //! Writes `plot` as a 1200 x 900 PNG to `path`; FileError if it cannot be written.
+    //! Writes `plot` as a 1200 x 900 picture to `path`, in the format its suffix names
+    //! (PictureFormatOf; PNG for any other); FileError if it cannot be written.
     void Write(const FlowCurvePlot& plot, const std::string& path);
 
   private:

@@ -3,16 +3,14 @@
 #include <pybind11/numpy.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <numeric>
 #include <optional>
-#include <sstream>
 #include <utility>
 #include <vector>
 
+#include "files/InputFile.h"
 #include "fit/FitReport.h"
 #include "fit/FlowData.h"
 #include "fit/SutterbyFit.h"
@@ -196,19 +194,14 @@ struct FitFailure {
 };
 
 std::vector<FlowPoint> ReadDataFile(const std::string& path, FitFailure& failure) {
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        failure = {PyExc_OSError, path + ": cannot be opened for reading", errno};
+    std::string text;
+    try {
+        text = ReadInputFile(path, kMaxFlowDataBytes);
+    } catch (const InputFileError& error) {
+        failure = {PyExc_OSError, error.what(), error.Error()};
         return {};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        failure = {PyExc_OSError, path + ": cannot be read", errno};
-        return {};
-    }
-    return ParseFlowData(text.str(), path);
+    return ParseFlowData(text, path);
 }
 
 //! Runs `job` without the interpreter's lock; fills `failure` instead of throwing.

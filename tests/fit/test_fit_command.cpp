@@ -13,7 +13,10 @@
 
 #include "common/TestFiles.h"
 #include "fit/FitCommand.h"
+#include "fit/FlowData.h"
+#include "fit/SutterbyFit.h"
 #include "kernels/SutMod.h"
+#include "laws/SutterbyLaw.h"
 #include "material/MaterialFile.h"
 
 namespace vellmar {
@@ -250,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadRun{{"DATA/missing.csv"},
                "",
                1,
-               "vellmar-fit: DATA/missing.csv: cannot be opened for reading\n"},
+               "vellmar-fit: DATA/missing.csv: cannot be opened for reading (Not a directory)\n"},
         BadRun{{"--from", "DATA"},
                "law = \"sutterby\"\nunits = \"cgs\"\n",
                1,
@@ -311,6 +314,26 @@ T_ref = 473.15
                "vellmar-fit: --shear-rate-range \"1-1000\" is not LOW:HIGH, e.g. "
                "--shear-rate-range 1:10000\n" +
                    kTry},
+        BadRun{{"--from", "DATA", "--temperature-range", "-300:200"},
+               "",
+               64,
+               "vellmar-fit: --temperature-range \"-300:200\": below absolute zero\n" + kTry},
+        BadRun{{"--from", "DATA", "--temperature-range", "-273.15:200"},
+               "",
+               64,
+               "vellmar-fit: --temperature-range \"-273.15:200\": below absolute zero\n" + kTry},
+        BadRun{{"DATA", "--plot", "fit.gif"},
+               "",
+               64,
+               "vellmar-fit: --plot fit.gif: name the picture's format by its suffix: .png, .jpg "
+               "(or .jpeg), .bmp or .pdf\n" +
+                   kTry},
+        BadRun{{"DATA", "--plot=fit"},
+               "",
+               64,
+               "vellmar-fit: --plot fit: name the picture's format by its suffix: .png, .jpg (or "
+               ".jpeg), .bmp or .pdf\n" +
+                   kTry},
         BadRun{{"--from", "DATA", "--shear-rate-range", "0:1000"},
                "",
                64,
@@ -337,6 +360,66 @@ TEST(FitCommand, SaysWhenTheDataDoNotFixEta0AndB) {
               std::string::npos);
     const Outcome window = Fit({"--from", kCrossWlf});
     EXPECT_EQ(window.out.find("Note:"), std::string::npos) << window.out;
+}
+
+// Whatever data the fit accepts, the material it writes reads back through the material
+// reader with the very law the fit found; a law the reader would refuse (a viscosity that
+// rises with temperature, AA < 0) is refused by the fit instead, with no file written.
+TEST(FitCommand, WritesAMaterialThatReadsBackWithTheFittedLaw) {
+    struct Case {
+        const char* name;
+        std::string csv;
+    };
+    for (const Case& c :
+         {Case{"thinning", Rows({200.0, 230.0, 260.0}, 6, -0.6)}, Case{"window law", ""}}) {
+        testing::ScratchDir dir;
+        std::vector<std::string> arguments{"--output", dir.File("m.toml")};
+        std::vector<FlowPoint> points;
+        if (c.csv.empty()) {
+            arguments.insert(arguments.end(), {"--from", kCrossWlf});
+        } else {
+            testing::WriteBytes(dir.File("d.csv"), c.csv);
+            arguments.push_back(dir.File("d.csv"));
+            points = ReadFlowData(dir.File("d.csv"));
+        }
+        const Outcome run = Fit(arguments);
+        ASSERT_EQ(run.status, 0) << c.name << ": " << run.err;
+        const Material m = ReadMaterialFile(dir.File("m.toml"));
+        ASSERT_EQ(m.law->Name(), "sutterby") << c.name;
+        const auto& law = dynamic_cast<const SutterbyLaw&>(*m.law);
+        if (!points.empty()) {
+            const SutterbyLaw fitted = FitSutterby(points).law;
+            EXPECT_EQ(law.Eta0(), fitted.Eta0()) << c.name;
+            EXPECT_EQ(law.A(), fitted.A()) << c.name;
+            EXPECT_EQ(law.B(), fitted.B()) << c.name;
+            EXPECT_EQ(law.AA(), fitted.AA()) << c.name;
+            EXPECT_EQ(law.BB(), fitted.BB()) << c.name;
+        }
+    }
+
+    testing::ScratchDir dir;
+    std::string csv = "temperature [degC],shear rate [1/s],viscosity [Pa.s]\n";
+    for (const double t : {200.0, 230.0, 260.0}) {
+        for (int k = 0; k <= 5; ++k) {
+            const double g = std::pow(10.0, k / 1.25);
+            char row[96];
+            std::snprintf(row, sizeof row, "%g,%.17g,%.17g\n", t, g,
+                          1000.0 * std::pow(g, -0.5) * std::exp((t - 200.0) / 40.0));
+            csv += row;
+        }
+    }
+    testing::WriteBytes(dir.File("d.csv"), csv);
+    const Outcome run = Fit({dir.File("d.csv"), "--output", dir.File("m.toml")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    const std::string prefix = "vellmar-fit: " + dir.File("d.csv") +
+                               ": the viscosity rises with temperature (fitted AA = -";
+    EXPECT_EQ(run.err.rfind(prefix, 0), 0U) << run.err;
+    EXPECT_NE(run.err.find(" K, below 0): a melt's viscosity falls as it warms, and a material "
+                           "needs AA >= 0; check the temperature column and its unit\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(std::ifstream(dir.File("m.toml")).good());
 }
 
 TEST(FitCommand, RefusesAPlotItCannotDraw) {

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <string>
 
+#include "common/TestFiles.h"
 #include "fit/FlowData.h"
 
 namespace vellmar {
@@ -63,6 +66,9 @@ TEST_P(BadFlowData, IsRefusedNamingTheLine) {
 }
 
 const std::string kHeader = "temperature [degC],shear rate [1/s],viscosity [Pa.s]\n";
+const std::string kCommaSeparated =
+    "a data file's values are separated by commas and written with a decimal point (save the "
+    "table as comma-separated values with a decimal point, not a decimal comma)";
 
 INSTANTIATE_TEST_SUITE_P(
     Messages, BadFlowData,
@@ -79,8 +85,40 @@ INSTANTIATE_TEST_SUITE_P(
                 "d.csv:4: shear rate \"1e\" is not a number"},
         BadData{kHeader + "230,1,1000\n230,1,\n", "d.csv:3: viscosity \"\" is not a number"},
         BadData{kHeader + "230,1,nan\n", "d.csv:2: viscosity \"nan\" is not a number"},
-        BadData{kHeader + "230;1;1000\n", "d.csv:2: 3 values expected, found 1"},
-        BadData{kHeader + "230,1,1000,4\n", "d.csv:2: 3 values expected, found 4"},
+        BadData{kHeader + "230,1,1000\n230;1;1000\n",
+                "d.csv:3: the values are separated by semicolons: " + kCommaSeparated},
+        BadData{"temperature [degC];shear rate [1/s];viscosity [Pa.s]\n230;1,5;1000\n",
+                "d.csv:1: the header's columns are separated by semicolons: " + kCommaSeparated},
+        BadData{"temperature [degC]\tshear rate [1/s]\tviscosity [Pa.s]\n",
+                "d.csv:1: the header's columns are separated by tabs: " + kCommaSeparated},
+        BadData{kHeader + "230\t1\t1000\n",
+                "d.csv:2: the values are separated by tabs: " + kCommaSeparated},
+        BadData{kHeader + "230,1,1043,2\n",
+                "d.csv:2: 3 values expected, found 4 (a decimal comma "
+                "splits a value in two: write numbers with a decimal point)"},
+        BadData{kHeader + "230,1\n", "d.csv:2: 3 values expected, found 2"},
+        // Characters a terminal shows as nothing are written out, as are control characters
+        // and bytes that are not UTF-8.
+        BadData{"temperature\xC2\xA0[degC],shear rate [1/s],viscosity [Pa.s]\n",
+                "d.csv:1: column \"temperature<U+00A0>[degC]\" is not one of temperature, "
+                "shear rate, viscosity (each with its unit in brackets, e.g. \"viscosity "
+                "[Pa.s]\")"},
+        BadData{kHeader + "# a second file pasted below\n\xEF\xBB\xBF" + kHeader,
+                "d.csv:3: temperature \"<U+FEFF>temperature [degC]\" is not a number"},
+        BadData{kHeader + "230,1\x01,1000\n", "d.csv:2: shear rate \"1\\x01\" is not a number"},
+        BadData{kHeader + "230,1,10\xE9\n", "d.csv:2: viscosity \"10\\xE9\" is not a number"},
+        BadData{"temperature [degC],shear rate [1/s],viscosity [Pa\xE2\x80\x8B.s]\n",
+                "d.csv:1: unit \"Pa<U+200B>.s\" of column \"viscosity\" is not one of Pa.s, "
+                "mPa.s, P, gf.s/cm2"},
+        BadData{"\xFF\xFEt\0e\0",
+                "d.csv:1: the file is UTF-16 text (it starts with the byte-order mark FF FE): "
+                "save it as UTF-8 or ASCII text"},
+        BadData{kHeader + "1e300,1,1000\n",
+                "d.csv:2: temperature 1e300 degC is above 1000 degC, hotter than any polymer "
+                "melt: check the value and the column's unit"},
+        BadData{"temperature [K],shear rate [1/s],viscosity [Pa.s]\n473.15,1,1\n1273.16,1,1\n",
+                "d.csv:3: temperature 1273.16 K is above 1000 degC, hotter than any polymer "
+                "melt: check the value and the column's unit"},
         BadData{kHeader + "-280,1,1000\n",
                 "d.csv:2: temperature -280 degC is not above absolute zero"},
         BadData{"temperature [K],shear rate [1/s],viscosity [Pa.s]\n0,1,1000\n",
@@ -173,6 +211,59 @@ TEST(FlowData, ColumnsInMemoryReadAsAFile) {
 
 TEST(FlowData, NamesAFileThatCannotBeOpened) {
     EXPECT_THROW(ReadFlowData("/nonexistent/d.csv"), DataError);
+}
+
+// A spreadsheet's UTF-8 export starts with a byte-order mark: it is no part of the header,
+// and the lines keep their numbers.
+TEST(FlowData, SkipsAUtf8ByteOrderMark) {
+    const auto points = ParseFlowData("\xEF\xBB\xBF" + kHeader + "230,1,98.0665\n", "d.csv");
+    ASSERT_EQ(points.size(), 1U);
+    EXPECT_EQ(points[0].temperature, 230.0);
+    EXPECT_DOUBLE_EQ(points[0].viscosity, 1.0);
+    EXPECT_EQ(points[0].line, 2);
+}
+
+// Only a regular file of bounded size is read: a FIFO without a writer must not block, a
+// device must not fill the memory, and a file just over the bound is refused while one at
+// the bound is read.
+TEST(FlowData, ReadsOnlyARegularFileOfBoundedSize) {
+    testing::ScratchDir dir;
+    const std::string fifo = dir.File("fifo.csv");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string large = dir.File("large.csv");
+    const std::string row = "230,1,1000\n";
+    std::string text = kHeader;
+    while (text.size() + row.size() <= kMaxFlowDataBytes) {
+        text += row;
+    }
+    text.append(kMaxFlowDataBytes - text.size(), ' ');  // a last line of blanks
+    testing::WriteBytes(large, text);
+    EXPECT_EQ(ReadFlowData(large).size(), (text.size() - kHeader.size()) / row.size());
+    testing::WriteBytes(large, text + " ");
+
+    struct Case {
+        std::string path;
+        std::string message;
+    };
+    for (const Case& c : {
+             Case{fifo, fifo + ": is not a regular file (a pipe, a device or a socket cannot be "
+                               "read here)"},
+             Case{"/dev/zero",
+                  "/dev/zero: is not a regular file (a pipe, a device or a socket cannot be read "
+                  "here)"},
+             Case{dir.File(""), dir.File("") + ": is a directory, not a file"},
+             Case{large, large + ": is too large: more than 4 MiB, the most it may hold"},
+             Case{dir.File("missing.csv"),
+                  dir.File("missing.csv") +
+                      ": cannot be opened for reading (No such file or directory)"},
+         }) {
+        try {
+            ReadFlowData(c.path);
+            ADD_FAILURE() << "read " << c.path;
+        } catch (const DataError& error) {
+            EXPECT_EQ(std::string(error.what()), c.message);
+        }
+    }
 }
 
 }  // namespace

@@ -8,9 +8,12 @@
 #include <cmath>
 #include <cstdio>
 #include <random>
+#include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "fit/FitReport.h"
 #include "fit/SutterbyFit.h"
 #include "kernels/SutMod.h"
 
@@ -31,6 +34,24 @@ std::vector<FlowPoint> Synthetic(double sigma, unsigned seed) {
     for (const double t : {260.0, 280.0, 300.0, 320.0}) {
         for (int k = 0; k < 12; ++k) {
             const double g = std::pow(10.0, 4.0 * k / 11.0);
+            const double eta = SutterbyViscosity(t, g, kEta0, kA, kB, kAA, kBB);
+            points.push_back({t, g, eta * std::exp(noise(random)), line++});
+        }
+    }
+    return points;
+}
+
+// As Synthetic, at `temperatures` [℃] and `count` shear rates evenly spaced in log from
+// `lowRate` to `highRate` [1/s].
+std::vector<FlowPoint> SyntheticOver(const std::vector<double>& temperatures, double lowRate,
+                                     double highRate, int count, double sigma, unsigned seed) {
+    std::mt19937_64 random(seed);
+    std::normal_distribution<double> noise(0.0, sigma);
+    std::vector<FlowPoint> points;
+    int line = 2;
+    for (const double t : temperatures) {
+        for (int k = 0; k < count; ++k) {
+            const double g = lowRate * std::pow(highRate / lowRate, k / (count - 1.0));
             const double eta = SutterbyViscosity(t, g, kEta0, kA, kB, kAA, kBB);
             points.push_back({t, g, eta * std::exp(noise(random)), line++});
         }
@@ -142,8 +163,52 @@ TEST(SutterbyFit, IntervalsFollowFromTheJacobianAtTheOptimum) {
     EXPECT_NEAR(fit.parameters[3].high - theta[3], half(3), 1e-3 * half(3));
     EXPECT_NEAR(fit.parameters[4].high - fit.law.BB(), half(3) / (tref + 273.0),
                 1e-3 * half(3) / (tref + 273.0));
-    // Correlation of A and ln B, the pair the shape of the curve ties together.
-    EXPECT_NEAR(fit.correlation[1][2], normal[2][5] / std::sqrt(normal[2][6] * normal[1][5]), 1e-4);
+    // Every correlation, by the names of the pair: the result's rows and columns are
+    // ln eta0, A, ln B, AA; the recomputation's θ is ln η0, ln B, A, AA. A pair mixed up
+    // or a matrix transposed against its names fails here.
+    auto recomputed = [&](int p, int q) {
+        return normal[p][4 + q] / std::sqrt(normal[p][4 + p] * normal[q][4 + q]);
+    };
+    struct Pair {
+        const char* names;
+        int row, column;  // in the result's order
+        int p, q;         // in θ
+    };
+    for (const Pair& pair :
+         {Pair{"eta0-A", 0, 1, 0, 2}, Pair{"eta0-B", 0, 2, 0, 1}, Pair{"eta0-AA", 0, 3, 0, 3},
+          Pair{"A-B", 1, 2, 2, 1}, Pair{"A-AA", 1, 3, 2, 3}, Pair{"B-AA", 2, 3, 1, 3}}) {
+        EXPECT_NEAR(fit.correlation[pair.row][pair.column], recomputed(pair.p, pair.q), 1e-4)
+            << pair.names;
+        EXPECT_NEAR(fit.correlation[pair.column][pair.row], recomputed(pair.p, pair.q), 1e-4)
+            << pair.names;
+    }
+    for (int j = 0; j < 4; ++j) {
+        EXPECT_EQ(fit.correlation[j][j], 1.0);
+    }
+    // The recomputed pairs differ enough that a mix-up cannot pass by chance.
+    EXPECT_GT(std::fabs(recomputed(0, 2) - recomputed(0, 1)), 0.05);
+    EXPECT_GT(std::fabs(recomputed(2, 3) - recomputed(1, 3)), 0.05);
+
+    // The report prints the same matrix under the same names.
+    const std::string report = FitReportText(fit, {"d.csv", false});
+    const std::size_t table = report.find("           eta0        A        B       AA\n");
+    ASSERT_NE(table, std::string::npos) << report;
+    std::istringstream rows(report.substr(table));
+    std::string heading;
+    std::getline(rows, heading);
+    const char* names[] = {"eta0", "A", "B", "AA"};
+    const int index[] = {0, 2, 1, 3};  // θ index of eta0, A, B, AA
+    for (int j = 0; j < 4; ++j) {
+        std::string label;
+        double r[4];
+        rows >> label >> r[0] >> r[1] >> r[2] >> r[3];
+        EXPECT_EQ(label, names[j]);
+        for (int k = 0; k < 4; ++k) {
+            // Printed to three decimals.
+            EXPECT_NEAR(r[k], j == k ? 1.0 : recomputed(index[j], index[k]), 6e-4)
+                << names[j] << " with " << names[k];
+        }
+    }
 }
 
 // The 95 % intervals must hold the true values in about 95 of 100 trials. With 100
@@ -174,6 +239,94 @@ TEST(SutterbyFit, IntervalsHoldTheTrueValuesInMostSeededTrials) {
         EXPECT_GE(inside[k], 88) << "parameter " << k;
         EXPECT_LE(inside[k], 100);
     }
+}
+
+// Data on the flow curve's plateau, below where it bends, fit a slight power law about as
+// well as the plateau of any A: the fit must refuse them rather than report an A its
+// intervals pretend to know. Every seeded set of two designs is refused: four
+// temperatures with twelve shear rates up to 30 1/s (the true curve falls by 4 % at most,
+// within a 3 % noise), and two temperatures with three shear rates up to 10 1/s at a
+// 0.3 % noise, where a few points can fit closely by chance.
+TEST(SutterbyFit, RefusesDataOnThePlateauInEverySeededTrial) {
+    struct Design {
+        std::vector<double> temperatures;
+        double highRate;
+        int count;
+        double sigma;
+    };
+    for (const Design& d : {Design{{260.0, 280.0, 300.0, 320.0}, 30.0, 12, 0.03},
+                            Design{{260.0, 320.0}, 10.0, 3, 0.003}}) {
+        int accepted = 0;
+        for (unsigned trial = 0; trial < 800; ++trial) {
+            try {
+                FitSutterby(SyntheticOver(d.temperatures, d.highRate / 1000.0, d.highRate, d.count,
+                                          d.sigma, 5000 + trial));
+                ++accepted;
+            } catch (const DataError&) {
+            } catch (const ComputationError&) {  // a solver that finds no optimum refuses too
+            }
+        }
+        EXPECT_EQ(accepted, 0) << d.temperatures.size() << " temperatures up to " << d.highRate
+                               << " 1/s";
+    }
+    try {
+        FitSutterby(SyntheticOver({260.0, 280.0, 300.0, 320.0}, 0.03, 30.0, 12, 0.03, 5088));
+        ADD_FAILURE() << "accepted";
+    } catch (const DataError& error) {
+        const std::string message = error.what();
+        EXPECT_EQ(message.rfind("the data show too little shear thinning to fix the Sutterby "
+                                "law's A and B: the fitted viscosity falls by ",
+                                0),
+                  0U)
+            << message;
+        EXPECT_NE(message.find("they lie on the flow curve's plateau"), std::string::npos)
+            << message;
+    }
+    // Data that reach the bend are fitted: 100 to 1e5 1/s, a 3 % noise.
+    for (unsigned trial = 0; trial < 50; ++trial) {
+        EXPECT_NO_THROW(
+            FitSutterby(SyntheticOver({260.0, 280.0, 300.0, 320.0}, 1.0, 1e4, 12, 0.03, trial)));
+    }
+}
+
+// A viscosity that rises with temperature needs AA < 0, which no material file holds: the
+// fit says so instead of writing a file the programs refuse.
+TEST(SutterbyFit, RefusesAViscosityThatRisesWithTemperature) {
+    std::vector<FlowPoint> points;
+    for (const double t : {200.0, 230.0, 260.0}) {
+        for (int k = 0; k <= 8; ++k) {
+            const double g = std::pow(10.0, k / 2.0);
+            // The window's law with the shift turned round: aT grows with T.
+            points.push_back({t, g, SutterbyViscosity(t, g, kEta0, kA, kB, -kAA, 2.0 * 24.86), 0});
+        }
+    }
+    try {
+        FitSutterby(points);
+        ADD_FAILURE() << "accepted";
+    } catch (const DataError& error) {
+        const std::string message = error.what();
+        EXPECT_EQ(message.rfind("the viscosity rises with temperature (fitted AA = -1.374e+04 K, "
+                                "below 0)",
+                                0),
+                  0U)
+            << message;
+    }
+}
+
+// An interval that reaches values the law does not allow is flagged beside the intervals:
+// this set (0.1 to 100 1/s, a 3 % noise) fixes A to somewhere in [-0.55, 2.1] only.
+TEST(SutterbyFit, ReportSaysWhenAnIntervalLeavesTheLawsRange) {
+    const SutterbyFitResult loose =
+        FitSutterby(SyntheticOver({260.0, 280.0, 300.0, 320.0}, 0.1, 100.0, 12, 0.03, 5003));
+    ASSERT_LT(loose.parameters[1].low, 0.0);
+    ASSERT_GE(loose.parameters[1].high, 1.0);
+    const std::string report = FitReportText(loose, {"d.csv", false});
+    EXPECT_NE(report.find("Note: the interval of A reaches below 0 and to 1 and above, values "
+                          "the Sutterby law does not allow (0 <= A < 1)"),
+              std::string::npos)
+        << report;
+    const std::string firm = FitReportText(FitSutterby(Synthetic(0.03, 7)), {"d.csv", false});
+    EXPECT_EQ(firm.find("does not allow"), std::string::npos) << firm;
 }
 
 }  // namespace

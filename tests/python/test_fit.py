@@ -222,6 +222,11 @@ DATA_REFUSALS = {
     "newtonian": rows(*[(t, g, 50000 / t) for t in (200, 220, 240) for g in (1, 10, 100)]),
     "thickening": rows(*[(t, g, 5 * g ** 0.3 * 240 / t) for t in (200, 240) for g in
                          (1, 10, 100, 1000)]),
+    "rising with temperature": rows(*[(t, g, 1000 / g ** 0.5 * 2.0 ** ((t - 200) / 30))
+                                      for t in (200, 230, 260) for g in (1, 10, 100, 1000)]),
+    # A thinning of 1 % over two decades: clearly there, but far from the bend.
+    "on the plateau": rows(*[(t, g, 5000 / t * g ** -0.002) for t in (200, 230, 260)
+                             for g in (0.01, 0.03, 0.1, 0.3, 1)]),
     "a non-positive viscosity": rows(THINNING[0], (200, 10, -3), *THINNING[2:]),
     "a negative shear rate": rows(*THINNING[:3], (240, -1, 500), *THINNING[4:]),
 }
@@ -325,6 +330,33 @@ def test_files_that_cannot_be_read_or_written_raise_oserror(tmp_path):
     with pytest.raises(vellmar.MaterialError):
         vellmar.fit(from_=tmp_path / "missing.toml", temperature_range=(1, 2),
                     shear_rate_range=(1, 2))
+
+
+def test_a_data_file_must_be_a_regular_file_of_bounded_size(tmp_path, run_fit):
+    # A FIFO without a writer, a device and a file over 4 MiB are refused at once, by the
+    # module as by the command, instead of blocking or filling the memory.
+    fifo = tmp_path / "fifo.csv"
+    os.mkfifo(fifo)
+    large = tmp_path / "large.csv"
+    large.write_text(HEADER + " " * (4 << 20))
+    for path, reason in [(fifo, "is not a regular file"), ("/dev/zero", "is not a regular file"),
+                         (large, "is too large: more than 4 MiB")]:
+        with pytest.raises(OSError) as raised:
+            vellmar.fit(path)
+        assert f"{path}: {reason}" in str(raised.value)
+        completed = run_fit(path)
+        assert completed.returncode == 1
+        assert completed.stderr.startswith(f"vellmar-fit: {path}: {reason}")
+
+
+@pytest.mark.parametrize("suffix, magic", [(".png", b"\x89PNG\r\n\x1a\n"), (".jpg", b"\xff\xd8\xff"),
+                                           (".JPEG", b"\xff\xd8\xff"), (".bmp", b"BM"),
+                                           (".pdf", b"%PDF-")])
+def test_the_plot_is_written_in_the_format_its_suffix_names(suffix, magic, run_fit, tmp_path):
+    picture = tmp_path / ("fit" + suffix)
+    completed = run_fit(DATA, "--plot", picture)
+    assert completed.returncode == 0, completed.stderr
+    assert picture.read_bytes().startswith(magic)
 
 
 # --- The fitted material runs --------------------------------------------------------------
