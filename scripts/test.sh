@@ -13,6 +13,9 @@ bash scripts/build.sh build -DCMAKE_BUILD_TYPE=Release -DVELLMAR_WERROR=ON \
     -DPython3_EXECUTABLE=/usr/bin/python3
 (cd build && ctest --output-on-failure -j "$jobs")
 
+echo "== Work of the accurate default run (counts against their budget; not a timing)"
+build/bench/bench_accurate_counts
+
 echo "== Python module (Debian's python3 and pytest, the module of the release build)"
 PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$PWD/build/python" VELLMAR_RUN="$PWD/build/src/cli/vellmar-run" \
     /usr/bin/python3 -m pytest -q -p no:cacheprovider tests/python

@@ -80,8 +80,8 @@ void RegisterErrors(py::module_& module) {
             RaiseResultFileError(e);
         } catch (const MaterialError& e) {
             RaiseMaterialError(e);
-        } catch (const FileError& e) {
-            PyErr_SetString(PyExc_OSError, e.what());
+            // A file the module writes fails inside WriteWithoutLock, which raises OSError
+            // with the path: no FileError reaches the translation.
         } catch (const VellmarError& e) {
             PyErr_SetString(PyExc_RuntimeError, e.what());
         }

@@ -74,6 +74,8 @@ def test_write_raises_os_error_with_the_path(tmp_path):
     with pytest.raises(FileNotFoundError) as raised:
         result.write(missing)
     assert raised.value.filename == missing and raised.value.errno == errno.ENOENT
+    # The system's reason, as Python's own open() gives it, not the window's message.
+    assert raised.value.strerror == os.strerror(errno.ENOENT)
 
     with pytest.raises(IsADirectoryError) as raised:
         result.write(str(tmp_path))

@@ -359,6 +359,17 @@ def test_the_plot_is_written_in_the_format_its_suffix_names(suffix, magic, run_f
     assert picture.read_bytes().startswith(magic)
 
 
+def test_a_window_where_the_law_is_undefined_raises_vellmar_fits_computation_error(run_fit):
+    # Below the WLF pole D2 - A2 = -171.6 degC the law of the example has no viscosity.
+    completed = run_fit("--from", CROSS_WLF, "--temperature-range=-200:100",
+                        "--shear-rate-range", "1:100")
+    assert completed.returncode == 3
+    with pytest.raises(vellmar.ComputationError) as raised:
+        vellmar.fit(from_=CROSS_WLF, temperature_range=(-200, 100), shear_rate_range=(1, 100))
+    assert str(raised.value).startswith(f"{CROSS_WLF}: ")
+    assert completed.stderr == f"vellmar-fit: {raised.value}\n"
+
+
 # --- The fitted material runs --------------------------------------------------------------
 
 def test_the_fitted_material_runs_as_its_five_fields(tmp_path):

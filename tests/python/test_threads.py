@@ -88,3 +88,32 @@ def test_two_threads_write_the_files_they_write_alone(tmp_path):
 
 def test_a_run_lets_other_python_threads_go_on():
     assert counts_while(lambda: vellmar.run(layers=100, length_divisions=1000)) > 0
+
+
+def _viscosity_call():
+    law = vellmar.run(layers=4, length_divisions=4).law
+    temperature = numpy.linspace(200.0, 320.0, 200_000)
+    shear_rate = numpy.logspace(-2.0, 4.0, 200_000)
+    return lambda: vellmar.viscosity(law, temperature, shear_rate)
+
+
+def _design_call(accurate):
+    result = vellmar.run(layers=100, length_divisions=1000, accurate=accurate,
+                         **({"tolerance": 1e-6} if accurate else {}))
+    return result.design
+
+
+# Calls that do a few milliseconds of work in the core, each made once before it is counted
+# so that what only the first call does (importing numpy's pieces, filling caches) cannot
+# stand in for the call's own release of the lock. numpy lets the lock go for a moment while
+# it copies a large array into a result, which lets the other thread count once or twice;
+# the core's work without the lock lets it count dozens of times.
+@pytest.mark.parametrize("make_call", [
+    _viscosity_call,
+    lambda: _design_call(accurate=False),
+    lambda: _design_call(accurate=True),
+], ids=["viscosity", "design of a standard result", "design of an accurate result"])
+def test_work_in_the_core_lets_other_python_threads_go_on(make_call):
+    call = make_call()
+    call()
+    assert counts_while(call) > 5
