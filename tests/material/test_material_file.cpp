@@ -144,6 +144,25 @@ T_ref = 473.15
             EXPECT_NEAR(cy.law->Viscosity(t, g) / cgs.law->Viscosity(t, g), 1.0, 1e-15);
         }
     }
+
+    // The window's Sutterby material by hand: 1.47 gf.s/cm2 = 1.47 * 980.665 P
+    // = 1441.57755 P = 144.157755 Pa.s. Only eta0 carries a unit that SI changes; A [-],
+    // B [s], AA [K] and BB [-] are read as written.
+    const Material sutterby = ParseMaterial(R"(law = "sutterby"
+units = "SI"
+eta0 = 144.157755
+A = 0.24
+B = 0.0156
+AA = 13740.0
+BB = -24.86
+)",
+                                            "sutterby.toml");
+    const auto& s = dynamic_cast<const SutterbyLaw&>(*sutterby.law);
+    EXPECT_NEAR(s.Eta0(), 1.47, 1e-15);
+    EXPECT_EQ(s.A(), 0.24);
+    EXPECT_EQ(s.B(), 0.0156);
+    EXPECT_EQ(s.AA(), 13740.0);
+    EXPECT_EQ(s.BB(), -24.86);
 }
 
 // Reading what the writer wrote gives back every double exactly, for every law and shift,
