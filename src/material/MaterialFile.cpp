@@ -33,9 +33,10 @@ constexpr std::size_t kMaxMaterialFileBytes = 1u << 20;
 // What a value measures decides how an SI value is converted; temperatures are in K and
 // times in s in both systems.
 enum class Quantity {
-    Plain,      // [-], [K], [s], [1/s]
-    Stress,     // Pa → gf/cm²
-    Viscosity,  // Pa·s → gf·s/cm²; consistencies [Pa·sⁿ → gf·sⁿ/cm²] scale alike
+    Plain,                // [-], [K], [s], [1/s]
+    Stress,               // Pa → gf/cm²
+    Viscosity,            // Pa·s → gf·s/cm²
+    Consistency,          // Pa·sⁿ → gf·sⁿ/cm²
     TemperaturePerStress  // K/Pa → K·cm²/gf
 };
 
@@ -43,6 +44,7 @@ double SiFactor(Quantity quantity) {
     switch (quantity) {
         case Quantity::Stress:
         case Quantity::Viscosity:
+        case Quantity::Consistency:
             return units::kGfPerCm2PerPascal;
         case Quantity::TemperaturePerStress:
             return 1.0 / units::kGfPerCm2PerPascal;
@@ -59,6 +61,8 @@ const char* CgsUnit(Quantity quantity) {
             return " gf/cm2";
         case Quantity::Viscosity:
             return " gf.s/cm2";
+        case Quantity::Consistency:
+            return " gf.s^n/cm2";
         case Quantity::TemperaturePerStress:
             return " K.cm2/gf";
         case Quantity::Plain:
@@ -135,7 +139,7 @@ const std::vector<LawSpec>& LawSpecs() {
           {"n", Quantity::Plain, kIndex}},
          LawSpec::ShiftTable::Required},
         {"power-law",
-         {{"K", Quantity::Viscosity, kPositive},
+         {{"K", Quantity::Consistency, kPositive},
           {"n", Quantity::Plain, kPositiveIndex},
           {"shear_rate_cutoff", Quantity::Plain, kPositive}},
          LawSpec::ShiftTable::Optional},
