@@ -7,10 +7,17 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <cmath>
+#include <string>
+
+#include "files/InputFile.h"
 
 namespace vellmar {
 
 namespace {
+
+// The largest summary the run command writes (1001 stations of 101 nodes, accurate or not)
+// is about 0.4 MB; one forty times as large is no summary of a run.
+constexpr std::size_t kMaxSummaryBytes = 16u << 20;
 
 //! A number of the summary: absent, null or anything but a finite number is absent.
 DesignSummary::Number NumberAt(const QJsonObject& object, const char* key) {
@@ -83,15 +90,25 @@ std::optional<DesignSummary> ParseRunSummary(const QByteArray& bytes, const QStr
 }
 
 std::optional<DesignSummary> ReadRunSummary(const QString& path, QString* error) {
-    QFile file(path);
     const QString name = QFileInfo(path).fileName();
-    if (!file.open(QIODevice::ReadOnly)) {
+    const std::string file = QFile::encodeName(path).toStdString();
+    std::string bytes;
+    try {
+        bytes = ReadInputFile(file, kMaxSummaryBytes);
+    } catch (const InputFileError& failure) {
         if (error != nullptr) {
-            *error = name + QStringLiteral(": cannot be read: ") + file.errorString();
+            // The reader's message is "PATH: reason"; the window names the file alone.
+            const std::string message = failure.what();
+            const std::string prefix = file + ": ";
+            *error = name + QStringLiteral(": ") +
+                     QString::fromStdString(message.compare(0, prefix.size(), prefix) == 0
+                                                ? message.substr(prefix.size())
+                                                : message);
         }
         return std::nullopt;
     }
-    return ParseRunSummary(file.readAll(), name, error);
+    return ParseRunSummary(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), name,
+                           error);
 }
 
 QString SummaryPathFor(const QString& resultPath) {

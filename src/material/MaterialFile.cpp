@@ -3,6 +3,7 @@
 #include <toml++/toml.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <sstream>
 #include <vector>
 
+#include "files/InputFile.h"
 #include "laws/CarreauYasudaLaw.h"
 #include "laws/CrossWlfLaw.h"
 #include "laws/PowerLaw.h"
@@ -24,17 +26,25 @@ namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
+// A material file is at most a page or two of text; anything far larger is no material file,
+// and is refused before it fills the memory.
+constexpr std::size_t kMaxMaterialFileBytes = 1u << 20;
+
 // What a value measures decides how an SI value is converted; temperatures are in K and
 // times in s in both systems.
 enum class Quantity {
     Plain,                // [-], [K], [s], [1/s]
-    Stress,               // Pa → gf/cm²; viscosities and consistencies scale alike
+    Stress,               // Pa → gf/cm²
+    Viscosity,            // Pa·s → gf·s/cm²
+    Consistency,          // Pa·sⁿ → gf·sⁿ/cm²
     TemperaturePerStress  // K/Pa → K·cm²/gf
 };
 
 double SiFactor(Quantity quantity) {
     switch (quantity) {
         case Quantity::Stress:
+        case Quantity::Viscosity:
+        case Quantity::Consistency:
             return units::kGfPerCm2PerPascal;
         case Quantity::TemperaturePerStress:
             return 1.0 / units::kGfPerCm2PerPascal;
@@ -43,6 +53,33 @@ double SiFactor(Quantity quantity) {
     }
     return 1.0;
 }
+
+//! The unit a converted value is held in, for messages.
+const char* CgsUnit(Quantity quantity) {
+    switch (quantity) {
+        case Quantity::Stress:
+            return " gf/cm2";
+        case Quantity::Viscosity:
+            return " gf.s/cm2";
+        case Quantity::Consistency:
+            return " gf.s^n/cm2";
+        case Quantity::TemperaturePerStress:
+            return " K.cm2/gf";
+        case Quantity::Plain:
+            break;
+    }
+    return "";
+}
+
+//! Whether `value` is a double the laws can compute with: finite, and zero or of at least
+//! the smallest normal magnitude. A subnormal value has lost its precision and turns into
+//! 0 or infinity in the first product or quotient.
+bool Representable(double value) {
+    return std::isfinite(value) && (value == 0.0 || std::fabs(value) >= DBL_MIN);
+}
+
+//! ln of the smallest positive normal double: exp(x) for x below it is subnormal or 0.
+const double kLogSmallest = std::log(DBL_MIN);  // about -708.40
 
 // The physical range of a parameter: low < x (or ≤) and x < high (or ≤).
 struct Limits {
@@ -58,6 +95,11 @@ constexpr Limits kNonNegative{0.0, true, kInf, false};
 constexpr Limits kIndex{0.0, true, 1.0, true};           // 0 ≤ n ≤ 1: thinning or Newtonian
 constexpr Limits kPositiveIndex{0.0, false, 1.0, true};  // 0 < n ≤ 1
 constexpr Limits kSutterbyExponent{0.0, true, 1.0, false};
+//! An exponent x whose exp(x) is a normal double: ln(DBL_MIN) <= x <= ln(DBL_MAX).
+const Limits kExponent{kLogSmallest, true, std::log(DBL_MAX), true};
+//! A WLF constant c whose exp(-c), the shift factor's limit at high temperatures, is a
+//! normal double.
+const Limits kWlfConstant{0.0, true, -kLogSmallest, true};
 
 struct ParameterSpec {
     const char* key;
@@ -74,30 +116,30 @@ struct LawSpec {
 const std::vector<LawSpec>& LawSpecs() {
     static const std::vector<LawSpec> specs{
         {"sutterby",
-         {{"eta0", Quantity::Stress, kPositive},
+         {{"eta0", Quantity::Viscosity, kPositive},
           {"A", Quantity::Plain, kSutterbyExponent},
           {"B", Quantity::Plain, kPositive},
           {"AA", Quantity::Plain, kNonNegative},
-          {"BB", Quantity::Plain, kAny}},
+          {"BB", Quantity::Plain, kExponent}},
          LawSpec::ShiftTable::None},
         {"cross-wlf",
          {{"n", Quantity::Plain, kIndex},
           {"tau_star", Quantity::Stress, kPositive},
-          {"D1", Quantity::Stress, kPositive},
+          {"D1", Quantity::Viscosity, kPositive},
           {"D2", Quantity::Plain, kPositive},
           {"D3", Quantity::TemperaturePerStress, kNonNegative},
-          {"A1", Quantity::Plain, kNonNegative},
+          {"A1", Quantity::Plain, kWlfConstant},
           {"A2", Quantity::Plain, kPositive}},
          LawSpec::ShiftTable::None},
         {"carreau-yasuda",
-         {{"eta0", Quantity::Stress, kPositive},
-          {"eta_inf", Quantity::Stress, kNonNegative},
+         {{"eta0", Quantity::Viscosity, kPositive},
+          {"eta_inf", Quantity::Viscosity, kNonNegative},
           {"lambda", Quantity::Plain, kNonNegative},
           {"a", Quantity::Plain, kPositive},
           {"n", Quantity::Plain, kIndex}},
          LawSpec::ShiftTable::Required},
         {"power-law",
-         {{"K", Quantity::Stress, kPositive},
+         {{"K", Quantity::Consistency, kPositive},
           {"n", Quantity::Plain, kPositiveIndex},
           {"shear_rate_cutoff", Quantity::Plain, kPositive}},
          LawSpec::ShiftTable::Optional},
@@ -186,6 +228,7 @@ class MaterialReader {
             shift = ReadShift(*shiftNode);
         }
         material.law = BuildLaw(*spec, values, shift, lawLine);
+        CheckProducts(*material.law, values, shift);
         if (const toml::node* range = root_.get("range")) {
             ReadRanges(*range, material);
         }
@@ -251,22 +294,41 @@ class MaterialReader {
         }
     }
 
-    // A number (a TOML float or integer) within its limits, converted to cgs.
+    // A number (a TOML float or integer) converted to cgs and within its limits there. The
+    // limits are checked on the converted value, the value the laws compute with; the
+    // message shows the value as written.
     double Parameter(const toml::table& table, const std::string& prefix,
-                     const ParameterSpec& parameter, int missingLine,
-                     const std::string& owner) const {
+                     const ParameterSpec& parameter, int missingLine, const std::string& owner) {
         const std::string key = prefix + parameter.key;
         const toml::node* node = table.get(parameter.key);
         if (node == nullptr) {
             Fail(missingLine, key, "is missing: a " + owner + " needs " + parameter.key);
         }
-        const double value = Number(*node, key);
+        const int line = LineOf(*node);
+        lines_[key] = line;
+        const double written = Number(*node, key);
+        const double factor = si_ ? SiFactor(parameter.quantity) : 1.0;
+        const double value = written * factor;
+        // A value the conversion turned to 0 has underflowed as surely as a subnormal one.
+        if (!Representable(written) || !Representable(value) ||
+            (value == 0.0) != (written == 0.0)) {
+            const std::string converted = factor == 1.0 ? std::string()
+                                                        : " converts to " + NumberText(value) +
+                                                              CgsUnit(parameter.quantity) + " and";
+            Fail(line, key,
+                 NumberText(written) + converted +
+                     (std::isfinite(value)
+                          ? " is below the smallest normal double, " + NumberText(DBL_MIN)
+                          : std::string(" is beyond the largest double")) +
+                     ": too " + (std::isfinite(value) ? "small" : "large") +
+                     " to compute the law with");
+        }
         if (!Within(value, parameter.limits)) {
-            Fail(LineOf(*node), key,
-                 NumberText(value) + " is out of its physical range " +
+            Fail(line, key,
+                 NumberText(written) + " is out of its physical range " +
                      LimitsText(parameter.key, parameter.limits));
         }
-        return si_ ? value * SiFactor(parameter.quantity) : value;
+        return value;
     }
 
     double Number(const toml::node& node, const std::string& key) const {
@@ -284,7 +346,7 @@ class MaterialReader {
         return value;
     }
 
-    TemperatureShift ReadShift(const toml::node& node) const {
+    TemperatureShift ReadShift(const toml::node& node) {
         const auto* table = node.as_table();
         if (table == nullptr) {
             Fail(LineOf(node), "shift", "must be a table: [shift] with its kind and parameters");
@@ -297,7 +359,7 @@ class MaterialReader {
             parameters = {{"E_over_R", Quantity::Plain, kNonNegative},
                           {"T_ref", Quantity::Plain, kPositive}};
         } else if (kind == "wlf") {
-            parameters = {{"C1", Quantity::Plain, kNonNegative},
+            parameters = {{"C1", Quantity::Plain, kWlfConstant},
                           {"C2", Quantity::Plain, kPositive},
                           {"T_ref", Quantity::Plain, kPositive}};
         } else {
@@ -347,6 +409,63 @@ class MaterialReader {
         return std::make_unique<PowerLaw>(v["K"], v["n"], v["shear_rate_cutoff"], shift);
     }
 
+    // Each value may be a normal double and the law still not computable: a product of two
+    // values (a rate τ*/D1, a viscous heating η·γ²) can underflow or overflow. The law is
+    // evaluated at its own characteristic shear rate, where viscosity, stress and heating
+    // are of their typical size, and the shift at high temperatures, where it is smallest;
+    // each must be a normal double. `key` is the value the message blames.
+    void CheckProducts(const ViscosityLaw& law, std::map<std::string, double>& v,
+                       const TemperatureShift& shift) const {
+        const std::string name = law.Name();
+        if (name == "sutterby") {
+            CheckRate(law, "B", "1/B", 1.0 / v["B"], "eta0");
+        } else if (name == "cross-wlf") {
+            CheckRate(law, "tau_star", "tau_star/D1", v["tau_star"] / v["D1"], "D1");
+        } else if (name == "carreau-yasuda") {
+            // λ = 0 is a Newtonian fluid of viscosity η0, which has no rate of its own.
+            if (v["lambda"] > 0.0) {
+                CheckRate(law, "lambda", "1/lambda", 1.0 / v["lambda"], "eta0");
+            }
+        } else {
+            CheckRate(law, "shear_rate_cutoff", "shear_rate_cutoff", v["shear_rate_cutoff"], "K");
+        }
+        if (shift.kind() == TemperatureShift::Kind::Arrhenius) {
+            // ln aT = E/R (1/T - 1/Tref) falls towards -E/R / Tref as T grows.
+            CheckProduct("shift.E_over_R", "the shift factor's limit at high temperatures",
+                         "exp(-E_over_R/T_ref)", "", std::exp(-shift.EOverR() / shift.TRef()));
+        }
+    }
+
+    // The rate's faults are blamed on `key`, the faults of the law's values there on
+    // `viscosityKey`, the parameter that sets the law's scale of viscosity.
+    void CheckRate(const ViscosityLaw& law, const std::string& key, const std::string& formula,
+                   double rate, const std::string& viscosityKey) const {
+        const std::string g =
+            formula.find('/') == std::string::npos ? formula : "(" + formula + ")";
+        CheckProduct(key, "the law's characteristic shear rate", formula, " 1/s", rate);
+        // The viscous heating η·γ² takes the rate's square.
+        CheckProduct(key, "the square of its characteristic shear rate", g + "^2", " 1/s2",
+                     rate * rate);
+        const double viscosity = law.ReferenceViscosity(rate);
+        CheckProduct(viscosityKey, "the viscosity at the law's characteristic shear rate",
+                     "eta(" + formula + ")", " gf.s/cm2", viscosity);
+        CheckProduct(viscosityKey, "the stress there", "eta*" + g, " gf/cm2", viscosity * rate);
+        CheckProduct(viscosityKey, "the viscous heating there", "eta*" + g + "^2", " gf/(cm2.s)",
+                     viscosity * rate * rate);
+    }
+
+    void CheckProduct(const std::string& key, const std::string& what, const std::string& formula,
+                      const char* unit, double value) const {
+        if (Representable(value) && value != 0.0) {
+            return;
+        }
+        const bool large = !(std::fabs(value) < kInf);
+        Fail(lines_.at(key), key,
+             what + ", " + formula + " = " + NumberText(value) + unit + ", " +
+                 (large ? "overflows" : "underflows") + " a double: the value is too " +
+                 (large ? "large" : "small") + " to compute the law with");
+    }
+
     void ReadRanges(const toml::node& node, Material& material) const {
         const auto* table = node.as_table();
         if (table == nullptr) {
@@ -388,6 +507,7 @@ class MaterialReader {
     const std::string& file_;
     const toml::table& root_;
     bool si_ = false;
+    std::map<std::string, int> lines_;  //!< the line of each parameter read, by its key
 };
 
 // A TOML basic string: quotes, backslashes and control characters escaped.
@@ -437,16 +557,19 @@ Material ParseMaterial(std::string_view text, const std::string& file) {
 }
 
 Material ReadMaterialFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw MaterialError(path, 0, "", "cannot be opened for reading");
+    std::string text;
+    try {
+        text = ReadInputFile(path, kMaxMaterialFileBytes);
+    } catch (const InputFileError& error) {
+        // The reader's message is "PATH: reason"; the reason goes behind the file's place.
+        const std::string message = error.what();
+        const std::string prefix = path + ": ";
+        throw MaterialError(path, 0, "",
+                            message.compare(0, prefix.size(), prefix) == 0
+                                ? message.substr(prefix.size())
+                                : message);
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        throw MaterialError(path, 0, "", "cannot be read");
-    }
-    return ParseMaterial(text.str(), path);
+    return ParseMaterial(text, path);
 }
 
 std::string MaterialFileText(const Material& material, std::string_view comment) {

@@ -49,10 +49,15 @@ class MaterialError : public VellmarError {
     std::string key_;
 };
 
-//! Reads and checks the material file at `path`; MaterialError on any fault.
+//! Reads and checks the material file at `path`; MaterialError on any fault. Only a regular
+//! file of at most 1 MiB is read: a directory, a pipe or a device is refused at once, with
+//! line 0 and the reason ("cannot be opened for reading (No such file or directory)").
 Material ReadMaterialFile(const std::string& path);
 
-//! Reads a material from the text of a file; `file` names it in the messages.
+//! Reads a material from the text of a file; `file` names it in the messages. Every value
+//! is checked in the cgs units the laws compute in: within its physical range, a normal
+//! double after its conversion, and with the law's products at its characteristic shear
+//! rate (and its shift's at high temperatures) normal doubles too.
 Material ParseMaterial(std::string_view text, const std::string& file);
 
 //! The material as the text of a material file in cgs units, its values written so that

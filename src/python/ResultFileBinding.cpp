@@ -60,8 +60,9 @@ ResultFileData Read(py::handle path) {
     {
         py::gil_scoped_release release;
         // A file that cannot be opened is an OSError like any other in Python; what is in
-        // a file that opens is the reader's business, which names the line at fault.
-        const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+        // a file that opens is the reader's business, which names the line at fault and
+        // refuses a pipe or a device. Opening never waits for a pipe's writer.
+        const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
         if (fd < 0) {
             error = errno;
         } else {

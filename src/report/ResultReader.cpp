@@ -1,13 +1,15 @@
 #include "report/ResultReader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <memory>
+#include <filesystem>
+#include <fstream>
 #include <utility>
 
+#include "files/InputFile.h"
 #include "solver/StationRecords.h"
 
 namespace vellmar {
@@ -20,6 +22,16 @@ namespace {
 // under a megabyte; anything past this is not read, so that a large file chosen by
 // mistake neither fills the memory nor keeps the reader busy.
 constexpr std::size_t kMaxFileBytes = 8u << 20;
+
+//! The first kMaxFileBytes bytes of the regular file at `path` (fewer if it is shorter or
+//! cannot be read).
+std::string FileStart(const std::string& path) {
+    std::string text(kMaxFileBytes, '\0');
+    std::ifstream in(path, std::ios::binary);
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    return text;
+}
 
 constexpr int kStationColumns = 12;  // z, five temperatures, five velocities, pressure drop
 constexpr int kExitColumns = 3;      // node, temperature, velocity
@@ -586,34 +598,30 @@ ResultData ParseResultText(std::string_view text, std::string_view name) {
 
 ResultData ReadResultFile(const std::string& path, std::string_view name) {
     const std::string shown(name.empty() ? std::string_view(path) : name);
-    const auto fail = [&](int error) {
-        throw ResultFileError(shown + ": cannot be read (" + std::strerror(error) + ")", 0);
-    };
-    errno = 0;
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                               &std::fclose);
-    if (!file) {
-        fail(errno);
-    }
     std::string text;
-    char chunk[1 << 16];
-    while (text.size() <= kMaxFileBytes) {
-        errno = 0;
-        const std::size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
-        text.append(chunk, got);
-        if (got < sizeof chunk) {
-            if (std::ferror(file.get())) {
-                fail(errno != 0 ? errno : EIO);
-            }
-            break;
+    try {
+        text = ReadInputFile(path, kMaxFileBytes);
+    } catch (const InputFileError& error) {
+        if (error.Error() != 0) {
+            throw ResultFileError(shown + ": cannot be read (" + std::strerror(error.Error()) + ")",
+                                  0);
         }
-    }
-    if (text.size() > kMaxFileBytes) {
-        // Whatever the first lines hold, the file is too large to be a result file; the
-        // part read names the first line that is out of place, if there is one.
-        text.resize(kMaxFileBytes);
-        ParseResultText(text, shown);
-        throw ResultFileError(shown + ": too large for a result file", 0);
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(path, ec) &&
+            std::filesystem::file_size(path, ec) > kMaxFileBytes) {
+            // Whatever the first lines hold, the file is too large to be a result file; its
+            // start names the first line that is out of place, if there is one.
+            ParseResultText(FileStart(path), shown);
+            throw ResultFileError(shown + ": too large for a result file", 0);
+        }
+        // A directory, a pipe, a device: the reader's reason behind the name.
+        const std::string message = error.what();
+        const std::string prefix = path + ": ";
+        throw ResultFileError(
+            shown + ": " +
+                (message.compare(0, prefix.size(), prefix) == 0 ? message.substr(prefix.size())
+                                                                : message),
+            0);
     }
     ResultData data = ParseResultText(text, shown);
     data.Inputs.SaveFileName = path;

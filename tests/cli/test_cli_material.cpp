@@ -2,6 +2,7 @@
 // other law through the accurate solution, and the messages of what cannot be run.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <map>
@@ -163,6 +164,7 @@ TEST_F(CliMaterialTest, WhatCannotBeRunGetsAMessageAndNothingIsWritten) {
     test::WriteBytes(dir_.File("range.toml"),
                      "law = \"sutterby\"\nunits = \"cgs\"\n"
                      "eta0 = 1.47\nA = 1.5\nB = 0.0156\nAA = 13740.0\nBB = -24.86\n");
+    ASSERT_EQ(::mkfifo(dir_.File("fifo.toml").c_str(), 0600), 0);
     test::WriteBytes(dir_.File("flat.toml"),
                      "law = \"cross-wlf\"\nunits = \"SI\"\nn = 0.0\ntau_star = 1000.0\n"
                      "D1 = 3.76e15\nD2 = 153.15\nD3 = 0.0\nA1 = 33.21\nA2 = 51.6\n");
@@ -176,7 +178,19 @@ TEST_F(CliMaterialTest, WhatCannotBeRunGetsAMessageAndNothingIsWritten) {
     const Case cases[] = {
         {{"--material", "typo.toml"}, 1, "typo.toml:8: key \"bb\": ", 0},
         {{"--material", "range.toml", "--accurate"}, 1, "range.toml:4: key \"A\": ", 0},
-        {{"--material", "missing.toml"}, 1, "missing.toml: cannot be opened for reading\n", 0},
+        {{"--material", "missing.toml"},
+         1,
+         "missing.toml: cannot be opened for reading (No such file or directory)\n",
+         0},
+        // Neither a pipe nor a device is waited on or read without end.
+        {{"--material", "fifo.toml"},
+         1,
+         "fifo.toml: is not a regular file (a pipe, a device or a socket cannot be read here)\n",
+         0},
+        {{"--material", "/dev/zero"},
+         1,
+         "/dev/zero: is not a regular file (a pipe, a device or a socket cannot be read here)\n",
+         0},
         {{"--material", "."}, 1, ".: is a directory, not a material file\n", 0},
         {{"--material", crossWlf, "--summary", "s.json"},
          1,

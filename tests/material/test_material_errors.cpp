@@ -1,10 +1,13 @@
 // Every kind of bad material file gets a message naming the file, the line and the key.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
+#include "common/TestFiles.h"
 #include "material/MaterialFile.h"
+#include "material/MaterialTexts.h"
 
 namespace vellmar {
 namespace {
@@ -34,17 +37,7 @@ E_over_R = 5000.0
 T_ref = 493.15
 )";
 
-// `text` with the line that starts with `key` replaced by `line` (removed when empty).
-std::string With(std::string text, const std::string& key, const std::string& line) {
-    std::size_t at = text.find("\n" + key + " ");
-    at = at == std::string::npos ? (text.rfind(key + " ", 0) == 0 ? 0 : at) : at + 1;
-    if (at == std::string::npos) {
-        return text + line + "\n";
-    }
-    const std::size_t end = text.find('\n', at);
-    text.replace(at, end - at + (line.empty() ? 1 : 0), line);
-    return text;
-}
+using testing::With;
 
 struct BadFile {
     std::string text;
@@ -144,13 +137,38 @@ BB = -24.86
                 "m.toml:11: key \"range.pressure\": is not a key of [range]; its keys are "
                 "temperature [K] and shear_rate [1/s]"}));
 
-TEST(MaterialFile, NamesAFileThatCannotBeOpened) {
-    try {
-        ReadMaterialFile("/nonexistent/m.toml");
-        ADD_FAILURE();
-    } catch (const MaterialError& error) {
-        EXPECT_STREQ(error.what(), "/nonexistent/m.toml:0: key \"\": cannot be opened for reading");
+// Only a regular file of at most 1 MiB is read: a pipe is not waited on, a device not read
+// without end, and each is named with the reason.
+TEST(MaterialFile, ReadsRegularFilesOfBoundedSizeOnly) {
+    testing::ScratchDir dir;
+    const std::string fifo = dir.File("fifo.toml");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string large = dir.File("large.toml");
+    testing::WriteBytes(large, std::string(kCross) +
+                                   std::string((1u << 20) - std::string(kCross).size() + 1, '\n'));
+    const std::string largest = dir.File("largest.toml");
+    testing::WriteBytes(
+        largest, std::string(kCross) + std::string((1u << 20) - std::string(kCross).size(), '\n'));
+    const std::string notAFile =
+        " is not a regular file (a pipe, a device or a socket cannot be read here)";
+    const std::pair<std::string, std::string> cases[] = {
+        {"/nonexistent/m.toml", " cannot be opened for reading (No such file or directory)"},
+        {dir.Path().string(), " is a directory, not a file"},
+        {fifo, notAFile},
+        {"/dev/zero", notAFile},
+        {large, " is too large: more than 1 MiB, the most it may hold"},
+    };
+    for (const auto& [path, reason] : cases) {
+        try {
+            ReadMaterialFile(path);
+            ADD_FAILURE() << path;
+        } catch (const MaterialError& error) {
+            EXPECT_EQ(std::string(error.what()), path + ":0: key \"\":" + reason);
+            EXPECT_EQ(error.File(), path);
+            EXPECT_EQ(error.Line(), 0);
+        }
     }
+    EXPECT_EQ(ReadMaterialFile(largest).law->Name(), "cross-wlf");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -144,10 +145,29 @@ T_ref = 473.15
             EXPECT_NEAR(cy.law->Viscosity(t, g) / cgs.law->Viscosity(t, g), 1.0, 1e-15);
         }
     }
+
+    // The window's Sutterby material by hand: 1.47 gf.s/cm2 = 1.47 * 980.665 P
+    // = 1441.57755 P = 144.157755 Pa.s. Only eta0 carries a unit that SI changes; A [-],
+    // B [s], AA [K] and BB [-] are read as written.
+    const Material sutterby = ParseMaterial(R"(law = "sutterby"
+units = "SI"
+eta0 = 144.157755
+A = 0.24
+B = 0.0156
+AA = 13740.0
+BB = -24.86
+)",
+                                            "sutterby.toml");
+    const auto& s = dynamic_cast<const SutterbyLaw&>(*sutterby.law);
+    EXPECT_NEAR(s.Eta0(), 1.47, 1e-15);
+    EXPECT_EQ(s.A(), 0.24);
+    EXPECT_EQ(s.B(), 0.0156);
+    EXPECT_EQ(s.AA(), 13740.0);
+    EXPECT_EQ(s.BB(), -24.86);
 }
 
-// Reading what the writer wrote gives back every double exactly, for every law and shift,
-// from files in either unit system.
+// Reading what the writer wrote, as a text or through a file, gives back every double
+// exactly, for every law and every shift it can carry, from files in either unit system.
 TEST(MaterialFile, RoundTripsThroughTheWriterBitForBit) {
     const std::vector<std::string> files{
         kExamples + "pp-cross-wlf.toml",
@@ -193,15 +213,80 @@ C2 = 51.6
 T_ref = 373.15
 )",
                                       "plw.toml"));
+    materials.push_back(ParseMaterial(R"(law = "carreau-yasuda"
+units = "cgs"
+eta0 = 50.0
+eta_inf = 0.1
+lambda = 0.5
+a = 0.7
+n = 0.35
+[shift]
+kind = "wlf"
+C1 = 8.86
+C2 = 101.6
+T_ref = 473.15
+[range]
+temperature = [463.15, 523.15]
+)",
+                                      "cyw.toml"));
+    materials.push_back(ParseMaterial(R"(law = "power-law"
+units = "SI"
+K = 9876.5
+n = 0.33
+shear_rate_cutoff = 0.05
+[shift]
+kind = "arrhenius"
+E_over_R = 4321.0
+T_ref = 503.15
+[range]
+temperature = [473.15, 553.15]
+shear_rate = [0.1, 1.0e4]
+)",
+                                      "pla.toml"));
+    // Every law, each with each kind of shift it can carry.
+    std::set<std::string> kinds;
+    for (const Material& m : materials) {
+        std::string kind = m.law->Name();
+        for (const LawParameter& p : m.law->Parameters()) {
+            kind += p.name == "shift.C1" ? " wlf" : p.name == "shift.E_over_R" ? " arrhenius" : "";
+        }
+        kinds.insert(kind);
+    }
+    EXPECT_EQ(kinds, (std::set<std::string>{"sutterby", "cross-wlf", "carreau-yasuda arrhenius",
+                                            "carreau-yasuda wlf", "power-law",
+                                            "power-law arrhenius", "power-law wlf"}));
+    testing::ScratchDir dir;
     for (const Material& original : materials) {
         const std::string text = MaterialFileText(original, "written by a test\nsecond line");
-        const Material copy = ParseMaterial(text, "copy.toml");
-        EXPECT_EQ(copy.law->Name(), original.law->Name()) << text;
-        EXPECT_EQ(Values(copy), Values(original)) << text;
-        EXPECT_EQ(copy.name, original.name);
-        EXPECT_EQ(copy.units, "cgs");
-        EXPECT_EQ(copy.shearRateRange.has_value(), original.shearRateRange.has_value());
-        EXPECT_NEAR(copy.law->Viscosity(215.0, 17.0), original.law->Viscosity(215.0, 17.0), 0.0);
+        WriteMaterialFile(dir.File("copy.toml"), original, "written by a test");
+        for (const Material& copy :
+             {ParseMaterial(text, "copy.toml"), ReadMaterialFile(dir.File("copy.toml"))}) {
+            EXPECT_EQ(copy.law->Name(), original.law->Name()) << text;
+            EXPECT_EQ(Values(copy), Values(original)) << text;
+            std::vector<std::string> names;
+            std::vector<std::string> originalNames;
+            for (const LawParameter& p : copy.law->Parameters()) {
+                names.push_back(p.name);
+            }
+            for (const LawParameter& p : original.law->Parameters()) {
+                originalNames.push_back(p.name);
+            }
+            EXPECT_EQ(names, originalNames);
+            EXPECT_EQ(copy.name, original.name);
+            EXPECT_EQ(copy.source, original.source);
+            EXPECT_EQ(copy.units, "cgs");
+            ASSERT_EQ(copy.temperatureRange.has_value(), original.temperatureRange.has_value());
+            if (copy.temperatureRange) {
+                EXPECT_EQ(copy.temperatureRange->low, original.temperatureRange->low);
+                EXPECT_EQ(copy.temperatureRange->high, original.temperatureRange->high);
+            }
+            ASSERT_EQ(copy.shearRateRange.has_value(), original.shearRateRange.has_value());
+            if (copy.shearRateRange) {
+                EXPECT_EQ(copy.shearRateRange->low, original.shearRateRange->low);
+                EXPECT_EQ(copy.shearRateRange->high, original.shearRateRange->high);
+            }
+            EXPECT_EQ(copy.law->Viscosity(215.0, 17.0), original.law->Viscosity(215.0, 17.0));
+        }
     }
     EXPECT_EQ(MaterialFileText(materials[1], "made by hand"),
               "# made by hand\n"

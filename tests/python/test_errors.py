@@ -118,6 +118,17 @@ def test_read_result_of_a_missing_file_or_a_directory_raises_os_error(tmp_path):
         vellmar.read_result(tmp_path)
 
 
+def test_read_result_of_a_pipe_or_a_device_is_refused_at_once(tmp_path):
+    fifo = tmp_path / "fifo.txt"
+    os.mkfifo(fifo)
+    for path in (fifo, "/dev/zero"):
+        with pytest.raises(vellmar.ResultFileError) as raised:
+            vellmar.read_result(path)
+        assert str(raised.value) == (
+            f"{path}: is not a regular file (a pipe, a device or a socket cannot be read here)"
+        )
+
+
 def test_an_empty_file_is_no_result_file(tmp_path):
     path = tmp_path / "empty.txt"
     path.write_bytes(b"")

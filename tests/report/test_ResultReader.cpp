@@ -1,6 +1,7 @@
 #include "report/ResultReader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
@@ -499,14 +500,25 @@ TEST_F(ResultReaderBroken, FileErrorsNameTheFile) {
         EXPECT_EQ("missing.txt: cannot be read (No such file or directory)",
                   std::string(error.what()));
     }
-    // A directory opens but does not read: the read error is reported with the system's
-    // reason, not taken for an empty text.
-    try {
-        ReadResultFile(dir_.Path().string(), "folder");
-        FAIL() << "no error";
-    } catch (const ResultFileError& error) {
-        EXPECT_EQ(0, error.Line());
-        EXPECT_STREQ("folder: cannot be read (Is a directory)", error.what());
+    // A directory, a pipe and a device are no result files: refused at once, never taken for
+    // an empty text, waited on or read without end.
+    const std::string fifo = dir_.File("fifo.txt");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string notAFile =
+        ": is not a regular file (a pipe, a device or a socket cannot be read here)";
+    const std::pair<std::string, std::string> refused[] = {
+        {dir_.Path().string(), "folder: is a directory, not a file"},
+        {fifo, "folder" + notAFile},
+        {"/dev/zero", "folder" + notAFile},
+    };
+    for (const auto& [path, message] : refused) {
+        try {
+            ReadResultFile(path, "folder");
+            FAIL() << "no error";
+        } catch (const ResultFileError& error) {
+            EXPECT_EQ(0, error.Line());
+            EXPECT_EQ(message, error.what());
+        }
     }
 
     // A result file followed by megabytes of empty lines is no file the program writes;
