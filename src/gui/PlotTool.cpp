@@ -21,6 +21,7 @@
 #include "gui/ExportNames.h"
 #include "gui/PlotWindow.h"
 #include "gui/ResultPlots.h"
+#include "gui/SignalClose.h"
 #include "report/ResultCsv.h"
 #include "report/ResultReader.h"
 
@@ -260,7 +261,11 @@ int main(int argc, char** argv) {
     const char separator = vellmar::LocaleDecimalSeparator();
 
     if (!options.AnyOutput()) {
+        // The program's one window lives as long as this frame: closing it ends the event
+        // loop and the frame, not the window's own life (a plot window opened from the main
+        // window deletes itself on close, which a window on the stack must not).
         vellmar::PlotWindow window(nullptr, separator);
+        window.setAttribute(Qt::WA_DeleteOnClose, false);
         for (std::size_t i = 0; i < results.size(); ++i) {
             window.AddResult(results[i],
                              QFileInfo(paths[static_cast<qsizetype>(i)]).absoluteFilePath());
@@ -276,6 +281,7 @@ int main(int argc, char** argv) {
             }
         }
         window.show();
+        vellmar::CloseOnTerminationSignals(&window);
         return QApplication::exec();
     }
 

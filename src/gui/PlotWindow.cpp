@@ -115,7 +115,9 @@ PlotWindow::PlotWindow(QWidget* parent, char separator)
     tools->addAction(add(file, QStringLiteral("Save &Exit Profile as CSV..."), QKeySequence(),
                          [this] { ChooseAndSave(Export::ExitProfile); }));
     file->addSeparator();
-    add(file, QStringLiteral("&Close"), QKeySequence::Close, [this] { close(); });
+    QAction* closing = add(file, QStringLiteral("&Close"), QKeySequence(), [this] { close(); });
+    // Every key the platform closes a window with: Ctrl+W as well as Ctrl+F4.
+    closing->setShortcuts(QKeySequence::Close);
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     tools->addSeparator();

@@ -8,6 +8,8 @@
 #include <QTest>
 #include <memory>
 
+#include <signal.h>
+
 #include "GuiTestSupport.h"
 #include "common/DefaultParameters.h"
 #include "report/InputSummary.h"
@@ -34,6 +36,41 @@ Outcome RunPlot(const QStringList& args,
     Outcome outcome;
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
         process.kill();
+        return outcome;
+    }
+    outcome.status = process.exitCode();
+    outcome.out = QString::fromUtf8(process.readAllStandardOutput());
+    outcome.err = QString::fromUtf8(process.readAllStandardError());
+    return outcome;
+}
+
+//! Runs vellmar-plot's window with `args` on Qt's minimal platform (a window without a
+//! screen), asks it to end as a terminal's Ctrl-C or a kill does, and waits for it. The
+//! signal is blocked in the child until the program unblocks it, so that it cannot come
+//! before the program is ready for it.
+Outcome RunWindowAndEnd(const QStringList& args, int signal) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("minimal"));
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setChildProcessModifier([] {
+        sigset_t blocked;
+        sigemptyset(&blocked);
+        sigaddset(&blocked, SIGINT);
+        sigaddset(&blocked, SIGTERM);
+        sigaddset(&blocked, SIGHUP);
+        sigprocmask(SIG_BLOCK, &blocked, nullptr);
+    });
+    process.start(QStringLiteral(VELLMAR_PLOT_PATH), args);
+    Outcome outcome;
+    if (!process.waitForStarted(120000)) {
+        return outcome;
+    }
+    ::kill(static_cast<pid_t>(process.processId()), signal);
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
+        process.kill();
+        process.waitForFinished();
+        outcome.err = QString::fromUtf8(process.readAllStandardError());
         return outcome;
     }
     outcome.status = process.exitCode();
@@ -195,6 +232,22 @@ class TestPlotTool : public QObject {
                  qPrintable(bad.err));
         const Outcome alone = RunPlot({"run.json", "--png", "q.png"});
         QCOMPARE(alone.status, 64);
+    }
+
+    // The window of the program closes as File ▸ Close closes it, and the program ends
+    // with status 0, whichever way the terminal asks.
+    void theWindowClosesAndTheProgramEnds_data() {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("Ctrl-C") << SIGINT;
+        QTest::newRow("kill") << SIGTERM;
+        QTest::newRow("hang-up") << SIGHUP;
+    }
+    void theWindowClosesAndTheProgramEnds() {
+        QFETCH(int, signal);
+        const Outcome outcome = RunWindowAndEnd({"result.txt"}, signal);
+        QVERIFY2(outcome.status == 0,
+                 qPrintable(QStringLiteral("status %1: %2").arg(outcome.status).arg(outcome.err)));
+        QVERIFY2(!outcome.err.contains(QStringLiteral("vellmar-plot")), qPrintable(outcome.err));
     }
 
     void aBrokenFileIsReportedWithItsLine() {

@@ -12,10 +12,12 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QTest>
 #include <QWheelEvent>
+#include <QWindow>
 #include <algorithm>
 #include <memory>
 
@@ -897,6 +899,38 @@ class TestPlotWindow : public QObject {
             window->Plots()->Design()->PanelText().contains(QStringLiteral("Reynolds 0,00125")),
             qPrintable(window->Plots()->Design()->PanelText()));
         window->close();
+    }
+
+    // However it is closed, a plot window goes through the event loop and is deleted once.
+    void closingDeletesTheWindow_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Ctrl+W") << "Ctrl+W";
+        QTest::newRow("File > Close") << "menu";
+        QTest::newRow("window manager (Alt+F4)") << "window";
+    }
+    void closingDeletesTheWindow() {
+        QFETCH(QString, how);
+        QPointer<PlotWindow> window = OpenResultPlots(form_.get(), cwd_->FilePath("result.txt"));
+        QVERIFY(window != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        if (how == QLatin1String("Ctrl+W")) {
+            window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window));
+            QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+        } else if (how == QLatin1String("menu")) {
+            QAction* close = nullptr;
+            for (QAction* action : window->menuBar()->actions().front()->menu()->actions()) {
+                close = action->text() == QStringLiteral("&Close") ? action : close;
+            }
+            QVERIFY(close != nullptr);
+            close->trigger();
+        } else {
+            // What a window manager's close button or Alt+F4 asks of the window.
+            window->windowHandle()->close();
+        }
+        QTRY_VERIFY(window.isNull());
+        QVERIFY(PlotWindows(form_.get()).isEmpty());
+        QVERIFY(form_->isVisible());
     }
 
     void tabSeparatedTables() {
