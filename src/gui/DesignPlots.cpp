@@ -29,10 +29,6 @@ QCustomPlot* MakePlot(QWidget* parent, const QString& title, const QString& x, c
     QCustomPlot* plot = MakeTitledPlot(parent, title);
     StyleAxis(plot->xAxis, x);
     StyleAxis(plot->yAxis, y);
-    QObject::connect(plot, &QCustomPlot::mouseDoubleClick, plot, [plot] {
-        plot->rescaleAxes();
-        plot->replot();
-    });
     return plot;
 }
 
@@ -64,6 +60,7 @@ DesignPlots::DesignPlots(QWidget* parent) : QWidget(parent) {
     for (int p = 0; p < PlotCount; ++p) {
         plots_[p]->setObjectName(QStringLiteral("DesignPlot%1").arg(p + 1));
         grid->addWidget(plots_[p], p / 2, p % 2);
+        connect(plots_[p], &QCustomPlot::mouseDoubleClick, this, [this] { ResetView(); });
     }
     layout->addLayout(grid, 1);
     setVisible(false);
@@ -153,17 +150,29 @@ void DesignPlots::SetSummaries(const std::vector<Shown>& shown, char separator) 
         }
         add(ResidencePlot, t, f);
     }
-    for (QCustomPlot* plot : plots_) {
+    for (int p = 0; p < PlotCount; ++p) {
+        QCustomPlot* plot = plots_[p];
         plot->rescaleAxes();
         // A margin so that no curve runs along the frame.
-        for (QCPAxis* axis : {plot->xAxis, plot->yAxis}) {
-            QCPRange range = axis->range();
+        const std::array<QCPAxis*, 2> axes = {plot->xAxis, plot->yAxis};
+        for (std::size_t a = 0; a < axes.size(); ++a) {
+            const QCPRange range = axes[a]->range();
             const double pad = range.size() > 0 ? range.size() * 0.05 : 1.0;
-            axis->setRange(range.lower - pad, range.upper + pad);
+            home_[p][a] = {range.lower - pad, range.upper + pad};
+            axes[a]->setRange(home_[p][a].first, home_[p][a].second);
         }
         plot->replot();
     }
     setVisible(!shown_.empty());
+}
+
+void DesignPlots::ResetView() {
+    for (int p = 0; p < PlotCount; ++p) {
+        QCustomPlot* plot = plots_[p];
+        plot->xAxis->setRange(home_[p][0].first, home_[p][0].second);
+        plot->yAxis->setRange(home_[p][1].first, home_[p][1].second);
+        plot->replot();
+    }
 }
 
 void DesignPlots::Paint(QCPPainter& painter, QSize size) {

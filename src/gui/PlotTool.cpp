@@ -61,6 +61,10 @@ values and a full stop as the decimal separator; the numbers are the result file
 With none of the four outputs the plots are shown in a window. Pictures are drawn on Qt's
 offscreen platform unless QT_QPA_PLATFORM names another, so no display is needed.
 
+In the window, drag a plot to pan it and turn the wheel with Ctrl held to zoom; the wheel
+alone scrolls the page of plots. A double-click or Ctrl+0 shows every curve whole again.
+Ctrl+W closes the window, as Ctrl-C in the terminal does.
+
 Exit status: 0 done, 1 the result file could not be read (the message names the line at
 fault) or an output could not be written, 64 usage error.
 )";

@@ -133,10 +133,11 @@ PlotWindow::PlotWindow(QWidget* parent, char separator)
     reset->setObjectName(QStringLiteral("ResetZoom"));
     reset->setToolTip(
         QStringLiteral("Show the whole of every curve again (or double-click a "
-                       "plot). Drag a plot to pan it, turn the wheel to zoom."));
+                       "plot). Drag a plot to pan it, Ctrl+wheel to zoom."));
     tools->addAction(reset);
-    statusBar()->showMessage(QStringLiteral(
-        "Point at a curve to see its values; drag to pan, wheel to zoom, double-click to reset."));
+    statusBar()->showMessage(
+        QStringLiteral("Point at a curve to see its values; drag to pan, Ctrl+wheel to zoom, "
+                       "double-click to reset."));
 }
 
 void PlotWindow::SetResult(const ResultData& result, const QString& path) {

@@ -191,6 +191,9 @@ void ResultPlots::ResetView() {
         }
         plot->replot();
     }
+    if (design_ != nullptr) {
+        design_->ResetView();
+    }
 }
 
 void ResultPlots::SetResult(const ResultData& result, const QString& name) {

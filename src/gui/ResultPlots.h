@@ -79,8 +79,8 @@ class ResultPlots : public QWidget {
     //! the decimal separator.
     QString Number(double value) const;
 
-    //! Shows the whole of every curve again after zooming or panning (also a double-click
-    //! on a plot).
+    //! Shows the whole of every curve again after zooming or panning, the design plots'
+    //! too (also a double-click on a plot).
     void ResetView();
     //! The result shown `index`-th (an empty one where there is none).
     const ResultData& Result(int index = 0) const;

@@ -4,16 +4,21 @@
 
 #include <qcustomplot.h>
 
+#include <QtTest/qtestspontaneevent.h>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -42,7 +47,7 @@ class QuietRunUi final : public RunUi {
 
 //! A result file from a real run of `layers` layers and `divisions` divisions, in the
 //! current directory.
-void WriteResultFile(const QString& name, int layers, int divisions) {
+void WriteResultFile(const QString& name, int layers, int divisions, RunParameters* ran = nullptr) {
     InputTexts texts = DefaultInputTexts();
     texts[InputField::Edit5] = std::to_string(layers);
     texts[InputField::Edit6] = std::to_string(divisions);
@@ -50,6 +55,29 @@ void WriteResultFile(const QString& name, int layers, int divisions) {
     RunParameters params;
     QuietRunUi ui;
     QVERIFY(RunCommand(texts, params, ui) == RunOutcome::Completed);
+    if (ran != nullptr) {
+        *ran = params;
+    }
+}
+
+//! The "inputs" of a run summary as vellmar-run writes them for `params`.
+QJsonObject SummaryInputs(const RunParameters& p) {
+    return QJsonObject{{"tube_diameter", p.TubeDiameter},
+                       {"tube_length", p.TubeLength},
+                       {"flow_rate", p.FlowRate},
+                       {"layers", p.NumLayers},
+                       {"length_divisions", p.NumLengthDivisions},
+                       {"eta0", p.Eta0},
+                       {"sutterby_a", p.SutterbyA},
+                       {"sutterby_b", p.SutterbyB},
+                       {"shift_aa", p.ShiftAA},
+                       {"shift_bb", p.ShiftBB},
+                       {"density", p.Density},
+                       {"specific_heat", p.SpecificHeat},
+                       {"thermal_conductivity", p.ThermalConductivity},
+                       {"wall_temperature", p.WallTemperature},
+                       {"initial_temperature", p.InitialTemperature},
+                       {"output", QString::fromStdString(p.SaveFileName)}};
 }
 
 void WriteBytes(const QString& path, const QByteArray& bytes) {
@@ -109,6 +137,18 @@ void Hover(QCustomPlot* plot, QPoint position) {
     QApplication::sendEvent(plot, &move);
 }
 
+//! The wheel turned by `delta` (120 a notch, positive away from the user) with the pointer
+//! at `position` over `plot`.
+void Wheel(QCustomPlot* plot, QPoint position, int delta, Qt::KeyboardModifiers modifiers) {
+    QWheelEvent wheel(position, plot->mapToGlobal(position), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+    // As from the window system: only such an event goes on to the parents of a widget
+    // that leaves it.
+    // (sendEvent would mark it as the program's own.)
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    QApplication::instance()->notify(plot, &wheel);
+}
+
 //! A mouse event of `type` at `position` over `plot`.
 void Mouse(QCustomPlot* plot, QEvent::Type type, QPoint position, Qt::MouseButton button,
            Qt::MouseButtons buttons) {
@@ -165,6 +205,27 @@ const char* const kSummary = R"({
              "reynolds": 0.00125, "peclet": 1234.5, "graetz": 49.38, "brinkman": null,
              "nahme": 2.5}
 })";
+
+//! A result file STEM.txt of a real run of 10 layers and 2 divisions, its stations at
+//! z = 0, 5 and 10 cm as kSummary's, and beside it (as `summaryName`, STEM.json unless
+//! given) kSummary with the run's inputs, `changes` put over them.
+void WriteDesignRun(const QString& stem, const QJsonObject& changes = {},
+                    const QString& summaryName = QString()) {
+    RunParameters params;
+    WriteResultFile(stem + QStringLiteral(".txt"), 10, 2, &params);
+    QJsonObject summary = QJsonDocument::fromJson(kSummary).object();
+    QJsonObject inputs = SummaryInputs(params);
+    for (auto it = changes.begin(); it != changes.end(); ++it) {
+        if (it.value().isUndefined()) {
+            inputs.remove(it.key());
+        } else {
+            inputs.insert(it.key(), it.value());
+        }
+    }
+    summary.insert(QStringLiteral("inputs"), inputs);
+    WriteBytes(summaryName.isEmpty() ? stem + QStringLiteral(".json") : summaryName,
+               QJsonDocument(summary).toJson());
+}
 
 //! The keys and the values of graph `g` of `plot`.
 QList<QPointF> Points(QCustomPlot* plot, int g) {
@@ -476,24 +537,37 @@ class TestPlotWindow : public QObject {
                          .replace('.', ',')));
     }
 
-    // The wheel zooms about the pointer, a drag pans, and a reset (the View menu or a
-    // double-click) shows every curve whole again.
+    // The wheel over a plot scrolls the page of plots; Ctrl+wheel zooms about the pointer,
+    // a drag pans, and a reset (the View menu or a double-click) shows every curve whole
+    // again.
     void zoomPanAndReset() {
         PlotWindow* window = OpenResultPlots(form_.get(), cwd_->FilePath("result.txt"));
         QVERIFY(window != nullptr);
+        // Lower than the plots, as on a small screen, so that the page scrolls.
+        window->PlotArea()->setMaximumHeight(400);
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QApplication::processEvents();
         ResultPlots* plots = window->Plots();
+        QScrollBar* page = window->PlotArea()->verticalScrollBar();
+        QVERIFY(page->maximum() > 0);
+        QCOMPARE(page->value(), 0);
         QCustomPlot* temperature = plots->PlotWidget(ResultPlots::TemperaturePlot);
         const QCPRange x = temperature->xAxis->range();
         const QCPRange y = temperature->yAxis->range();
         const QPoint centre = temperature->axisRect()->rect().center();
 
-        QWheelEvent wheel(centre, temperature->mapToGlobal(centre), QPoint(), QPoint(0, 120),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(temperature, &wheel);
+        // Turned towards the user: the page moves down, the plot stays as it was.
+        Wheel(temperature, centre, -120, Qt::NoModifier);
+        QVERIFY2(page->value() > 0, "the wheel does not scroll the page");
+        QCOMPARE(temperature->xAxis->range(), x);
+        QCOMPARE(temperature->yAxis->range(), y);
+        page->setValue(0);
+        QApplication::processEvents();
+
+        Wheel(temperature, centre, 120, Qt::ControlModifier);
         QVERIFY2(temperature->xAxis->range().size() < 0.95 * x.size(), "no zoom in z");
         QVERIFY2(temperature->yAxis->range().size() < 0.95 * y.size(), "no zoom in T");
+        QCOMPARE(page->value(), 0);
         // About the pointer: the middle stays where it was.
         QVERIFY(std::abs(temperature->xAxis->range().center() - x.center()) < 0.05 * x.size());
 
@@ -510,9 +584,7 @@ class TestPlotWindow : public QObject {
         QCustomPlot* exit = plots->PlotWidget(ResultPlots::ExitPlot);
         const QCPRange velocities = exit->yAxis2->range();
         const QPoint middle = exit->axisRect()->rect().center();
-        QWheelEvent exitWheel(middle, exit->mapToGlobal(middle), QPoint(), QPoint(0, 240),
-                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(exit, &exitWheel);
+        Wheel(exit, middle, 240, Qt::ControlModifier);
         QVERIFY(exit->yAxis2->range().size() < 0.95 * velocities.size());
 
         QAction* reset = window->findChild<QAction*>(QStringLiteral("ResetZoom"));
@@ -523,10 +595,59 @@ class TestPlotWindow : public QObject {
         QCOMPARE(temperature->yAxis->range(), y);
         QCOMPARE(exit->yAxis2->range(), velocities);
 
-        QApplication::sendEvent(temperature, &wheel);
+        Wheel(temperature, centre, 120, Qt::ControlModifier);
         QVERIFY(temperature->xAxis->range() != x);
         Mouse(temperature, QEvent::MouseButtonDblClick, centre, Qt::LeftButton, Qt::LeftButton);
         QCOMPARE(temperature->xAxis->range(), x);
+    }
+
+    // With a summary, Reset Zoom and a double-click show the design plots whole again too;
+    // their wheel scrolls the page as well.
+    void resetShowsTheDesignPlotsWhole() {
+        WriteDesignRun(QStringLiteral("design"));
+        PlotWindow* window = OpenResultPlots(form_.get(), cwd_->FilePath("design.txt"));
+        QVERIFY(window != nullptr);
+        QVERIFY(messages_->boxes.isEmpty());
+        window->PlotArea()->setMaximumHeight(400);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QApplication::processEvents();
+        DesignPlots* design = window->Plots()->Design();
+        QVERIFY(design != nullptr && !design->Empty());
+        QAction* reset = window->findChild<QAction*>(QStringLiteral("ResetZoom"));
+        QVERIFY(reset != nullptr);
+        QScrollBar* page = window->PlotArea()->verticalScrollBar();
+        for (const bool byDoubleClick : {false, true}) {
+            for (int p = 0; p < DesignPlots::PlotCount; ++p) {
+                QCustomPlot* plot = design->PlotWidget(static_cast<DesignPlots::Plot>(p));
+                const QCPRange x = plot->xAxis->range();
+                const QCPRange y = plot->yAxis->range();
+                // Every curve lies inside the whole view.
+                for (const QPointF& point : Points(plot, 0)) {
+                    QVERIFY(x.contains(point.x()) && y.contains(point.y()));
+                }
+                const QPoint centre = plot->axisRect()->rect().center();
+                const int scrolled = page->value();
+                Wheel(plot, centre, page->value() > 0 ? 120 : -120, Qt::NoModifier);
+                QVERIFY(page->value() != scrolled);
+                QCOMPARE(plot->xAxis->range(), x);
+                Wheel(plot, centre, 240, Qt::ControlModifier);
+                Mouse(plot, QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton);
+                Mouse(plot, QEvent::MouseMove, centre + QPoint(40, 30), Qt::NoButton,
+                      Qt::LeftButton);
+                Mouse(plot, QEvent::MouseButtonRelease, centre + QPoint(40, 30), Qt::LeftButton,
+                      Qt::NoButton);
+                QVERIFY(plot->xAxis->range() != x);
+                QVERIFY(plot->yAxis->range() != y);
+                if (byDoubleClick) {
+                    Mouse(plot, QEvent::MouseButtonDblClick, centre, Qt::LeftButton,
+                          Qt::LeftButton);
+                } else {
+                    reset->trigger();
+                }
+                QCOMPARE(plot->xAxis->range(), x);
+                QCOMPARE(plot->yAxis->range(), y);
+            }
+        }
     }
 
     // A typed name gets the export's extension; another kind's extension is asked about,
