@@ -87,22 +87,29 @@ void DesignPlots::SetSummaries(const std::vector<Shown>& shown, char separator) 
     QStringList blocks;
     for (const Shown& run : shown_) {
         const DesignSummary::Design& d = run.Summary.Run;
+        // The model's balance judges the solution. The mixing-cup balance cannot close for
+        // this model even when solved exactly: its flow has no radial velocity, so the heat
+        // the velocity profile's reshaping carries is missing from it.
         blocks << QStringLiteral(
                       "%1 (%2 solution)\n"
-                      "Largest temperature %3 at z = %4, r = %5; energy balance error "
-                      "%6\n"
-                      "Residence time: shortest %7, flow-weighted mean %8\n"
-                      "Reynolds %9 · Péclet %10 · Graetz %11 · Brinkman %12 · "
-                      "Nahme–Griffith %13")
-                      .arg(run.Name,
-                           run.Summary.Solution.isEmpty() ? QStringLiteral("unnamed")
-                                                          : run.Summary.Solution,
-                           Number(d.MaxTemperature, QStringLiteral("℃")),
-                           Number(d.MaxTemperatureZ, QStringLiteral("cm")),
-                           Number(d.MaxTemperatureR, QStringLiteral("cm")),
-                           Number(d.EnergyBalanceError), Number(d.MinResidenceTime, "s"),
-                           Number(d.MeanResidenceTime, "s"), Number(d.Reynolds))
-                      .arg(Number(d.Peclet), Number(d.Graetz), Number(d.Brinkman), Number(d.Nahme));
+                      "Largest temperature %3 at z = %4, r = %5\n"
+                      "Energy balance error %6 (model); mixing cup %7, which leaves out the "
+                      "profile-reshaping heat of %8\n"
+                      "Residence time: shortest %9, flow-weighted mean %10\n")
+                          .arg(run.Name,
+                               run.Summary.Solution.isEmpty() ? QStringLiteral("unnamed")
+                                                              : run.Summary.Solution,
+                               Number(d.MaxTemperature, QStringLiteral("℃")),
+                               Number(d.MaxTemperatureZ, QStringLiteral("cm")),
+                               Number(d.MaxTemperatureR, QStringLiteral("cm")),
+                               Number(d.ModelEnergyBalanceError), Number(d.EnergyBalanceError),
+                               Number(d.ProfileReshapingHeat, QStringLiteral("cal/s")),
+                               Number(d.MinResidenceTime, "s"))
+                          .arg(Number(d.MeanResidenceTime, "s")) +
+                      QStringLiteral(
+                          "Reynolds %1 · Péclet %2 · Graetz %3 · Brinkman %4 · Nahme–Griffith %5")
+                          .arg(Number(d.Reynolds), Number(d.Peclet), Number(d.Graetz),
+                               Number(d.Brinkman), Number(d.Nahme));
     }
     panelText_ = blocks.join(QStringLiteral("\n\n"));
     panel_->setText(panelText_);

@@ -244,16 +244,18 @@ int main(int argc, char** argv) {
     }
     // Summaries named on the command line must be read; one lying beside a result file
     // that cannot be read is only reported.
+    // A summary of another run than its result file's is left out, and said so; named on
+    // the command line, it fails the run like one that cannot be read.
     const auto loadSummaries = [&](vellmar::ResultPlots& plots) {
         bool loaded = true;
         for (std::size_t i = 0; i < summaryFiles.size(); ++i) {
             const int index = static_cast<int>(i);
-            const QString error =
+            const vellmar::SummaryLoad load =
                 summaryFiles[i].empty()
                     ? plots.LoadSummaryBeside(index, paths[index])
                     : plots.LoadSummary(index, QFile::decodeName(summaryFiles[i].c_str()));
-            if (!error.isEmpty()) {
-                std::cerr << "vellmar-plot: " << error.toLocal8Bit().constData() << '\n';
+            if (!load.message.isEmpty()) {
+                std::cerr << "vellmar-plot: " << load.message.toLocal8Bit().constData() << '\n';
                 loaded = loaded && summaryFiles[i].empty();
             }
         }
@@ -275,13 +277,19 @@ int main(int argc, char** argv) {
                              QFileInfo(paths[static_cast<qsizetype>(i)]).absoluteFilePath());
         }
         for (std::size_t i = 0; i < summaryFiles.size(); ++i) {
+            const int index = static_cast<int>(i);
             if (!summaryFiles[i].empty()) {
-                const QString error = window.Plots()->LoadSummary(
-                    static_cast<int>(i), QFile::decodeName(summaryFiles[i].c_str()));
+                const QString error =
+                    window.Plots()
+                        ->LoadSummary(index, QFile::decodeName(summaryFiles[i].c_str()))
+                        .message;
                 if (!error.isEmpty()) {
                     std::cerr << "vellmar-plot: " << error.toLocal8Bit().constData() << '\n';
                     return ExitStatus::Failed;
                 }
+            } else if (const QString note = window.Plots()->SummaryNote(index); !note.isEmpty()) {
+                // The summary beside the result file, left out: the window notes it too.
+                std::cerr << "vellmar-plot: " << note.toLocal8Bit().constData() << '\n';
             }
         }
         window.show();

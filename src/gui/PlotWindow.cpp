@@ -155,7 +155,7 @@ void PlotWindow::AddResult(const ResultData& result, const QString& path) {
         } else {
             plots_->AddResult(result, name);
         }
-        ReportSummaryError(plots_->LoadSummaryBeside(plots_->ResultCount() - 1, path));
+        ReportSummary(plots_->LoadSummaryBeside(plots_->ResultCount() - 1, path), false);
     } else {
         // A file shown already is brought up to date where it stands in the overlay.
         std::vector<ResultData> results;
@@ -169,7 +169,7 @@ void PlotWindow::AddResult(const ResultData& result, const QString& path) {
             } else {
                 plots_->AddResult(results[static_cast<std::size_t>(i)], each);
             }
-            ReportSummaryError(plots_->LoadSummaryBeside(i, paths_[i]));
+            ReportSummary(plots_->LoadSummaryBeside(i, paths_[i]), false);
         }
     }
     QStringList names;
@@ -179,10 +179,15 @@ void PlotWindow::AddResult(const ResultData& result, const QString& path) {
     setWindowTitle(QStringLiteral("%1 - Vellmar plots").arg(names.join(QStringLiteral(" + "))));
 }
 
-void PlotWindow::ReportSummaryError(const QString& error) {
-    // The plots of the result file show all the same.
-    if (!error.isEmpty()) {
-        MessageBox::ShowMessage(this, error);
+void PlotWindow::ReportSummary(const SummaryLoad& load, bool opened) {
+    // The plots of the result file show all the same. A summary of another run lying
+    // beside the result file is only noted (above the plots and in the status bar): it
+    // was not asked for.
+    if (load.outcome == SummaryLoad::Outcome::Unreadable ||
+        (opened && load.outcome == SummaryLoad::Outcome::LeftOut)) {
+        MessageBox::ShowMessage(this, load.message);
+    } else if (load.outcome == SummaryLoad::Outcome::LeftOut) {
+        statusBar()->showMessage(load.message);
     }
 }
 
@@ -197,7 +202,7 @@ int PlotWindow::AddResultFiles(const QStringList& paths) {
                                          "result file first")
                               .arg(QFileInfo(path).fileName()));
             } else {
-                ReportSummaryError(plots_->LoadSummary(plots_->ResultCount() - 1, path));
+                ReportSummary(plots_->LoadSummary(plots_->ResultCount() - 1, path), true);
             }
             continue;
         }

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -198,7 +199,8 @@ const char* const kSummary = R"({
      "wall_heat_flux": 0.01, "wall_heat": 0.15, "dissipation": 0.4}
   ],
   "design": {"max_temperature": 300.5, "max_temperature_z": 5, "max_temperature_r": 0.19,
-             "energy_balance_error": 0.0012, "min_residence_time": 0.3,
+             "energy_balance_error": 0.0012, "model_energy_balance_error": 0.000125,
+             "profile_reshaping_heat": -0.05, "min_residence_time": 0.3,
              "mean_residence_time": 0.6,
              "residence_time_distribution": [{"t": 0.3, "F": 0}, {"t": 0.6, "F": 0.75},
                                              {"t": 1.2, "F": 0.9375}],
@@ -208,7 +210,8 @@ const char* const kSummary = R"({
 
 //! A result file STEM.txt of a real run of 10 layers and 2 divisions, its stations at
 //! z = 0, 5 and 10 cm as kSummary's, and beside it (as `summaryName`, STEM.json unless
-//! given) kSummary with the run's inputs, `changes` put over them.
+//! given) kSummary with the run's inputs, `changes` put over them (a null takes the input
+//! away).
 void WriteDesignRun(const QString& stem, const QJsonObject& changes = {},
                     const QString& summaryName = QString()) {
     RunParameters params;
@@ -216,7 +219,7 @@ void WriteDesignRun(const QString& stem, const QJsonObject& changes = {},
     QJsonObject summary = QJsonDocument::fromJson(kSummary).object();
     QJsonObject inputs = SummaryInputs(params);
     for (auto it = changes.begin(); it != changes.end(); ++it) {
-        if (it.value().isUndefined()) {
+        if (it.value().isNull()) {
             inputs.remove(it.key());
         } else {
             inputs.insert(it.key(), it.value());
@@ -908,8 +911,8 @@ class TestPlotWindow : public QObject {
     // A run's summary beside its result file (same name, .json) brings the design panel and
     // plots, and the pictures carry them.
     void aSummaryBesideTheResultFileIsShown() {
-        WriteBytes(cwd_->FilePath("result.json"), kSummary);
-        PlotWindow* window = OpenResultPlots(form_.get(), cwd_->FilePath("result.txt"));
+        WriteDesignRun(QStringLiteral("design"));
+        PlotWindow* window = OpenResultPlots(form_.get(), cwd_->FilePath("design.txt"));
         QVERIFY(window != nullptr);
         QVERIFY(messages_->boxes.isEmpty());
         DesignPlots* design = window->Plots()->Design();
@@ -918,9 +921,12 @@ class TestPlotWindow : public QObject {
         const QString nb(QChar(0x00a0));
         const QString panel = design->PanelText();
         for (const QString& line :
-             {QStringLiteral("result.txt (accurate solution)"),
-              "Largest temperature 300.5" + nb + "℃ at z = 5" + nb + "cm, r = 0.19" + nb +
-                  "cm; energy balance error 0.0012",
+             {QStringLiteral("design.txt (accurate solution)"),
+              "Largest temperature 300.5" + nb + "℃ at z = 5" + nb + "cm, r = 0.19" + nb + "cm\n",
+              // The model's own balance first; the mixing cup's with what it leaves out.
+              "Energy balance error 0.000125 (model); mixing cup 0.0012, which leaves out the "
+              "profile-reshaping heat of -0.05" +
+                  nb + "cal/s\n",
               "Residence time: shortest 0.3" + nb + "s, flow-weighted mean 0.6" + nb + "s",
               QStringLiteral("Reynolds 0.00125 · Péclet 1234.5 · Graetz 49.38 · Brinkman absent "
                              "· Nahme–Griffith 2.5")}) {
@@ -937,7 +943,7 @@ class TestPlotWindow : public QObject {
                  (QList<QPointF>{{0.3, 0}, {0.6, 0.75}, {1.2, 0.9375}}));
         for (int p = 0; p < DesignPlots::PlotCount; ++p) {
             QCustomPlot* plot = design->PlotWidget(static_cast<DesignPlots::Plot>(p));
-            QCOMPARE(plot->graph(0)->name(), QStringLiteral("result.txt"));
+            QCOMPARE(plot->graph(0)->name(), QStringLiteral("design.txt"));
             for (const QPointF& point : Points(plot, 0)) {
                 QVERIFY(plot->xAxis->range().contains(point.x()));
                 QVERIFY(plot->yAxis->range().contains(point.y()));
@@ -945,6 +951,8 @@ class TestPlotWindow : public QObject {
         }
         // The result plots are those of the file, as without a summary.
         QCOMPARE(window->Plots()->PlotWidget(ResultPlots::TemperaturePlot)->graphCount(), 5);
+        QCOMPARE(window->Plots()->SummaryNotes(), QString());
+        QVERIFY(!window->findChild<QLabel*>(QStringLiteral("SummaryNote"))->isVisibleTo(window));
 
         QCOMPARE(window->Plots()->PictureSize(), QSize(1600, 2400));
         QVERIFY(window->SavePng(cwd_->FilePath("plots.png")));
@@ -1005,14 +1013,14 @@ class TestPlotWindow : public QObject {
     // A summary opened directly goes with the result file shown last; numbers take the
     // locale's separator.
     void aSummaryOpenedDirectly() {
-        WriteBytes(cwd_->FilePath("run-summary.json"), kSummary);
+        WriteDesignRun(QStringLiteral("design"), {}, QStringLiteral("run-summary.json"));
         auto* window = new PlotWindow(form_.get(), ',');
         QCOMPARE(window->AddResultFiles({cwd_->FilePath("run-summary.json")}), 0);
         QCOMPARE(messages_->boxes.size(), 1);
         QVERIFY(messages_->boxes.front().text.startsWith(
             QStringLiteral("run-summary.json: a summary is shown with its result file")));
         QCOMPARE(window->AddResultFiles(
-                     {cwd_->FilePath("result.txt"), cwd_->FilePath("run-summary.json")}),
+                     {cwd_->FilePath("design.txt"), cwd_->FilePath("run-summary.json")}),
                  1);
         QCOMPARE(messages_->boxes.size(), 1);
         QVERIFY(window->Plots()->HasDesign());
@@ -1052,6 +1060,70 @@ class TestPlotWindow : public QObject {
         QTRY_VERIFY(window.isNull());
         QVERIFY(PlotWindows(form_.get()).isEmpty());
         QVERIFY(form_->isVisible());
+    }
+
+    // A summary beside its result file but of another run (a summary left from an earlier
+    // run of other inputs, or a result file written again without one) is not shown; the
+    // window says why above the plots and in the status bar, without a message box. One
+    // opened by the user is reported in a message box.
+    void aSummaryOfAnotherRunIsLeftOut_data() {
+        QTest::addColumn<QJsonObject>("changes");  // to the run's inputs
+        QTest::addColumn<int>("divisions");        // of the result file
+        QTest::addColumn<QString>("why");          // "" when the summary is shown
+        QTest::newRow("its own run") << QJsonObject() << 2 << "";
+        QTest::newRow("within the printed digit")
+            << QJsonObject{{"wall_temperature", 300.04}} << 2 << "";
+        QTest::newRow("another wall temperature")
+            << QJsonObject{{"wall_temperature", 250}} << 2
+            << "wall_temperature is 250 in the summary, 300.0 in the result file";
+        QTest::newRow("beyond the printed digit")
+            << QJsonObject{{"wall_temperature", 300.06}} << 2
+            << "wall_temperature is 300.06 in the summary, 300.0 in the result file";
+        QTest::newRow("another flow rate")
+            << QJsonObject{{"flow_rate", 5}} << 2
+            << "flow_rate is 5 in the summary, 2.500 in the result file";
+        QTest::newRow("inputs missing")
+            << QJsonObject{{"density", QJsonValue::Null}} << 2 << "the summary has no density";
+        QTest::newRow("other stations")
+            << QJsonObject() << 4 << "length_divisions is 2 in the summary, 4 in the result file";
+    }
+    void aSummaryOfAnotherRunIsLeftOut() {
+        QFETCH(QJsonObject, changes);
+        QFETCH(int, divisions);
+        QFETCH(QString, why);
+        WriteDesignRun(QStringLiteral("design"), changes);
+        if (divisions != 2) {
+            // The result file written again on another grid; the summary stays.
+            WriteResultFile(QStringLiteral("design.txt"), 10, divisions);
+        }
+        PlotWindow* window = OpenResultPlots(form_.get(), cwd_->FilePath("design.txt"));
+        QVERIFY(window != nullptr);
+        QVERIFY(messages_->boxes.isEmpty());
+        ResultPlots* plots = window->Plots();
+        auto* note = window->findChild<QLabel*>(QStringLiteral("SummaryNote"));
+        QVERIFY(note != nullptr);
+        if (why.isEmpty()) {
+            QVERIFY(plots->HasDesign());
+            QCOMPARE(plots->SummaryNotes(), QString());
+            QVERIFY(!note->isVisibleTo(window));
+            return;
+        }
+        const QString expected =
+            QStringLiteral("design.json is not shown: it is not the summary of design.txt (%1).")
+                .arg(why);
+        QVERIFY(!plots->HasDesign());
+        QCOMPARE(plots->SummaryNotes(), expected);
+        QCOMPARE(note->text(), expected);
+        QVERIFY(note->isVisibleTo(window));
+        QCOMPARE(window->statusBar()->currentMessage(), expected);
+        // Without the design plots the pictures are those of the result file alone.
+        QCOMPARE(plots->PictureSize(), ResultPlots::ExportSize());
+
+        // Opened by the user, the same summary is reported in a message box.
+        QCOMPARE(window->AddResultFiles({cwd_->FilePath("design.json")}), 0);
+        QCOMPARE(messages_->boxes.size(), 1);
+        QCOMPARE(messages_->boxes.front().text, expected);
+        QVERIFY(!plots->HasDesign());
     }
 
     void tabSeparatedTables() {
