@@ -4,7 +4,7 @@
 # study directory, and takes screenshots of the main window (the file list with names that
 # have underscores, descenders and blanks; the keyboard focus; a field's tooltip), of the
 # completion dialog at its first and second showing, of the "File can not open!" box and of
-# the plot window opened by `vellmar-plot` (whole, and zoomed in with the wheel). It prints
+# the plot window opened by `vellmar-plot` (whole, and zoomed in with Ctrl+wheel). It prints
 # where each window's frame lies against the screen's centre.
 #
 #   scripts/xvfb-screenshots.sh [BUILD_DIR [OUT_DIR]]   (default build, BUILD_DIR/xvfb)
@@ -168,7 +168,10 @@ for size in 1280x1024 1024x600; do
         shot "$tag-plots"
         read -r px py _ _ <<< "$(xwininfo -id "$plotwin" | sed -n 's/.*Absolute upper-left [XY]: *//p' | tr '\n' ' ')"
         xdotool mousemove $((px + 160)) $((py + 250))
+        # Ctrl+wheel zooms; the wheel alone scrolls the page of plots.
+        xdotool keydown ctrl
         for _ in 1 2 3 4 5; do xdotool click 4; sleep 0.1; done
+        xdotool keyup ctrl
         sleep 0.5
         shot "$tag-plots-zoomed"
         kill "${pids[-1]}" 2> /dev/null || true

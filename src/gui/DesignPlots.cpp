@@ -29,10 +29,6 @@ QCustomPlot* MakePlot(QWidget* parent, const QString& title, const QString& x, c
     QCustomPlot* plot = MakeTitledPlot(parent, title);
     StyleAxis(plot->xAxis, x);
     StyleAxis(plot->yAxis, y);
-    QObject::connect(plot, &QCustomPlot::mouseDoubleClick, plot, [plot] {
-        plot->rescaleAxes();
-        plot->replot();
-    });
     return plot;
 }
 
@@ -64,6 +60,7 @@ DesignPlots::DesignPlots(QWidget* parent) : QWidget(parent) {
     for (int p = 0; p < PlotCount; ++p) {
         plots_[p]->setObjectName(QStringLiteral("DesignPlot%1").arg(p + 1));
         grid->addWidget(plots_[p], p / 2, p % 2);
+        connect(plots_[p], &QCustomPlot::mouseDoubleClick, this, [this] { ResetView(); });
     }
     layout->addLayout(grid, 1);
     setVisible(false);
@@ -90,22 +87,29 @@ void DesignPlots::SetSummaries(const std::vector<Shown>& shown, char separator) 
     QStringList blocks;
     for (const Shown& run : shown_) {
         const DesignSummary::Design& d = run.Summary.Run;
+        // The model's balance judges the solution. The mixing-cup balance cannot close for
+        // this model even when solved exactly: its flow has no radial velocity, so the heat
+        // the velocity profile's reshaping carries is missing from it.
         blocks << QStringLiteral(
                       "%1 (%2 solution)\n"
-                      "Largest temperature %3 at z = %4, r = %5; energy balance error "
-                      "%6\n"
-                      "Residence time: shortest %7, flow-weighted mean %8\n"
-                      "Reynolds %9 · Péclet %10 · Graetz %11 · Brinkman %12 · "
-                      "Nahme–Griffith %13")
-                      .arg(run.Name,
-                           run.Summary.Solution.isEmpty() ? QStringLiteral("unnamed")
-                                                          : run.Summary.Solution,
-                           Number(d.MaxTemperature, QStringLiteral("℃")),
-                           Number(d.MaxTemperatureZ, QStringLiteral("cm")),
-                           Number(d.MaxTemperatureR, QStringLiteral("cm")),
-                           Number(d.EnergyBalanceError), Number(d.MinResidenceTime, "s"),
-                           Number(d.MeanResidenceTime, "s"), Number(d.Reynolds))
-                      .arg(Number(d.Peclet), Number(d.Graetz), Number(d.Brinkman), Number(d.Nahme));
+                      "Largest temperature %3 at z = %4, r = %5\n"
+                      "Energy balance error %6 (model); mixing cup %7, which leaves out the "
+                      "profile-reshaping heat of %8\n"
+                      "Residence time: shortest %9, flow-weighted mean %10\n")
+                          .arg(run.Name,
+                               run.Summary.Solution.isEmpty() ? QStringLiteral("unnamed")
+                                                              : run.Summary.Solution,
+                               Number(d.MaxTemperature, QStringLiteral("℃")),
+                               Number(d.MaxTemperatureZ, QStringLiteral("cm")),
+                               Number(d.MaxTemperatureR, QStringLiteral("cm")),
+                               Number(d.ModelEnergyBalanceError), Number(d.EnergyBalanceError),
+                               Number(d.ProfileReshapingHeat, QStringLiteral("cal/s")),
+                               Number(d.MinResidenceTime, "s"))
+                          .arg(Number(d.MeanResidenceTime, "s")) +
+                      QStringLiteral(
+                          "Reynolds %1 · Péclet %2 · Graetz %3 · Brinkman %4 · Nahme–Griffith %5")
+                          .arg(Number(d.Reynolds), Number(d.Peclet), Number(d.Graetz),
+                               Number(d.Brinkman), Number(d.Nahme));
     }
     panelText_ = blocks.join(QStringLiteral("\n\n"));
     panel_->setText(panelText_);
@@ -153,17 +157,29 @@ void DesignPlots::SetSummaries(const std::vector<Shown>& shown, char separator) 
         }
         add(ResidencePlot, t, f);
     }
-    for (QCustomPlot* plot : plots_) {
+    for (int p = 0; p < PlotCount; ++p) {
+        QCustomPlot* plot = plots_[p];
         plot->rescaleAxes();
         // A margin so that no curve runs along the frame.
-        for (QCPAxis* axis : {plot->xAxis, plot->yAxis}) {
-            QCPRange range = axis->range();
+        const std::array<QCPAxis*, 2> axes = {plot->xAxis, plot->yAxis};
+        for (std::size_t a = 0; a < axes.size(); ++a) {
+            const QCPRange range = axes[a]->range();
             const double pad = range.size() > 0 ? range.size() * 0.05 : 1.0;
-            axis->setRange(range.lower - pad, range.upper + pad);
+            home_[p][a] = {range.lower - pad, range.upper + pad};
+            axes[a]->setRange(home_[p][a].first, home_[p][a].second);
         }
         plot->replot();
     }
     setVisible(!shown_.empty());
+}
+
+void DesignPlots::ResetView() {
+    for (int p = 0; p < PlotCount; ++p) {
+        QCustomPlot* plot = plots_[p];
+        plot->xAxis->setRange(home_[p][0].first, home_[p][0].second);
+        plot->yAxis->setRange(home_[p][1].first, home_[p][1].second);
+        plot->replot();
+    }
 }
 
 void DesignPlots::Paint(QCPPainter& painter, QSize size) {

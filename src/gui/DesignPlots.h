@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "gui/DesignSummary.h"
@@ -48,12 +49,18 @@ class DesignPlots : public QWidget {
     //! Draws the panel and the four plots into `painter`'s device of `size` pixels.
     void Paint(QCPPainter& painter, QSize size);
 
+    //! Shows the whole of every curve again after zooming or panning (also a double-click
+    //! on a plot).
+    void ResetView();
+
   private:
     QString Number(double value) const;
     QString Number(const DesignSummary::Number& value, const QString& unit = QString()) const;
 
     std::array<QCustomPlot*, PlotCount> plots_{};
     QLabel* panel_ = nullptr;
+    //! The ranges that show every curve, per plot: x and y.
+    std::array<std::array<std::pair<double, double>, 2>, PlotCount> home_{};
     std::vector<Shown> shown_;
     QString panelText_;
     char separator_ = '.';

@@ -53,6 +53,19 @@ std::optional<DesignSummary> ParseRunSummary(const QByteArray& bytes, const QStr
     }
     DesignSummary summary;
     summary.Solution = top.value(QLatin1String("solution")).toString();
+    const auto numbers = [](const QJsonObject& object) {
+        QMap<QString, double> found;
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            if (it.value().isDouble() && std::isfinite(it.value().toDouble())) {
+                found.insert(it.key(), it.value().toDouble());
+            }
+        }
+        return found;
+    };
+    summary.Inputs = numbers(top.value(QLatin1String("inputs")).toObject());
+    const QJsonObject law = top.value(QLatin1String("law")).toObject();
+    summary.LawName = law.value(QLatin1String("name")).toString();
+    summary.LawParameters = numbers(law.value(QLatin1String("parameters")).toObject());
     summary.HasDesign =
         top.contains(QLatin1String("stations")) || top.contains(QLatin1String("design"));
     for (const QJsonValue& entry : top.value(QLatin1String("stations")).toArray()) {
@@ -69,6 +82,8 @@ std::optional<DesignSummary> ParseRunSummary(const QByteArray& bytes, const QStr
     run.MaxTemperatureZ = NumberAt(design, "max_temperature_z");
     run.MaxTemperatureR = NumberAt(design, "max_temperature_r");
     run.EnergyBalanceError = NumberAt(design, "energy_balance_error");
+    run.ModelEnergyBalanceError = NumberAt(design, "model_energy_balance_error");
+    run.ProfileReshapingHeat = NumberAt(design, "profile_reshaping_heat");
     run.MinResidenceTime = NumberAt(design, "min_residence_time");
     run.MeanResidenceTime = NumberAt(design, "mean_residence_time");
     for (const QJsonValue& entry :

@@ -5,6 +5,7 @@
 // Units are the result file's: cm, s, gf, cal, ℃. A number may be absent or null in the
 // file; it is then absent here too, never zero.
 
+#include <QMap>
 #include <QString>
 #include <optional>
 #include <utility>
@@ -32,9 +33,15 @@ struct DesignSummary {
         Number MaxTemperature;      //!< [℃]
         Number MaxTemperatureZ;     //!< [cm]
         Number MaxTemperatureR;     //!< [cm]
-        Number EnergyBalanceError;  //!< relative closure error [-]
-        Number MinResidenceTime;    //!< on the axis [s]
-        Number MeanResidenceTime;   //!< flow-weighted [s]
+        Number EnergyBalanceError;  //!< relative closure error of the mixing-cup balance [-]
+        //! Relative closure error of the model's own energy equation: the mixing-cup
+        //! balance with the profile-reshaping heat among the sources [-]
+        Number ModelEnergyBalanceError;
+        //! Enthalpy flux the reshaping of the velocity profile along the tube carries,
+        //! which the mixing-cup balance leaves out [cal/s]
+        Number ProfileReshapingHeat;
+        Number MinResidenceTime;   //!< on the axis [s]
+        Number MeanResidenceTime;  //!< flow-weighted [s]
         //! F(t): the fraction of the outlet flow that has stayed at most t; pairs of t [s]
         //! and F [-] in the file's order.
         std::vector<std::pair<double, double>> ResidenceTimeDistribution;
@@ -46,6 +53,13 @@ struct DesignSummary {
     };
 
     QString Solution;  //!< "standard" or "accurate"
+    //! The run's numeric inputs by key ("tube_diameter" [cm], "layers" [-], ...), in the
+    //! result file's units; a key whose value is no number is left out.
+    QMap<QString, double> Inputs;
+    //! The viscosity law that produced the run and its parameters by name, in the result
+    //! file's units; empty for a summary without a "law".
+    QString LawName;
+    QMap<QString, double> LawParameters;
     //! Whether the summary holds stations or design numbers at all: a summary written
     //! before they were computed has only its inputs and exit.
     bool HasDesign = false;

@@ -2,7 +2,50 @@
 
 #include "gui/VclForms.h"
 
+#include <QAbstractScrollArea>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QWheelEvent>
+
 namespace vellmar {
+
+namespace {
+
+//! The wheel over a plot scrolls the page the plot lies on, as it does over any other part
+//! of a page; with Ctrl held it zooms the plot about the pointer. A page of plots taller than
+//! the window would otherwise be stuck wherever the pointer rests on a plot.
+class WheelZoomsWithCtrl : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Wheel) {
+            return false;
+        }
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        if (wheel->modifiers().testFlag(Qt::ControlModifier)) {
+            return false;  // the plot zooms
+        }
+        // A plot keeps mouse events from its parents, so the wheel is handed to the
+        // scrolled area around it; without one it does nothing.
+        for (QWidget* up = static_cast<QWidget*>(watched)->parentWidget(); up != nullptr;
+             up = up->parentWidget()) {
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(up)) {
+                QWidget* viewport = area->viewport();
+                QWheelEvent scroll(
+                    viewport->mapFromGlobal(wheel->globalPosition()), wheel->globalPosition(),
+                    wheel->pixelDelta(), wheel->angleDelta(), wheel->buttons(), wheel->modifiers(),
+                    wheel->phase(), wheel->inverted(), wheel->source(), wheel->pointingDevice());
+                QCoreApplication::sendEvent(viewport, &scroll);
+                break;
+            }
+        }
+        return true;
+    }
+};
+
+}  // namespace
 
 QFont PlotFont(int pixelSize, bool bold) {
     QFont font = FormFont(pixelSize);
@@ -21,6 +64,7 @@ QCustomPlot* MakeTitledPlot(QWidget* parent, const QString& title) {
     // Room for the legend's three columns and for the axis titles.
     plot->setMinimumSize(470, 300);
     plot->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
+    plot->installEventFilter(new WheelZoomsWithCtrl(plot));
 
     plot->plotLayout()->insertRow(0);
     plot->plotLayout()->addElement(0, 0, new QCPTextElement(plot, title, PlotFont(15, true)));

@@ -19,7 +19,8 @@ QFont PlotFont(int pixelSize, bool bold = false);
 void StyleAxis(QCPAxis* axis, const QString& label);
 
 //! A plot with `title` above the axes and the legend below them, where it hides no curve;
-//! drag pans and the wheel zooms about the pointer, both axes at once.
+//! drag pans and Ctrl+wheel zooms about the pointer, both axes at once. The wheel alone
+//! scrolls whatever the plot lies in.
 QCustomPlot* MakeTitledPlot(QWidget* parent, const QString& title);
 
 //! How the curves of overlaid runs are told apart: a line style and a marker each, in the

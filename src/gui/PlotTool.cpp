@@ -21,6 +21,7 @@
 #include "gui/ExportNames.h"
 #include "gui/PlotWindow.h"
 #include "gui/ResultPlots.h"
+#include "gui/SignalClose.h"
 #include "report/ResultCsv.h"
 #include "report/ResultReader.h"
 
@@ -59,6 +60,10 @@ The CSV files have one header row naming each column with its unit, commas betwe
 values and a full stop as the decimal separator; the numbers are the result file's.
 With none of the four outputs the plots are shown in a window. Pictures are drawn on Qt's
 offscreen platform unless QT_QPA_PLATFORM names another, so no display is needed.
+
+In the window, drag a plot to pan it and turn the wheel with Ctrl held to zoom; the wheel
+alone scrolls the page of plots. A double-click or Ctrl+0 shows every curve whole again.
+Ctrl+W closes the window, as Ctrl-C in the terminal does.
 
 Exit status: 0 done, 1 the result file could not be read (the message names the line at
 fault) or an output could not be written, 64 usage error.
@@ -239,16 +244,18 @@ int main(int argc, char** argv) {
     }
     // Summaries named on the command line must be read; one lying beside a result file
     // that cannot be read is only reported.
+    // A summary of another run than its result file's is left out, and said so; named on
+    // the command line, it fails the run like one that cannot be read.
     const auto loadSummaries = [&](vellmar::ResultPlots& plots) {
         bool loaded = true;
         for (std::size_t i = 0; i < summaryFiles.size(); ++i) {
             const int index = static_cast<int>(i);
-            const QString error =
+            const vellmar::SummaryLoad load =
                 summaryFiles[i].empty()
                     ? plots.LoadSummaryBeside(index, paths[index])
                     : plots.LoadSummary(index, QFile::decodeName(summaryFiles[i].c_str()));
-            if (!error.isEmpty()) {
-                std::cerr << "vellmar-plot: " << error.toLocal8Bit().constData() << '\n';
+            if (!load.message.isEmpty()) {
+                std::cerr << "vellmar-plot: " << load.message.toLocal8Bit().constData() << '\n';
                 loaded = loaded && summaryFiles[i].empty();
             }
         }
@@ -260,22 +267,33 @@ int main(int argc, char** argv) {
     const char separator = vellmar::LocaleDecimalSeparator();
 
     if (!options.AnyOutput()) {
+        // The program's one window lives as long as this frame: closing it ends the event
+        // loop and the frame, not the window's own life (a plot window opened from the main
+        // window deletes itself on close, which a window on the stack must not).
         vellmar::PlotWindow window(nullptr, separator);
+        window.setAttribute(Qt::WA_DeleteOnClose, false);
         for (std::size_t i = 0; i < results.size(); ++i) {
             window.AddResult(results[i],
                              QFileInfo(paths[static_cast<qsizetype>(i)]).absoluteFilePath());
         }
         for (std::size_t i = 0; i < summaryFiles.size(); ++i) {
+            const int index = static_cast<int>(i);
             if (!summaryFiles[i].empty()) {
-                const QString error = window.Plots()->LoadSummary(
-                    static_cast<int>(i), QFile::decodeName(summaryFiles[i].c_str()));
+                const QString error =
+                    window.Plots()
+                        ->LoadSummary(index, QFile::decodeName(summaryFiles[i].c_str()))
+                        .message;
                 if (!error.isEmpty()) {
                     std::cerr << "vellmar-plot: " << error.toLocal8Bit().constData() << '\n';
                     return ExitStatus::Failed;
                 }
+            } else if (const QString note = window.Plots()->SummaryNote(index); !note.isEmpty()) {
+                // The summary beside the result file, left out: the window notes it too.
+                std::cerr << "vellmar-plot: " << note.toLocal8Bit().constData() << '\n';
             }
         }
         window.show();
+        vellmar::CloseOnTerminationSignals(&window);
         return QApplication::exec();
     }
 

@@ -115,7 +115,9 @@ PlotWindow::PlotWindow(QWidget* parent, char separator)
     tools->addAction(add(file, QStringLiteral("Save &Exit Profile as CSV..."), QKeySequence(),
                          [this] { ChooseAndSave(Export::ExitProfile); }));
     file->addSeparator();
-    add(file, QStringLiteral("&Close"), QKeySequence::Close, [this] { close(); });
+    QAction* closing = add(file, QStringLiteral("&Close"), QKeySequence(), [this] { close(); });
+    // Every key the platform closes a window with: Ctrl+W as well as Ctrl+F4.
+    closing->setShortcuts(QKeySequence::Close);
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     tools->addSeparator();
@@ -131,10 +133,11 @@ PlotWindow::PlotWindow(QWidget* parent, char separator)
     reset->setObjectName(QStringLiteral("ResetZoom"));
     reset->setToolTip(
         QStringLiteral("Show the whole of every curve again (or double-click a "
-                       "plot). Drag a plot to pan it, turn the wheel to zoom."));
+                       "plot). Drag a plot to pan it, Ctrl+wheel to zoom."));
     tools->addAction(reset);
-    statusBar()->showMessage(QStringLiteral(
-        "Point at a curve to see its values; drag to pan, wheel to zoom, double-click to reset."));
+    statusBar()->showMessage(
+        QStringLiteral("Point at a curve to see its values; drag to pan, Ctrl+wheel to zoom, "
+                       "double-click to reset."));
 }
 
 void PlotWindow::SetResult(const ResultData& result, const QString& path) {
@@ -152,7 +155,7 @@ void PlotWindow::AddResult(const ResultData& result, const QString& path) {
         } else {
             plots_->AddResult(result, name);
         }
-        ReportSummaryError(plots_->LoadSummaryBeside(plots_->ResultCount() - 1, path));
+        ReportSummary(plots_->LoadSummaryBeside(plots_->ResultCount() - 1, path), false);
     } else {
         // A file shown already is brought up to date where it stands in the overlay.
         std::vector<ResultData> results;
@@ -166,7 +169,7 @@ void PlotWindow::AddResult(const ResultData& result, const QString& path) {
             } else {
                 plots_->AddResult(results[static_cast<std::size_t>(i)], each);
             }
-            ReportSummaryError(plots_->LoadSummaryBeside(i, paths_[i]));
+            ReportSummary(plots_->LoadSummaryBeside(i, paths_[i]), false);
         }
     }
     QStringList names;
@@ -176,10 +179,15 @@ void PlotWindow::AddResult(const ResultData& result, const QString& path) {
     setWindowTitle(QStringLiteral("%1 - Vellmar plots").arg(names.join(QStringLiteral(" + "))));
 }
 
-void PlotWindow::ReportSummaryError(const QString& error) {
-    // The plots of the result file show all the same.
-    if (!error.isEmpty()) {
-        MessageBox::ShowMessage(this, error);
+void PlotWindow::ReportSummary(const SummaryLoad& load, bool opened) {
+    // The plots of the result file show all the same. A summary of another run lying
+    // beside the result file is only noted (above the plots and in the status bar): it
+    // was not asked for.
+    if (load.outcome == SummaryLoad::Outcome::Unreadable ||
+        (opened && load.outcome == SummaryLoad::Outcome::LeftOut)) {
+        MessageBox::ShowMessage(this, load.message);
+    } else if (load.outcome == SummaryLoad::Outcome::LeftOut) {
+        statusBar()->showMessage(load.message);
     }
 }
 
@@ -194,7 +202,7 @@ int PlotWindow::AddResultFiles(const QStringList& paths) {
                                          "result file first")
                               .arg(QFileInfo(path).fileName()));
             } else {
-                ReportSummaryError(plots_->LoadSummary(plots_->ResultCount() - 1, path));
+                ReportSummary(plots_->LoadSummary(plots_->ResultCount() - 1, path), true);
             }
             continue;
         }

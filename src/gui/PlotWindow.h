@@ -17,6 +17,7 @@ class QScrollArea;
 namespace vellmar {
 
 class ResultPlots;
+struct SummaryLoad;
 
 class PlotWindow : public QMainWindow {
     Q_OBJECT
@@ -36,7 +37,9 @@ class PlotWindow : public QMainWindow {
     //! Reads the result files at `paths` and adds each; a file that is no result file is
     //! reported in a message box naming its line at fault. A run summary (.json) among
     //! them goes with the result file before it; a summary beside a result file (same
-    //! name, extension .json) is read with it. Returns the number of result files added.
+    //! name, extension .json) is read with it. A summary of another run is not shown: one
+    //! opened here is reported in a message box, one found beside its file noted above the
+    //! plots and in the status bar. Returns the number of result files added.
     int AddResultFiles(const QStringList& paths);
     //! The result files shown, in the order added.
     QStringList Paths() const { return paths_; }
@@ -71,7 +74,8 @@ class PlotWindow : public QMainWindow {
   private:
     void ChooseAndSave(Export what);
     void ChooseAndAdd();
-    void ReportSummaryError(const QString& error);
+    //! Tells what became of a summary: `opened` by the user, or found beside its file.
+    void ReportSummary(const SummaryLoad& load, bool opened);
     bool SaveTables(const QString& path, std::string (*table)(const ResultData&));
     QString TablesText(std::string (*table)(const ResultData&)) const;
     bool SaveText(const QString& path, const std::string& text);

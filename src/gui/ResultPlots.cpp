@@ -21,6 +21,7 @@
 
 #include "gui/DesignPlots.h"
 #include "gui/PlotFrame.h"
+#include "gui/SummaryMatch.h"
 #include "gui/VclForms.h"
 #include "report/ResultCsv.h"
 
@@ -126,6 +127,15 @@ ResultPlots::ResultPlots(QWidget* parent) : QWidget(parent) {
     headlineLabel_->setWordWrap(true);
     headlineLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(headlineLabel_);
+    // Why a summary at hand is not shown: where the design panel would be looked for.
+    noteLabel_ = new QLabel(this);
+    noteLabel_->setObjectName(QStringLiteral("SummaryNote"));
+    noteLabel_->setFont(PlotFont(13));
+    noteLabel_->setWordWrap(true);
+    noteLabel_->setTextFormat(Qt::PlainText);
+    noteLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    noteLabel_->setVisible(false);
+    layout->addWidget(noteLabel_);
 
     auto* grid = new QGridLayout;
     const std::array<QString, PlotCount> titles = {
@@ -191,6 +201,9 @@ void ResultPlots::ResetView() {
         }
         plot->replot();
     }
+    if (design_ != nullptr) {
+        design_->ResetView();
+    }
 }
 
 void ResultPlots::SetResult(const ResultData& result, const QString& name) {
@@ -228,19 +241,49 @@ void ResultPlots::SetSummary(int index, const DesignSummary& summary) {
     }
 }
 
-QString ResultPlots::LoadSummary(int index, const QString& path) {
+SummaryLoad ResultPlots::LoadSummary(int index, const QString& path) {
     QString error;
     const std::optional<DesignSummary> summary = ReadRunSummary(path, &error);
-    if (summary) {
-        SetSummary(index, *summary);
+    if (!summary) {
+        return {SummaryLoad::Outcome::Unreadable, error};
     }
-    return error;
+    if (index < 0 || index >= ResultCount()) {
+        return {};
+    }
+    PlottedResult& shown = results_[static_cast<std::size_t>(index)];
+    // A summary of no design numbers shows nothing either way.
+    const QString why = summary->HasDesign ? SummaryMismatch(*summary, shown.Data) : QString();
+    if (!why.isEmpty()) {
+        shown.SummaryNote = QStringLiteral("%1 is not shown: it is not the summary of %2 (%3).")
+                                .arg(QFileInfo(path).fileName(), shown.Name, why);
+        Rebuild();
+        return {SummaryLoad::Outcome::LeftOut, shown.SummaryNote};
+    }
+    shown.SummaryNote.clear();
+    SetSummary(index, *summary);
+    return {SummaryLoad::Outcome::Attached, QString()};
 }
 
-QString ResultPlots::LoadSummaryBeside(int index, const QString& resultPath) {
+SummaryLoad ResultPlots::LoadSummaryBeside(int index, const QString& resultPath) {
     const QString path = SummaryPathFor(resultPath);
     return QFileInfo::exists(path) && !IsSummaryPath(resultPath) ? LoadSummary(index, path)
-                                                                 : QString();
+                                                                 : SummaryLoad();
+}
+
+QString ResultPlots::SummaryNote(int index) const {
+    return index >= 0 && index < ResultCount()
+               ? results_[static_cast<std::size_t>(index)].SummaryNote
+               : QString();
+}
+
+QString ResultPlots::SummaryNotes() const {
+    QStringList notes;
+    for (const PlottedResult& shown : results_) {
+        if (!shown.SummaryNote.isEmpty()) {
+            notes << shown.SummaryNote;
+        }
+    }
+    return notes.join(QLatin1Char('\n'));
 }
 
 bool ResultPlots::HasDesign() const {
@@ -278,6 +321,9 @@ void ResultPlots::Rebuild() {
     }
     headline_ = lines.join(QLatin1Char('\n'));
     headlineLabel_->setText(headline_);
+    const QString notes = SummaryNotes();
+    noteLabel_->setText(notes);
+    noteLabel_->setVisible(!notes.isEmpty());
     std::vector<DesignPlots::Shown> summaries;
     for (const PlottedResult& shown : results_) {
         if (shown.Summary && shown.Summary->HasDesign) {

@@ -30,6 +30,19 @@ namespace vellmar {
 
 class DesignPlots;
 
+//! What became of a run summary offered for a result.
+struct SummaryLoad {
+    enum class Outcome {
+        Absent,      //!< there was none to read
+        Attached,    //!< read and shown with its result
+        LeftOut,     //!< read, but it is the summary of another run
+        Unreadable,  //!< not read: no file, no JSON, no summary
+    };
+    Outcome outcome = Outcome::Absent;
+    //! Why it was left out or could not be read, naming the file; "" otherwise.
+    QString message;
+};
+
 class ResultPlots : public QWidget {
     Q_OBJECT
   public:
@@ -61,12 +74,17 @@ class ResultPlots : public QWidget {
 
     //! Shows the design numbers and plots of result `index` from its run's summary.
     void SetSummary(int index, const DesignSummary& summary);
-    //! Reads the summary at `path` for result `index`; the error of a summary that cannot
-    //! be read, naming the file, or "".
-    QString LoadSummary(int index, const QString& path);
+    //! Reads the summary at `path` for result `index` and shows it, when it is the summary
+    //! of that result's run (see SummaryMismatch): a summary of other inputs or stations
+    //! is left out, and the note above the plots says why.
+    SummaryLoad LoadSummary(int index, const QString& path);
     //! The same for the summary lying beside the result file at `resultPath` (same name,
     //! extension .json), when there is one.
-    QString LoadSummaryBeside(int index, const QString& resultPath);
+    SummaryLoad LoadSummaryBeside(int index, const QString& resultPath);
+    //! Why the summary offered for result `index` was left out, or "".
+    QString SummaryNote(int index) const;
+    //! The notes of every result, one line each, as shown above the plots.
+    QString SummaryNotes() const;
     //! The design panel and plots: nullptr until a summary has been shown.
     DesignPlots* Design() const { return design_; }
     //! Whether design plots are shown.
@@ -79,8 +97,8 @@ class ResultPlots : public QWidget {
     //! the decimal separator.
     QString Number(double value) const;
 
-    //! Shows the whole of every curve again after zooming or panning (also a double-click
-    //! on a plot).
+    //! Shows the whole of every curve again after zooming or panning, the design plots'
+    //! too (also a double-click on a plot).
     void ResetView();
     //! The result shown `index`-th (an empty one where there is none).
     const ResultData& Result(int index = 0) const;
@@ -125,6 +143,8 @@ class ResultPlots : public QWidget {
         //! not agree with the summary's counts and are not drawn.
         std::vector<double> Positions;
         std::optional<DesignSummary> Summary;
+        //! Why a summary offered for it was left out; "" when none was.
+        QString SummaryNote;
     };
     //! What a graph of a plot draws: column `column` of result `result` (-1 for a legend
     //! key without points).
@@ -147,6 +167,7 @@ class ResultPlots : public QWidget {
     std::array<QCustomPlot*, PlotCount> plots_{};
     std::array<QCPItemTracer*, PlotCount> tracers_{};
     QLabel* headlineLabel_ = nullptr;
+    QLabel* noteLabel_ = nullptr;
     DesignPlots* design_ = nullptr;
     QVBoxLayout* layout_ = nullptr;
     std::vector<PlottedResult> results_;

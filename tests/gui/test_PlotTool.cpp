@@ -8,6 +8,8 @@
 #include <QTest>
 #include <memory>
 
+#include <signal.h>
+
 #include "GuiTestSupport.h"
 #include "common/DefaultParameters.h"
 #include "report/InputSummary.h"
@@ -34,6 +36,41 @@ Outcome RunPlot(const QStringList& args,
     Outcome outcome;
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
         process.kill();
+        return outcome;
+    }
+    outcome.status = process.exitCode();
+    outcome.out = QString::fromUtf8(process.readAllStandardOutput());
+    outcome.err = QString::fromUtf8(process.readAllStandardError());
+    return outcome;
+}
+
+//! Runs vellmar-plot's window with `args` on Qt's minimal platform (a window without a
+//! screen), asks it to end as a terminal's Ctrl-C or a kill does, and waits for it. The
+//! signal is blocked in the child until the program unblocks it, so that it cannot come
+//! before the program is ready for it.
+Outcome RunWindowAndEnd(const QStringList& args, int signal) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("minimal"));
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setChildProcessModifier([] {
+        sigset_t blocked;
+        sigemptyset(&blocked);
+        sigaddset(&blocked, SIGINT);
+        sigaddset(&blocked, SIGTERM);
+        sigaddset(&blocked, SIGHUP);
+        sigprocmask(SIG_BLOCK, &blocked, nullptr);
+    });
+    process.start(QStringLiteral(VELLMAR_PLOT_PATH), args);
+    Outcome outcome;
+    if (!process.waitForStarted(120000)) {
+        return outcome;
+    }
+    ::kill(static_cast<pid_t>(process.processId()), signal);
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
+        process.kill();
+        process.waitForFinished();
+        outcome.err = QString::fromUtf8(process.readAllStandardError());
         return outcome;
     }
     outcome.status = process.exitCode();
@@ -80,7 +117,8 @@ class TestPlotTool : public QObject {
     // their columns, and pressure drops in the scientific form.
     void init() {
         cwd_ = std::make_unique<test::CurrentTempDir>();
-        RunParameters params = vellmar::testing::DefaultParameters();
+        RunParameters& params = params_;
+        params = vellmar::testing::DefaultParameters();
         params.TubeLength = 50000.0;
         params.FlowRate = 250.0;
         params.NumLayers = 3;
@@ -176,13 +214,11 @@ class TestPlotTool : public QObject {
     void aSummaryGoesIntoThePictures() {
         QFile json(QStringLiteral("run.json"));
         QVERIFY(json.open(QIODevice::WriteOnly));
-        json.write(R"({"solution": "standard", "exit": {}, "stations": [
-            {"z": 0, "wall_shear_stress": 2, "max_temperature": 280, "wall_heat_flux": 0.1},
-            {"z": 1, "wall_shear_stress": 3, "max_temperature": 281, "wall_heat_flux": 0.2}],
-            "design": {"residence_time_distribution": [{"t": 1, "F": 0}, {"t": 2, "F": 1}]}})");
+        json.write(Summary(params_.WallTemperature));
         json.close();
         const Outcome outcome = RunPlot({"result.txt", "run.json", "--png", "p.png"});
         QCOMPARE(outcome.status, 0);
+        QVERIFY2(!outcome.err.contains(QStringLiteral("vellmar-plot")), qPrintable(outcome.err));
         QCOMPARE(QImage(QStringLiteral("p.png")).size(), QSize(1600, 2400));
 
         QFile broken(QStringLiteral("broken.json"));
@@ -195,6 +231,43 @@ class TestPlotTool : public QObject {
                  qPrintable(bad.err));
         const Outcome alone = RunPlot({"run.json", "--png", "q.png"});
         QCOMPARE(alone.status, 64);
+    }
+
+    // A summary of another run (here a wall at 250 ℃ against the file's 300 ℃) is left out
+    // of the pictures and of the window, and standard error says why. Beside its result
+    // file it was not asked for, and the run goes on; named, it fails the run.
+    void aSummaryOfAnotherRunIsLeftOut() {
+        QFile json(QStringLiteral("result.json"));
+        QVERIFY(json.open(QIODevice::WriteOnly));
+        json.write(Summary(250.0));
+        json.close();
+        const QString why = QStringLiteral(
+            "vellmar-plot: result.json is not shown: it is not the summary of result.txt "
+            "(wall_temperature is 250 in the summary, 300.0 in the result file).\n");
+        const Outcome beside = RunPlot({"result.txt", "--png", "p.png"});
+        QCOMPARE(beside.status, 0);
+        QVERIFY2(beside.err.endsWith(why), qPrintable(beside.err));
+        QCOMPARE(QImage(QStringLiteral("p.png")).size(), QSize(1600, 1200));
+
+        const Outcome named = RunPlot({"result.txt", "result.json", "--png", "q.png"});
+        QCOMPARE(named.status, 1);
+        QVERIFY2(named.err.endsWith(why), qPrintable(named.err));
+
+        const Outcome window = RunWindowAndEnd({"result.txt"}, SIGTERM);
+        QCOMPARE(window.status, 0);
+        QVERIFY2(window.err.endsWith(why), qPrintable(window.err));
+        const Outcome windowNamed = RunWindowAndEnd({"result.txt", "result.json"}, SIGTERM);
+        QCOMPARE(windowNamed.status, 1);
+        QVERIFY2(windowNamed.err.endsWith(why), qPrintable(windowNamed.err));
+
+        // The summary of the run itself is shown, and nothing said.
+        QVERIFY(json.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        json.write(Summary(params_.WallTemperature));
+        json.close();
+        const Outcome own = RunPlot({"result.txt", "--png", "r.png"});
+        QCOMPARE(own.status, 0);
+        QVERIFY2(!own.err.contains(QStringLiteral("vellmar-plot")), qPrintable(own.err));
+        QCOMPARE(QImage(QStringLiteral("r.png")).size(), QSize(1600, 2400));
     }
 
     void aBrokenFileIsReportedWithItsLine() {
@@ -268,7 +341,45 @@ class TestPlotTool : public QObject {
     }
 
   private:
+    //! A summary of the run of init() with design numbers, its wall temperature given.
+    QByteArray Summary(double wallTemperature) const {
+        const RunParameters& p = params_;
+        QByteArray stations;
+        for (int j = 0; j <= p.NumLengthDivisions; ++j) {
+            stations +=
+                QByteArray(j > 0 ? ", " : "") + R"({"z": )" +
+                QByteArray::number(p.TubeLength * j / p.NumLengthDivisions, 'g', 17) +
+                R"(, "wall_shear_stress": 2, "max_temperature": 280, "wall_heat_flux": 0.1})";
+        }
+        return QStringLiteral(R"({"solution": "standard", "exit": {},
+            "inputs": {"tube_diameter": %1, "tube_length": %2, "flow_rate": %3, "layers": %4,
+              "length_divisions": %5, "eta0": %6, "sutterby_a": %7, "sutterby_b": %8,
+              "shift_aa": %9, "shift_bb": %10, "density": %11, "specific_heat": %12,
+              "thermal_conductivity": %13, "wall_temperature": %14,
+              "initial_temperature": %15, "output": "result.txt"},
+            "stations": [%16],
+            "design": {"residence_time_distribution": [{"t": 1, "F": 0}, {"t": 2, "F": 1}]}})")
+            .arg(p.TubeDiameter)
+            .arg(p.TubeLength)
+            .arg(p.FlowRate)
+            .arg(p.NumLayers)
+            .arg(p.NumLengthDivisions)
+            .arg(p.Eta0)
+            .arg(p.SutterbyA)
+            .arg(p.SutterbyB)
+            .arg(p.ShiftAA)
+            .arg(p.ShiftBB)
+            .arg(p.Density)
+            .arg(p.SpecificHeat)
+            .arg(p.ThermalConductivity)
+            .arg(wallTemperature)
+            .arg(p.InitialTemperature)
+            .arg(QString::fromLatin1(stations))
+            .toUtf8();
+    }
+
     std::unique_ptr<test::CurrentTempDir> cwd_;
+    RunParameters params_;
     QByteArray result_;
 };
 

@@ -4,18 +4,26 @@
 
 #include <qcustomplot.h>
 
+#include <QtTest/qtestspontaneevent.h>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
 #include <QWheelEvent>
+#include <QWindow>
 #include <algorithm>
 #include <memory>
 
@@ -40,7 +48,7 @@ class QuietRunUi final : public RunUi {
 
 //! A result file from a real run of `layers` layers and `divisions` divisions, in the
 //! current directory.
-void WriteResultFile(const QString& name, int layers, int divisions) {
+void WriteResultFile(const QString& name, int layers, int divisions, RunParameters* ran = nullptr) {
     InputTexts texts = DefaultInputTexts();
     texts[InputField::Edit5] = std::to_string(layers);
     texts[InputField::Edit6] = std::to_string(divisions);
@@ -48,6 +56,29 @@ void WriteResultFile(const QString& name, int layers, int divisions) {
     RunParameters params;
     QuietRunUi ui;
     QVERIFY(RunCommand(texts, params, ui) == RunOutcome::Completed);
+    if (ran != nullptr) {
+        *ran = params;
+    }
+}
+
+//! The "inputs" of a run summary as vellmar-run writes them for `params`.
+QJsonObject SummaryInputs(const RunParameters& p) {
+    return QJsonObject{{"tube_diameter", p.TubeDiameter},
+                       {"tube_length", p.TubeLength},
+                       {"flow_rate", p.FlowRate},
+                       {"layers", p.NumLayers},
+                       {"length_divisions", p.NumLengthDivisions},
+                       {"eta0", p.Eta0},
+                       {"sutterby_a", p.SutterbyA},
+                       {"sutterby_b", p.SutterbyB},
+                       {"shift_aa", p.ShiftAA},
+                       {"shift_bb", p.ShiftBB},
+                       {"density", p.Density},
+                       {"specific_heat", p.SpecificHeat},
+                       {"thermal_conductivity", p.ThermalConductivity},
+                       {"wall_temperature", p.WallTemperature},
+                       {"initial_temperature", p.InitialTemperature},
+                       {"output", QString::fromStdString(p.SaveFileName)}};
 }
 
 void WriteBytes(const QString& path, const QByteArray& bytes) {
@@ -107,6 +138,18 @@ void Hover(QCustomPlot* plot, QPoint position) {
     QApplication::sendEvent(plot, &move);
 }
 
+//! The wheel turned by `delta` (120 a notch, positive away from the user) with the pointer
+//! at `position` over `plot`.
+void Wheel(QCustomPlot* plot, QPoint position, int delta, Qt::KeyboardModifiers modifiers) {
+    QWheelEvent wheel(position, plot->mapToGlobal(position), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+    // As from the window system: only such an event goes on to the parents of a widget
+    // that leaves it.
+    // (sendEvent would mark it as the program's own.)
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    QApplication::instance()->notify(plot, &wheel);
+}
+
 //! A mouse event of `type` at `position` over `plot`.
 void Mouse(QCustomPlot* plot, QEvent::Type type, QPoint position, Qt::MouseButton button,
            Qt::MouseButtons buttons) {
@@ -156,13 +199,36 @@ const char* const kSummary = R"({
      "wall_heat_flux": 0.01, "wall_heat": 0.15, "dissipation": 0.4}
   ],
   "design": {"max_temperature": 300.5, "max_temperature_z": 5, "max_temperature_r": 0.19,
-             "energy_balance_error": 0.0012, "min_residence_time": 0.3,
+             "energy_balance_error": 0.0012, "model_energy_balance_error": 0.000125,
+             "profile_reshaping_heat": -0.05, "min_residence_time": 0.3,
              "mean_residence_time": 0.6,
              "residence_time_distribution": [{"t": 0.3, "F": 0}, {"t": 0.6, "F": 0.75},
                                              {"t": 1.2, "F": 0.9375}],
              "reynolds": 0.00125, "peclet": 1234.5, "graetz": 49.38, "brinkman": null,
              "nahme": 2.5}
 })";
+
+//! A result file STEM.txt of a real run of 10 layers and 2 divisions, its stations at
+//! z = 0, 5 and 10 cm as kSummary's, and beside it (as `summaryName`, STEM.json unless
+//! given) kSummary with the run's inputs, `changes` put over them (a null takes the input
+//! away).
+void WriteDesignRun(const QString& stem, const QJsonObject& changes = {},
+                    const QString& summaryName = QString()) {
+    RunParameters params;
+    WriteResultFile(stem + QStringLiteral(".txt"), 10, 2, &params);
+    QJsonObject summary = QJsonDocument::fromJson(kSummary).object();
+    QJsonObject inputs = SummaryInputs(params);
+    for (auto it = changes.begin(); it != changes.end(); ++it) {
+        if (it.value().isNull()) {
+            inputs.remove(it.key());
+        } else {
+            inputs.insert(it.key(), it.value());
+        }
+    }
+    summary.insert(QStringLiteral("inputs"), inputs);
+    WriteBytes(summaryName.isEmpty() ? stem + QStringLiteral(".json") : summaryName,
+               QJsonDocument(summary).toJson());
+}
 
 //! The keys and the values of graph `g` of `plot`.
 QList<QPointF> Points(QCustomPlot* plot, int g) {
@@ -474,24 +540,37 @@ class TestPlotWindow : public QObject {
                          .replace('.', ',')));
     }
 
-    // The wheel zooms about the pointer, a drag pans, and a reset (the View menu or a
-    // double-click) shows every curve whole again.
+    // The wheel over a plot scrolls the page of plots; Ctrl+wheel zooms about the pointer,
+    // a drag pans, and a reset (the View menu or a double-click) shows every curve whole
+    // again.
     void zoomPanAndReset() {
         PlotWindow* window = OpenResultPlots(form_.get(), cwd_->FilePath("result.txt"));
         QVERIFY(window != nullptr);
+        // Lower than the plots, as on a small screen, so that the page scrolls.
+        window->PlotArea()->setMaximumHeight(400);
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QApplication::processEvents();
         ResultPlots* plots = window->Plots();
+        QScrollBar* page = window->PlotArea()->verticalScrollBar();
+        QVERIFY(page->maximum() > 0);
+        QCOMPARE(page->value(), 0);
         QCustomPlot* temperature = plots->PlotWidget(ResultPlots::TemperaturePlot);
         const QCPRange x = temperature->xAxis->range();
         const QCPRange y = temperature->yAxis->range();
         const QPoint centre = temperature->axisRect()->rect().center();
 
-        QWheelEvent wheel(centre, temperature->mapToGlobal(centre), QPoint(), QPoint(0, 120),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(temperature, &wheel);
+        // Turned towards the user: the page moves down, the plot stays as it was.
+        Wheel(temperature, centre, -120, Qt::NoModifier);
+        QVERIFY2(page->value() > 0, "the wheel does not scroll the page");
+        QCOMPARE(temperature->xAxis->range(), x);
+        QCOMPARE(temperature->yAxis->range(), y);
+        page->setValue(0);
+        QApplication::processEvents();
+
+        Wheel(temperature, centre, 120, Qt::ControlModifier);
         QVERIFY2(temperature->xAxis->range().size() < 0.95 * x.size(), "no zoom in z");
         QVERIFY2(temperature->yAxis->range().size() < 0.95 * y.size(), "no zoom in T");
+        QCOMPARE(page->value(), 0);
         // About the pointer: the middle stays where it was.
         QVERIFY(std::abs(temperature->xAxis->range().center() - x.center()) < 0.05 * x.size());
 
@@ -508,9 +587,7 @@ class TestPlotWindow : public QObject {
         QCustomPlot* exit = plots->PlotWidget(ResultPlots::ExitPlot);
         const QCPRange velocities = exit->yAxis2->range();
         const QPoint middle = exit->axisRect()->rect().center();
-        QWheelEvent exitWheel(middle, exit->mapToGlobal(middle), QPoint(), QPoint(0, 240),
-                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(exit, &exitWheel);
+        Wheel(exit, middle, 240, Qt::ControlModifier);
         QVERIFY(exit->yAxis2->range().size() < 0.95 * velocities.size());
 
         QAction* reset = window->findChild<QAction*>(QStringLiteral("ResetZoom"));
@@ -521,10 +598,59 @@ class TestPlotWindow : public QObject {
         QCOMPARE(temperature->yAxis->range(), y);
         QCOMPARE(exit->yAxis2->range(), velocities);
 
-        QApplication::sendEvent(temperature, &wheel);
+        Wheel(temperature, centre, 120, Qt::ControlModifier);
         QVERIFY(temperature->xAxis->range() != x);
         Mouse(temperature, QEvent::MouseButtonDblClick, centre, Qt::LeftButton, Qt::LeftButton);
         QCOMPARE(temperature->xAxis->range(), x);
+    }
+
+    // With a summary, Reset Zoom and a double-click show the design plots whole again too;
+    // their wheel scrolls the page as well.
+    void resetShowsTheDesignPlotsWhole() {
+        WriteDesignRun(QStringLiteral("design"));
+        PlotWindow* window = OpenResultPlots(form_.get(), cwd_->FilePath("design.txt"));
+        QVERIFY(window != nullptr);
+        QVERIFY(messages_->boxes.isEmpty());
+        window->PlotArea()->setMaximumHeight(400);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QApplication::processEvents();
+        DesignPlots* design = window->Plots()->Design();
+        QVERIFY(design != nullptr && !design->Empty());
+        QAction* reset = window->findChild<QAction*>(QStringLiteral("ResetZoom"));
+        QVERIFY(reset != nullptr);
+        QScrollBar* page = window->PlotArea()->verticalScrollBar();
+        for (const bool byDoubleClick : {false, true}) {
+            for (int p = 0; p < DesignPlots::PlotCount; ++p) {
+                QCustomPlot* plot = design->PlotWidget(static_cast<DesignPlots::Plot>(p));
+                const QCPRange x = plot->xAxis->range();
+                const QCPRange y = plot->yAxis->range();
+                // Every curve lies inside the whole view.
+                for (const QPointF& point : Points(plot, 0)) {
+                    QVERIFY(x.contains(point.x()) && y.contains(point.y()));
+                }
+                const QPoint centre = plot->axisRect()->rect().center();
+                const int scrolled = page->value();
+                Wheel(plot, centre, page->value() > 0 ? 120 : -120, Qt::NoModifier);
+                QVERIFY(page->value() != scrolled);
+                QCOMPARE(plot->xAxis->range(), x);
+                Wheel(plot, centre, 240, Qt::ControlModifier);
+                Mouse(plot, QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton);
+                Mouse(plot, QEvent::MouseMove, centre + QPoint(40, 30), Qt::NoButton,
+                      Qt::LeftButton);
+                Mouse(plot, QEvent::MouseButtonRelease, centre + QPoint(40, 30), Qt::LeftButton,
+                      Qt::NoButton);
+                QVERIFY(plot->xAxis->range() != x);
+                QVERIFY(plot->yAxis->range() != y);
+                if (byDoubleClick) {
+                    Mouse(plot, QEvent::MouseButtonDblClick, centre, Qt::LeftButton,
+                          Qt::LeftButton);
+                } else {
+                    reset->trigger();
+                }
+                QCOMPARE(plot->xAxis->range(), x);
+                QCOMPARE(plot->yAxis->range(), y);
+            }
+        }
     }
 
     // A typed name gets the export's extension; another kind's extension is asked about,
@@ -785,8 +911,8 @@ class TestPlotWindow : public QObject {
     // A run's summary beside its result file (same name, .json) brings the design panel and
     // plots, and the pictures carry them.
     void aSummaryBesideTheResultFileIsShown() {
-        WriteBytes(cwd_->FilePath("result.json"), kSummary);
-        PlotWindow* window = OpenResultPlots(form_.get(), cwd_->FilePath("result.txt"));
+        WriteDesignRun(QStringLiteral("design"));
+        PlotWindow* window = OpenResultPlots(form_.get(), cwd_->FilePath("design.txt"));
         QVERIFY(window != nullptr);
         QVERIFY(messages_->boxes.isEmpty());
         DesignPlots* design = window->Plots()->Design();
@@ -795,9 +921,12 @@ class TestPlotWindow : public QObject {
         const QString nb(QChar(0x00a0));
         const QString panel = design->PanelText();
         for (const QString& line :
-             {QStringLiteral("result.txt (accurate solution)"),
-              "Largest temperature 300.5" + nb + "℃ at z = 5" + nb + "cm, r = 0.19" + nb +
-                  "cm; energy balance error 0.0012",
+             {QStringLiteral("design.txt (accurate solution)"),
+              "Largest temperature 300.5" + nb + "℃ at z = 5" + nb + "cm, r = 0.19" + nb + "cm\n",
+              // The model's own balance first; the mixing cup's with what it leaves out.
+              "Energy balance error 0.000125 (model); mixing cup 0.0012, which leaves out the "
+              "profile-reshaping heat of -0.05" +
+                  nb + "cal/s\n",
               "Residence time: shortest 0.3" + nb + "s, flow-weighted mean 0.6" + nb + "s",
               QStringLiteral("Reynolds 0.00125 · Péclet 1234.5 · Graetz 49.38 · Brinkman absent "
                              "· Nahme–Griffith 2.5")}) {
@@ -814,7 +943,7 @@ class TestPlotWindow : public QObject {
                  (QList<QPointF>{{0.3, 0}, {0.6, 0.75}, {1.2, 0.9375}}));
         for (int p = 0; p < DesignPlots::PlotCount; ++p) {
             QCustomPlot* plot = design->PlotWidget(static_cast<DesignPlots::Plot>(p));
-            QCOMPARE(plot->graph(0)->name(), QStringLiteral("result.txt"));
+            QCOMPARE(plot->graph(0)->name(), QStringLiteral("design.txt"));
             for (const QPointF& point : Points(plot, 0)) {
                 QVERIFY(plot->xAxis->range().contains(point.x()));
                 QVERIFY(plot->yAxis->range().contains(point.y()));
@@ -822,6 +951,8 @@ class TestPlotWindow : public QObject {
         }
         // The result plots are those of the file, as without a summary.
         QCOMPARE(window->Plots()->PlotWidget(ResultPlots::TemperaturePlot)->graphCount(), 5);
+        QCOMPARE(window->Plots()->SummaryNotes(), QString());
+        QVERIFY(!window->findChild<QLabel*>(QStringLiteral("SummaryNote"))->isVisibleTo(window));
 
         QCOMPARE(window->Plots()->PictureSize(), QSize(1600, 2400));
         QVERIFY(window->SavePng(cwd_->FilePath("plots.png")));
@@ -882,14 +1013,14 @@ class TestPlotWindow : public QObject {
     // A summary opened directly goes with the result file shown last; numbers take the
     // locale's separator.
     void aSummaryOpenedDirectly() {
-        WriteBytes(cwd_->FilePath("run-summary.json"), kSummary);
+        WriteDesignRun(QStringLiteral("design"), {}, QStringLiteral("run-summary.json"));
         auto* window = new PlotWindow(form_.get(), ',');
         QCOMPARE(window->AddResultFiles({cwd_->FilePath("run-summary.json")}), 0);
         QCOMPARE(messages_->boxes.size(), 1);
         QVERIFY(messages_->boxes.front().text.startsWith(
             QStringLiteral("run-summary.json: a summary is shown with its result file")));
         QCOMPARE(window->AddResultFiles(
-                     {cwd_->FilePath("result.txt"), cwd_->FilePath("run-summary.json")}),
+                     {cwd_->FilePath("design.txt"), cwd_->FilePath("run-summary.json")}),
                  1);
         QCOMPARE(messages_->boxes.size(), 1);
         QVERIFY(window->Plots()->HasDesign());
@@ -897,6 +1028,102 @@ class TestPlotWindow : public QObject {
             window->Plots()->Design()->PanelText().contains(QStringLiteral("Reynolds 0,00125")),
             qPrintable(window->Plots()->Design()->PanelText()));
         window->close();
+    }
+
+    // However it is closed, a plot window goes through the event loop and is deleted once.
+    void closingDeletesTheWindow_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Ctrl+W") << "Ctrl+W";
+        QTest::newRow("File > Close") << "menu";
+        QTest::newRow("window manager (Alt+F4)") << "window";
+    }
+    void closingDeletesTheWindow() {
+        QFETCH(QString, how);
+        QPointer<PlotWindow> window = OpenResultPlots(form_.get(), cwd_->FilePath("result.txt"));
+        QVERIFY(window != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        if (how == QLatin1String("Ctrl+W")) {
+            window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window));
+            QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+        } else if (how == QLatin1String("menu")) {
+            QAction* close = nullptr;
+            for (QAction* action : window->menuBar()->actions().front()->menu()->actions()) {
+                close = action->text() == QStringLiteral("&Close") ? action : close;
+            }
+            QVERIFY(close != nullptr);
+            close->trigger();
+        } else {
+            // What a window manager's close button or Alt+F4 asks of the window.
+            window->windowHandle()->close();
+        }
+        QTRY_VERIFY(window.isNull());
+        QVERIFY(PlotWindows(form_.get()).isEmpty());
+        QVERIFY(form_->isVisible());
+    }
+
+    // A summary beside its result file but of another run (a summary left from an earlier
+    // run of other inputs, or a result file written again without one) is not shown; the
+    // window says why above the plots and in the status bar, without a message box. One
+    // opened by the user is reported in a message box.
+    void aSummaryOfAnotherRunIsLeftOut_data() {
+        QTest::addColumn<QJsonObject>("changes");  // to the run's inputs
+        QTest::addColumn<int>("divisions");        // of the result file
+        QTest::addColumn<QString>("why");          // "" when the summary is shown
+        QTest::newRow("its own run") << QJsonObject() << 2 << "";
+        QTest::newRow("within the printed digit")
+            << QJsonObject{{"wall_temperature", 300.04}} << 2 << "";
+        QTest::newRow("another wall temperature")
+            << QJsonObject{{"wall_temperature", 250}} << 2
+            << "wall_temperature is 250 in the summary, 300.0 in the result file";
+        QTest::newRow("beyond the printed digit")
+            << QJsonObject{{"wall_temperature", 300.06}} << 2
+            << "wall_temperature is 300.06 in the summary, 300.0 in the result file";
+        QTest::newRow("another flow rate")
+            << QJsonObject{{"flow_rate", 5}} << 2
+            << "flow_rate is 5 in the summary, 2.500 in the result file";
+        QTest::newRow("inputs missing")
+            << QJsonObject{{"density", QJsonValue::Null}} << 2 << "the summary has no density";
+        QTest::newRow("other stations")
+            << QJsonObject() << 4 << "length_divisions is 2 in the summary, 4 in the result file";
+    }
+    void aSummaryOfAnotherRunIsLeftOut() {
+        QFETCH(QJsonObject, changes);
+        QFETCH(int, divisions);
+        QFETCH(QString, why);
+        WriteDesignRun(QStringLiteral("design"), changes);
+        if (divisions != 2) {
+            // The result file written again on another grid; the summary stays.
+            WriteResultFile(QStringLiteral("design.txt"), 10, divisions);
+        }
+        PlotWindow* window = OpenResultPlots(form_.get(), cwd_->FilePath("design.txt"));
+        QVERIFY(window != nullptr);
+        QVERIFY(messages_->boxes.isEmpty());
+        ResultPlots* plots = window->Plots();
+        auto* note = window->findChild<QLabel*>(QStringLiteral("SummaryNote"));
+        QVERIFY(note != nullptr);
+        if (why.isEmpty()) {
+            QVERIFY(plots->HasDesign());
+            QCOMPARE(plots->SummaryNotes(), QString());
+            QVERIFY(!note->isVisibleTo(window));
+            return;
+        }
+        const QString expected =
+            QStringLiteral("design.json is not shown: it is not the summary of design.txt (%1).")
+                .arg(why);
+        QVERIFY(!plots->HasDesign());
+        QCOMPARE(plots->SummaryNotes(), expected);
+        QCOMPARE(note->text(), expected);
+        QVERIFY(note->isVisibleTo(window));
+        QCOMPARE(window->statusBar()->currentMessage(), expected);
+        // Without the design plots the pictures are those of the result file alone.
+        QCOMPARE(plots->PictureSize(), ResultPlots::ExportSize());
+
+        // Opened by the user, the same summary is reported in a message box.
+        QCOMPARE(window->AddResultFiles({cwd_->FilePath("design.json")}), 0);
+        QCOMPARE(messages_->boxes.size(), 1);
+        QCOMPARE(messages_->boxes.front().text, expected);
+        QVERIFY(!plots->HasDesign());
     }
 
     void tabSeparatedTables() {
