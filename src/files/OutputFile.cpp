@@ -60,8 +60,14 @@ extern "C" void RemoveTemporariesAndEnd(int signal) {
             ::unlink(slot.path);
         }
     }
-    // The action was reset to the default on entry (SA_RESETHAND): the signal raised again
-    // ends the process as if it had never been caught.
+    // Only now the default action: a second signal, delivered to another thread meanwhile,
+    // has run this handler too instead of ending the process before the files were gone.
+    // Raised again, blocked in this thread until the handler returns, the signal then ends
+    // the process as if it had never been caught.
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signal, &action, nullptr);
     ::raise(signal);
 }
 
@@ -253,17 +259,25 @@ void ReplacedFile::WriteBuffer() {
     buffer_.clear();
 }
 
+void ReplacedFile::Sync() {
+    if (fd_ < 0) {
+        throw OutputFileError("Cannot write file \"" + target_ + "\": it is not open",
+                              "it is not open", EBADF);
+    }
+    WriteBuffer();
+    if (::fsync(fd_) != 0) {
+        FailWrite(errno);
+    }
+}
+
 void ReplacedFile::Commit() {
     if (temporary_.empty()) {
         throw OutputFileError("Cannot write file \"" + target_ + "\": it is not open",
                               "it is not open", EBADF);
     }
-    WriteBuffer();
     // The bytes reach the disk before the name does, so that a crash after the rename
     // cannot leave an empty or partial file under the target's name.
-    if (::fsync(fd_) != 0) {
-        FailWrite(errno);
-    }
+    Sync();
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0 && errno != EINTR) {
@@ -348,7 +362,6 @@ void RemoveTemporariesOnSignals() {
         sigaddset(&action.sa_mask, SIGINT);
         sigaddset(&action.sa_mask, SIGTERM);
         sigaddset(&action.sa_mask, SIGHUP);
-        action.sa_flags = SA_RESETHAND;
         ::sigaction(signal, &action, nullptr);
     }
 }

@@ -49,6 +49,9 @@ class ReplacedFile {
     //! Buffered; throws OutputFileError "Cannot write file "TARGET": reason" when the
     //! system refuses the bytes (a full disk, a file size limit).
     void Write(std::string_view bytes);
+    //! Writes what is buffered and flushes it to the disk, so that a full disk is found
+    //! before any file is put in place; throws as Write, and the temporary is then removed.
+    void Sync();
     //! Writes what is buffered, flushes it to the disk and renames the temporary over the
     //! target, then flushes the directory. On failure (OutputFileError, as Write) the
     //! temporary is removed and the target is left as it was.
