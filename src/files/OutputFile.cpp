@@ -167,7 +167,7 @@ std::string SystemReason(int error) {
 //! The refusal of an existing target that is no regular file, if it is one.
 void RefuseKind(const std::string& target, const struct stat& info) {
     if (S_ISDIR(info.st_mode)) {
-        Refuse(target, "is a directory, not a file", "it is a directory, not a file", 0);
+        Refuse(target, "is a directory, not a file", "it is a directory, not a file", EISDIR);
     }
     if (!S_ISREG(info.st_mode)) {
         constexpr const char* kWhy = "(a pipe, a device or a socket cannot be written here)";

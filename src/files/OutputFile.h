@@ -18,7 +18,8 @@ class OutputFileError : public FileError {
     OutputFileError(const std::string& message, std::string reason, int error)
         : FileError(message), reason_(std::move(reason)), error_(error) {}
     const std::string& Reason() const { return reason_; }
-    //! errno of the failed system call, 0 when the target was refused for its kind.
+    //! errno of the failed system call; EISDIR for a directory, 0 for a target refused
+    //! for another kind (a FIFO, a device, a socket).
     int Error() const { return error_; }
 
   private:
