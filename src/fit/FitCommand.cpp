@@ -6,11 +6,11 @@
 #include <ostream>
 #include <vector>
 
+#include "files/OutputFile.h"
 #include "fit/FitReport.h"
 #include "fit/FlowData.h"
 #include "fit/SutterbyFit.h"
 #include "fit/Window.h"
-#include "files/OutputFile.h"
 #include "laws/Units.h"
 #include "material/MaterialFile.h"
 
@@ -142,8 +142,8 @@ Options ParseOptions(std::span<const std::string> arguments) {
 std::optional<std::string> OverwrittenFile(const Options& options) {
     const std::string& input = options.data ? *options.data : *options.from;
     const char* inputKind = options.data ? "the data file" : "the material file";
-    for (const auto& [option, path] : {std::pair{"--output", &options.output},
-                                       std::pair{"--plot", &options.plot}}) {
+    for (const auto& [option, path] :
+         {std::pair{"--output", &options.output}, std::pair{"--plot", &options.plot}}) {
         if (*path && SameFile(**path, input)) {
             return std::string(option) + " " + **path + ": it is " + inputKind;
         }

@@ -181,13 +181,13 @@ TEST(FitCommand, APlotThatFailsLeavesBothEarlierFilesAsTheyWere) {
     testing::WriteBytes(dir.File("sut.toml"), "an earlier material");
     testing::WriteBytes(dir.File("fit.png"), "an earlier picture");
     std::string drawnPath;
-    const Outcome run = Fit({"--from", kCrossWlf, "--output", dir.File("sut.toml"), "--plot",
-                             dir.File("fit.png")},
-                            [&](const FlowCurvePlot&, const std::string& path) {
-                                drawnPath = path;
-                                testing::WriteBytes(path, "half a picture");
-                                throw FileError(path + ": cannot write the plot");
-                            });
+    const Outcome run =
+        Fit({"--from", kCrossWlf, "--output", dir.File("sut.toml"), "--plot", dir.File("fit.png")},
+            [&](const FlowCurvePlot&, const std::string& path) {
+                drawnPath = path;
+                testing::WriteBytes(path, "half a picture");
+                throw FileError(path + ": cannot write the plot");
+            });
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err, "vellmar-fit: " + dir.File("fit.png") + ": cannot write the plot\n");
     EXPECT_EQ(testing::ReadBytes(dir.File("sut.toml")), "an earlier material");
