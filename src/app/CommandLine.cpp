@@ -111,7 +111,7 @@ std::string UnreadableFieldText(InputField field, const std::string& text, char 
         }
     }
     std::string line = option + " \"" + text + "\" is not ";
-    if (IsCountField(field)) {
+    if (IsWholeNumberField(field)) {
         return line + "a whole number";
     }
     line += "a number";

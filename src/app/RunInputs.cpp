@@ -49,7 +49,7 @@ bool ReadRunParameters(const InputTexts& texts, RunParameters& params, char sepa
     return !ConvertRunParameters(texts, params, separator).has_value();
 }
 
-bool IsCountField(InputField field) {
+bool IsWholeNumberField(InputField field) {
     return field == InputField::Edit5 || field == InputField::Edit6;
 }
 

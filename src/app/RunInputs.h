@@ -54,7 +54,7 @@ std::optional<InputField> ConvertRunParameters(const InputTexts& texts, RunParam
 
 //! Whether the field's text is read as a whole number (the two counts) rather than a
 //! decimal one.
-bool IsCountField(InputField field);
+bool IsWholeNumberField(InputField field);
 
 //! The thirteen checks in their order: the message of the first that fails, or nothing.
 std::optional<std::string> CheckRunParameters(const RunParameters& params);

@@ -96,8 +96,7 @@ std::vector<std::string> LawLines(const ViscosityLaw& law, char separator) {
     return lines;
 }
 
-std::string InputSummaryText(const RunParameters& params, char separator,
-                             const ViscosityLaw* law) {
+std::string InputSummaryText(const RunParameters& params, char separator, const ViscosityLaw* law) {
     std::string text;
     const auto endLine = [&] { text += "\r\n"; };
     const auto line = [&](std::string_view label, const std::string& value) {
