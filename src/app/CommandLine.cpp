@@ -12,6 +12,7 @@
 #include "app/DesignReportSolution.h"
 #include "app/RunCommand.h"
 #include "app/SummaryFile.h"
+#include "files/OutputFile.h"
 #include "kernels/Error.h"
 #include "material/Material.h"
 #include "material/MaterialFile.h"
@@ -72,17 +73,57 @@ CommandLine UsageError(std::string message) {
 //! text to standard output; there is no file list to refresh.
 class StreamRunUi final : public RunUi {
   public:
-    StreamRunUi(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+    StreamRunUi(std::ostream& out, std::ostream& err, char separator)
+        : out_(out), err_(err), separator_(separator) {}
     void ShowMessage(const std::string& text) override { err_ << text << '\n'; }
     void ShowFinishForm() override { out_ << "Calculation is successfully finished !\n"; }
     void RefreshFileList() override {}
+    void ExplainUnreadableField(InputField field, const std::string& text) override {
+        err_ << UnreadableFieldText(field, text, separator_) << '\n';
+    }
+    void ExplainFileFailure(const std::string& detail) override { err_ << detail << '\n'; }
 
   private:
     std::ostream& out_;
     std::ostream& err_;
+    char separator_;
 };
 
+//! The refusal of an output that would overwrite another file of the run, or nothing.
+std::optional<std::string> OverwrittenInput(const CommandLine& command, const InputTexts& texts) {
+    const std::string& output = texts[InputField::Edit18];
+    if (command.material && !output.empty() && SameFile(output, *command.material)) {
+        return "Cannot write result file \"" + output + "\": it is the material file";
+    }
+    if (command.material && command.summary && SameFile(*command.summary, *command.material)) {
+        return "Cannot write summary file \"" + *command.summary + "\": it is the material file";
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+std::string UnreadableFieldText(InputField field, const std::string& text, char separator) {
+    std::string option = "a field";
+    for (const CommandLineOption& o : Options) {
+        if (o.field == field) {
+            option = "--" + std::string(o.name);
+        }
+    }
+    std::string line = option + " \"" + text + "\" is not ";
+    if (IsWholeNumberField(field)) {
+        return line + "a whole number";
+    }
+    line += "a number";
+    // A number written with the other separator is the likeliest slip of all.
+    const char other = separator == '.' ? ',' : '.';
+    if (text.find(other) != std::string::npos) {
+        line += " (the decimal separator is '";
+        line += separator;
+        line += "')";
+    }
+    return line;
+}
 
 std::span<const CommandLineOption> CommandLineOptions() {
     return Options;
@@ -242,9 +283,9 @@ std::string HelpText(char separator) {
         "  --help                    print this help and exit\n"
         "  --version                 print the version and exit\n"
         "\n"
-        "Exit status: 0 finished, 1 input, tolerance or material not accepted (nothing\n"
-        "written), 2 result or summary file not written, 3 computation failed (the file\n"
-        "holds the input summary only, the summary file is empty), 64 usage error.\n";
+        "Exit status: 0 finished, 1 input, tolerance or material not accepted, 2 result or\n"
+        "summary file not written, 3 computation failed, 64 usage error. Both files are\n"
+        "replaced only when the run has finished: otherwise they stay as they were.\n";
     return text;
 }
 
@@ -354,7 +395,14 @@ int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, st
         }
     }
 
-    StreamRunUi ui(out, err);
+    // An output that would replace one of the run's inputs is refused before anything is
+    // written; the result file against the summary is the summary's own check.
+    if (const std::optional<std::string> message = OverwrittenInput(command, texts)) {
+        err << *message << '\n';
+        return ExitStatus::FileFailed;
+    }
+
+    StreamRunUi ui(out, err, separator);
     RunParameters params;
     try {
         StandardSolution standard;

@@ -47,7 +47,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args, char separa
 namespace ExitStatus {
 inline constexpr int Completed = 0;
 inline constexpr int InputRejected = 1;      //!< a conversion or a check failed
-inline constexpr int FileFailed = 2;         //!< the result file could not be opened or written
+inline constexpr int FileFailed = 2;         //!< the result or summary file could not be written
 inline constexpr int ComputationFailed = 3;  //!< the march ended with a computation error
 inline constexpr int Usage = 64;             //!< unknown option or missing value
 inline constexpr int Internal = 70;          //!< any other unexpected failure
@@ -65,6 +65,11 @@ struct ToleranceReading {
     std::string message;          //!< when there is no value
 };
 ToleranceReading ReadTolerance(std::string_view text, char separator = '.');
+
+//! The line that follows "Input value is not correct!" on a terminal: the option of
+//! `field` and its text, e.g. `--tube-diameter "0,4" is not a number (the decimal
+//! separator is '.')` or `--layers "2.5" is not a whole number`.
+std::string UnreadableFieldText(InputField field, const std::string& text, char separator = '.');
 
 //! The message for a material file that --material cannot use: the reader's "FILE:LINE:
 //! key "KEY": what" for a fault in the file, "FILE: what" for a file that cannot be read.

@@ -24,6 +24,7 @@ class DesignReportSolution final : public RunSolution {
     std::optional<std::string> Finish(const RunParameters& params) override {
         return inner_.Finish(params);
     }
+    void Commit() override { inner_.Commit(); }
     DesignQuantities Design(const RunParameters& params) const override {
         return inner_.Design(params);
     }

@@ -1,9 +1,14 @@
 #include "app/RunCommand.h"
 
+#include "files/OutputFile.h"
 #include "report/InputSummary.h"
 #include "report/ResultTables.h"
 
 namespace vellmar {
+
+void RunUi::ExplainUnreadableField(InputField, const std::string&) {}
+
+void RunUi::ExplainFileFailure(const std::string&) {}
 
 RunOutcome RunCommand(const InputTexts& texts, RunParameters& params, RunUi& ui, char separator) {
     StandardSolution standard;
@@ -14,8 +19,9 @@ RunOutcome RunCommand(const InputTexts& texts, RunParameters& params, RunUi& ui,
                       RunSolution& solution, char separator) {
     // Every conversion comes before any check, so a text that does not convert is reported
     // as such even when an earlier field would fail its check.
-    if (!ReadRunParameters(texts, params, separator)) {
+    if (const std::optional<InputField> field = ConvertRunParameters(texts, params, separator)) {
         ui.ShowMessage(std::string(InputNotCorrectMessage));
+        ui.ExplainUnreadableField(*field, texts[*field]);
         return RunOutcome::InputRejected;
     }
     if (const std::optional<std::string> message = CheckRunParameters(params)) {
@@ -23,28 +29,40 @@ RunOutcome RunCommand(const InputTexts& texts, RunParameters& params, RunUi& ui,
         return RunOutcome::InputRejected;
     }
 
-    // A file that cannot be created ends the run here: marching would only lead to a
-    // second failure when the tables are appended.
-    if (!WriteInputSummary(params, separator, solution.Law())) {
+    // Every file of the run is opened before the march, so that a name that cannot be
+    // written ends the run before the time is spent; none of them is touched until the
+    // run has completed.
+    ReplacedFile file;
+    try {
+        file.Open(params.SaveFileName);
+    } catch (const OutputFileError& error) {
         ui.ShowMessage(std::string(FileCanNotOpenMessage));
+        ui.ExplainFileFailure(error.what());
         return RunOutcome::FileFailed;
     }
-
+    const std::string inputBlock = InputSummaryText(params, separator, solution.Law());
     if (const std::optional<std::string> message = solution.Prepare(params)) {
         ui.ShowMessage(*message);
         return RunOutcome::FileFailed;
     }
-    const StationRecords& records = solution.Solve(params);
 
-    // A run whose tables never reached the file is not reported as finished.
-    if (!WriteResults(records, params.SaveFileName, separator)) {
-        ui.ShowMessage(std::string(CanNotWriteResultMessage));
-        return RunOutcome::FileFailed;
-    }
+    const std::string tables = ResultTablesText(solution.Solve(params), separator);
     if (const std::optional<std::string> message = solution.Finish(params)) {
         ui.ShowMessage(*message);
         return RunOutcome::FileFailed;
     }
+    // A run whose tables never reached the file (a full disk, say) is not reported as
+    // finished.
+    try {
+        file.Write(inputBlock);
+        file.Write(tables);
+        file.Commit();
+    } catch (const OutputFileError& error) {
+        ui.ShowMessage(std::string(CanNotWriteResultMessage));
+        ui.ExplainFileFailure(error.what());
+        return RunOutcome::FileFailed;
+    }
+    solution.Commit();
 
     ui.ShowFinishForm();
     ui.RefreshFileList();

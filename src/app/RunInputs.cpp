@@ -46,41 +46,59 @@ InputTexts DefaultInputTexts(char separator) {
 }
 
 bool ReadRunParameters(const InputTexts& texts, RunParameters& params, char separator) {
+    return !ConvertRunParameters(texts, params, separator).has_value();
+}
+
+bool IsWholeNumberField(InputField field) {
+    return field == InputField::Edit5 || field == InputField::Edit6;
+}
+
+std::optional<InputField> ConvertRunParameters(const InputTexts& texts, RunParameters& params,
+                                               char separator) {
+    // The fields in their order, each with the member it fills: a decimal or a count.
+    struct Target {
+        InputField field;
+        double RunParameters::*decimal;
+        std::int32_t RunParameters::*count;
+    };
+    using P = RunParameters;
+    static constexpr Target kTargets[] = {
+        {InputField::Edit2, &P::TubeDiameter, nullptr},
+        {InputField::Edit3, &P::TubeLength, nullptr},
+        {InputField::Edit4, &P::FlowRate, nullptr},
+        {InputField::Edit5, nullptr, &P::NumLayers},
+        {InputField::Edit6, nullptr, &P::NumLengthDivisions},
+        {InputField::Edit7, &P::Eta0, nullptr},
+        {InputField::Edit8, &P::SutterbyA, nullptr},
+        {InputField::Edit9, &P::SutterbyB, nullptr},
+        {InputField::Edit10, &P::ShiftAA, nullptr},
+        {InputField::Edit11, &P::ShiftBB, nullptr},
+        {InputField::Edit12, &P::Density, nullptr},
+        {InputField::Edit13, &P::SpecificHeat, nullptr},
+        {InputField::Edit14, &P::ThermalConductivity, nullptr},
+        {InputField::Edit15, &P::WallTemperature, nullptr},
+        {InputField::Edit16, &P::InitialTemperature, nullptr},
+    };
     // Each field is stored the moment it converts, so a failure leaves the fields before it
     // with their new values and the failing one and those after it with their old ones.
-    const auto readDouble = [&](InputField field, double& target) {
-        const std::optional<double> value = TextToDouble(texts[field], separator);
-        if (value) {
-            target = *value;
+    for (const Target& target : kTargets) {
+        const std::string& text = texts[target.field];
+        if (target.count != nullptr) {
+            const std::optional<std::int32_t> value = TextToInteger(text);
+            if (!value) {
+                return target.field;
+            }
+            params.*target.count = *value;
+        } else {
+            const std::optional<double> value = TextToDouble(text, separator);
+            if (!value) {
+                return target.field;
+            }
+            params.*target.decimal = *value;
         }
-        return value.has_value();
-    };
-    const auto readInteger = [&](InputField field, std::int32_t& target) {
-        const std::optional<std::int32_t> value = TextToInteger(texts[field]);
-        if (value) {
-            target = *value;
-        }
-        return value.has_value();
-    };
-    if (!readDouble(InputField::Edit2, params.TubeDiameter) ||
-        !readDouble(InputField::Edit3, params.TubeLength) ||
-        !readDouble(InputField::Edit4, params.FlowRate) ||
-        !readInteger(InputField::Edit5, params.NumLayers) ||
-        !readInteger(InputField::Edit6, params.NumLengthDivisions) ||
-        !readDouble(InputField::Edit7, params.Eta0) ||
-        !readDouble(InputField::Edit8, params.SutterbyA) ||
-        !readDouble(InputField::Edit9, params.SutterbyB) ||
-        !readDouble(InputField::Edit10, params.ShiftAA) ||
-        !readDouble(InputField::Edit11, params.ShiftBB) ||
-        !readDouble(InputField::Edit12, params.Density) ||
-        !readDouble(InputField::Edit13, params.SpecificHeat) ||
-        !readDouble(InputField::Edit14, params.ThermalConductivity) ||
-        !readDouble(InputField::Edit15, params.WallTemperature) ||
-        !readDouble(InputField::Edit16, params.InitialTemperature)) {
-        return false;
     }
     params.SaveFileName = texts[InputField::Edit18];  // used as typed, blanks and all
-    return true;
+    return std::nullopt;
 }
 
 std::optional<std::string> CheckRunParameters(const RunParameters& params) {

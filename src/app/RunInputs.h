@@ -47,6 +47,15 @@ InputTexts DefaultInputTexts(char separator = '.');
 //! the first text that does not convert; fields before it have been stored.
 bool ReadRunParameters(const InputTexts& texts, RunParameters& params, char separator = '.');
 
+//! The same conversion, naming the field whose text did not convert; nothing when every
+//! field converted.
+std::optional<InputField> ConvertRunParameters(const InputTexts& texts, RunParameters& params,
+                                               char separator = '.');
+
+//! Whether the field's text is read as a whole number (the two counts) rather than a
+//! decimal one.
+bool IsWholeNumberField(InputField field);
+
 //! The thirteen checks in their order: the message of the first that fails, or nothing.
 std::optional<std::string> CheckRunParameters(const RunParameters& params);
 

@@ -16,6 +16,8 @@ std::optional<std::string> RunSolution::Finish(const RunParameters&) {
     return std::nullopt;
 }
 
+void RunSolution::Commit() {}
+
 const StationRecords& StandardSolution::Solve(const RunParameters& params) {
     if (!records_) {
         // The march writes every entry the writers read: no need to clear 1.6 MB.

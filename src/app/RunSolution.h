@@ -1,6 +1,6 @@
 #pragma once
-// The computing part of a run: what the run command calls between writing the result
-// file's input block and appending its tables. The window's run is the standard march;
+// The computing part of a run: what the run command calls between opening the result file
+// and putting it in place. The window's run is the standard march;
 // the command line may choose the accurate solution and write a summary beside the file.
 
 #include <memory>
@@ -23,17 +23,20 @@ class RunSolution {
     //! fields, for the result file's input block; nullptr (the default) when it is.
     virtual const ViscosityLaw* Law() const { return nullptr; }
 
-    //! Called once the result file holds its input block, before Solve. A text ends the
-    //! run as a file failure with that message: for a file of the solution's own that
-    //! cannot be created.
+    //! Called once the result file has been opened, before Solve. A text ends the run as
+    //! a file failure with that message: for a file of the solution's own that cannot be
+    //! created.
     virtual std::optional<std::string> Prepare(const RunParameters& params);
     //! Computes the station records of the checked inputs on their grid. The records stay
     //! valid until the next Solve or the end of the object. Throws ComputationError.
     virtual const StationRecords& Solve(const RunParameters& params) = 0;
-    //! Called once the tables are in the result file, before the completion is shown. A
-    //! text ends the run as a file failure with that message. Throws FileError when a
-    //! write fails after its file was opened.
+    //! Called once the tables are written, before the result file takes its place. A
+    //! text ends the run as a file failure with that message, and the result file stays
+    //! as it was. Throws FileError when a write fails after its file was opened.
     virtual std::optional<std::string> Finish(const RunParameters& params);
+    //! Called once the result file is in place, before the completion is shown: puts the
+    //! solution's own files in place. Throws FileError when one cannot be.
+    virtual void Commit();
     //! The design quantities of the last Solve, from its full solution (every node at every
     //! station of the solution's own grid). Throws ComputationError when they cannot be
     //! computed, VellmarError before the first Solve.

@@ -1,27 +1,20 @@
 #include "app/SummaryFile.h"
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <system_error>
-
 namespace vellmar {
 
 std::optional<std::string> SummaryFileSolution::Prepare(const RunParameters& params) {
     if (std::optional<std::string> message = inner_.Prepare(params)) {
         return message;
     }
-    // Opening the summary would truncate the result file that already holds its input
-    // block, whatever spelling of the name reaches it.
-    std::error_code ec;
-    if (std::filesystem::equivalent(path_, params.SaveFileName, ec) && !ec) {
+    // Replacing the summary would replace the result file, whatever spelling of the name
+    // reaches it.
+    if (SameFile(path_, params.SaveFileName)) {
         return "Cannot write summary file \"" + path_ + "\": it is the result file";
     }
-    errno = 0;
-    if (!file_.Open(path_, TextFile::Mode::Truncate)) {
-        const int error = errno;
-        return "Cannot create summary file \"" + path_ +
-               "\": " + (error != 0 ? std::strerror(error) : "input/output error");
+    try {
+        file_.Open(path_);
+    } catch (const OutputFileError& error) {
+        return "Cannot create summary file \"" + path_ + "\": " + error.Reason();
     }
     return std::nullopt;
 }
@@ -29,8 +22,8 @@ std::optional<std::string> SummaryFileSolution::Prepare(const RunParameters& par
 const StationRecords& SummaryFileSolution::Solve(const RunParameters& params) {
     text_.clear();
     const StationRecords& records = inner_.Solve(params);
-    // The whole text is made before a byte is written, so that a number that cannot be
-    // written leaves the file empty rather than cut short.
+    // The whole text is made right after the march, so that a number that cannot be
+    // written ends the run before the result file is written.
     text_ = JsonText(inner_.Summary(params));
     return records;
 }
@@ -39,9 +32,16 @@ std::optional<std::string> SummaryFileSolution::Finish(const RunParameters& para
     if (std::optional<std::string> message = inner_.Finish(params)) {
         return message;
     }
+    // On the disk before the result file takes its place: a summary that cannot be
+    // written leaves both files as they were.
     file_.Write(text_);
-    file_.Close();
+    file_.Sync();
     return std::nullopt;
+}
+
+void SummaryFileSolution::Commit() {
+    inner_.Commit();
+    file_.Commit();
 }
 
 }  // namespace vellmar

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <vector>
 
+#include "files/OutputFile.h"
 #include "fit/FitReport.h"
 #include "fit/FlowData.h"
 #include "fit/SutterbyFit.h"
@@ -142,6 +143,31 @@ Options ParseOptions(std::span<const std::string> arguments) {
     return options;
 }
 
+//! The refusal of an output that is the file read or the other output, or nothing.
+std::optional<std::string> OverwrittenFile(const Options& options) {
+    const std::string& input = options.data ? *options.data : *options.from;
+    const char* inputKind = options.data ? "the data file" : "the material file";
+    for (const auto& [option, path] :
+         {std::pair{"--output", &options.output}, std::pair{"--plot", &options.plot}}) {
+        if (*path && SameFile(**path, input)) {
+            return std::string(option) + " " + **path + ": it is " + inputKind;
+        }
+    }
+    if (options.output && options.plot && SameFile(*options.plot, *options.output)) {
+        return "--plot " + *options.plot + ": it is also the --output file";
+    }
+    return std::nullopt;
+}
+
+//! `text` with every `from` replaced by `to`.
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); !from.empty() && at != std::string::npos;
+         at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
 std::string Text(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", value);
@@ -197,6 +223,28 @@ int RunFitCommand(std::span<const std::string> arguments, std::ostream& out, std
     if (options.version) {
         out << "vellmar-fit " << VELLMAR_VERSION << "\n";
         return kFitDone;
+    }
+
+    // The outputs are checked before anything is read or written: an output that would
+    // replace the file read or the other output, or one that cannot be written (a missing
+    // directory, a FIFO that would block), ends the command at once. Both files are
+    // replaced whole, and only once both are complete.
+    if (const std::optional<std::string> message = OverwrittenFile(options)) {
+        err << "vellmar-fit: " << *message << "\n";
+        return kFitFileError;
+    }
+    ReplacedFile materialFile;
+    ReplacedFile plotFile;
+    try {
+        if (options.output) {
+            materialFile.Open(*options.output);
+        }
+        if (options.plot) {
+            plotFile.Open(*options.plot);
+        }
+    } catch (const OutputFileError& error) {
+        err << "vellmar-fit: " << error.what() << "\n";
+        return kFitFileError;
     }
 
     std::string where;  // prefixes the messages about the data as a whole
@@ -264,13 +312,25 @@ int RunFitCommand(std::span<const std::string> arguments, std::ostream& out, std
             }
             fitted.temperatureRange = ValueRange{tmin, tmax};
             fitted.shearRateRange = ValueRange{gmin, gmax};
-            WriteMaterialFile(*options.output, fitted, FitSummaryComment(fit, source));
+            materialFile.Write(MaterialFileText(fitted, FitSummaryComment(fit, source)));
+            materialFile.Sync();
+        }
+        if (options.plot) {
+            // The picture is drawn into the temporary, and its messages name the file.
+            try {
+                plotWriter(MakeFlowCurvePlot(fit, "Sutterby fit to " + source.what,
+                                             source.window ? "law" : "data"),
+                           plotFile.TemporaryPath());
+            } catch (const FileError& error) {
+                throw FileError(ReplaceAll(error.what(), plotFile.TemporaryPath(), *options.plot));
+            }
+        }
+        if (options.output) {
+            materialFile.Commit();
             out << "Wrote " << *options.output << "\n";
         }
         if (options.plot) {
-            plotWriter(MakeFlowCurvePlot(fit, "Sutterby fit to " + source.what,
-                                         source.window ? "law" : "data"),
-                       *options.plot);
+            plotFile.Commit();
             out << "Wrote " << *options.plot << "\n";
         }
     } catch (const VellmarError& error) {

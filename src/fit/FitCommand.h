@@ -7,8 +7,10 @@
 //                 [--reference-temperature T] [--output SUTTERBY.toml] [--plot FIT.png]
 //
 // It reads the data (or samples the material's law over the window), fits the Sutterby
-// law, prints the report, and then writes the material file and the plot. Whatever fails
-// before the report is printed leaves every file untouched.
+// law, prints the report, and then writes the material file and the plot. The outputs are
+// checked first: one that is the file read or the other output, or one that cannot be
+// written, ends the command before anything is read. Each output is replaced whole, and
+// only once both are complete: whatever fails leaves every file as it was.
 
 #include <functional>
 #include <iosfwd>
@@ -28,8 +30,9 @@ enum FitExit : int {
     kFitUsage = 64,
 };
 
-//! Draws `plot` into a picture at `path`, in the format its suffix names; throws FileError
-//! if it cannot be written.
+//! Draws `plot` into a picture at `path` (a temporary beside the file named, ending with
+//! its extension), in the format that extension names; throws FileError if it cannot be
+//! written.
 using PlotWriter = std::function<void(const FlowCurvePlot& plot, const std::string& path)>;
 
 //! Runs the command for `arguments` (without the program name). The report goes to `out`,

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "app/Locale.h"
+#include "files/OutputFile.h"
 #include "gui/DesignSummary.h"
 #include "gui/DisplayCheck.h"
 #include "gui/ExportNames.h"
@@ -151,32 +153,99 @@ bool HasEnvironment(const char* name) {
     return value != nullptr && *value != '\0';
 }
 
+//! The files the outputs name, each replaced whole (see files/OutputFile.h): opened before
+//! any is written, so that one that cannot be written, or that would replace a file read or
+//! another output, ends the program with every file as it was.
+class OutputFiles {
+  public:
+    //! Adds `path` of `option` ("-" is standard output and no file). False, with the
+    //! message on standard error, when it is refused.
+    bool Add(const std::string& option, const std::string& path,
+             const std::vector<std::string>& read) {
+        if (path == "-") {
+            return true;
+        }
+        for (const std::string& input : read) {
+            if (!input.empty() && vellmar::SameFile(path, input)) {
+                return Refuse(path, "it is a file read");
+            }
+        }
+        for (const auto& [other, taken] : options_) {
+            if (vellmar::SameFile(path, other)) {
+                return Refuse(path, "it is also the " + taken + " file");
+            }
+        }
+        auto file = std::make_unique<vellmar::ReplacedFile>();
+        try {
+            file->Open(path);
+        } catch (const vellmar::OutputFileError& error) {
+            return Refuse(path, error.Reason());
+        }
+        options_.emplace(path, option);
+        files_.emplace(path, std::move(file));
+        return true;
+    }
+    //! The file of `path`, which Add has accepted.
+    vellmar::ReplacedFile& At(const std::string& path) { return *files_.at(path); }
+
+  private:
+    static bool Refuse(const std::string& path, const std::string& reason) {
+        std::cerr << "vellmar-plot: cannot write " << path << ": " << reason << '\n';
+        return false;
+    }
+    std::map<std::string, std::string> options_;  // path -> the option that named it
+    std::map<std::string, std::unique_ptr<vellmar::ReplacedFile>> files_;
+};
+
+//! Puts `file` in place once a writer has filled it; false, with the message, on failure.
+bool Commit(vellmar::ReplacedFile& file) {
+    try {
+        file.Commit();
+    } catch (const vellmar::OutputFileError& error) {
+        std::cerr << "vellmar-plot: cannot write " << file.Target() << ": " << error.Reason()
+                  << '\n';
+        return false;
+    }
+    return true;
+}
+
 //! Writes `text` to `path`, or to standard output for "-".
-bool WriteText(const std::string& path, const std::string& text) {
+bool WriteText(OutputFiles& outputs, const std::string& path, const std::string& text) {
     if (path == "-") {
         std::cout << text;
         std::cout.flush();
         return static_cast<bool>(std::cout);
     }
-    errno = 0;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) {
-        std::cerr << "vellmar-plot: cannot write " << path;
-        if (errno != 0) {
-            std::cerr << " (" << std::strerror(errno) << ")";
-        }
-        std::cerr << '\n';
+    vellmar::ReplacedFile& file = outputs.At(path);
+    try {
+        file.Write(text);
+    } catch (const vellmar::OutputFileError& error) {
+        std::cerr << "vellmar-plot: cannot write " << path << ": " << error.Reason() << '\n';
         return false;
     }
-    return true;
+    return Commit(file);
+}
+
+//! The file the tables of --csv or --exit-csv go to for each result file.
+std::vector<std::string> TableFiles(const std::string& target, const QStringList& paths) {
+    if (target == "-" || paths.size() == 1) {
+        return {target};
+    }
+    std::vector<std::string> files;
+    for (const QString& path : paths) {
+        files.push_back(
+            QFile::encodeName(vellmar::PerResultFileName(QFile::decodeName(target.c_str()),
+                                                         QFileInfo(path).fileName()))
+                .toStdString());
+    }
+    return files;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    vellmar::RemoveTemporariesOnSignals();
     const Options options = Parse(args);
     if (!options.error.empty()) {
         std::cerr << "vellmar-plot: " << options.error << '\n' << kUsage << '\n';
@@ -224,6 +293,37 @@ int main(int argc, char** argv) {
     } catch (const vellmar::VellmarError& error) {
         std::cerr << "vellmar-plot: " << error.what() << '\n';
         return ExitStatus::Failed;
+    }
+
+    // Every output is checked before Qt starts and before any file is written.
+    OutputFiles outputs;
+    {
+        std::vector<std::string> read = resultFiles;
+        read.insert(read.end(), summaryFiles.begin(), summaryFiles.end());
+        QStringList names;
+        for (const std::string& file : resultFiles) {
+            names << QFile::decodeName(file.c_str());
+        }
+        bool accepted = true;
+        const auto add = [&](const char* option, const std::optional<std::string>& target) {
+            if (!target || !accepted) {
+                return;
+            }
+            for (const std::string& file : TableFiles(*target, names)) {
+                accepted = accepted && outputs.Add(option, file, read);
+            }
+        };
+        add("--csv", options.csv);
+        add("--exit-csv", options.exitCsv);
+        if (options.png) {
+            accepted = accepted && outputs.Add("--png", *options.png, read);
+        }
+        if (options.pdf) {
+            accepted = accepted && outputs.Add("--pdf", *options.pdf, read);
+        }
+        if (!accepted) {
+            return ExitStatus::Failed;
+        }
     }
 
     // Pictures need no screen: unless told otherwise, they are drawn offscreen whenever
@@ -302,7 +402,7 @@ int main(int argc, char** argv) {
     const auto writeTables = [&](const std::string& target,
                                  std::string (*table)(const vellmar::ResultData&)) {
         if (results.size() == 1) {
-            return WriteText(target, table(results.front()));
+            return WriteText(outputs, target, table(results.front()));
         }
         std::string together;
         bool written = true;
@@ -317,10 +417,11 @@ int main(int argc, char** argv) {
                 const QString each =
                     vellmar::PerResultFileName(QFile::decodeName(target.c_str()), name);
                 written =
-                    WriteText(QFile::encodeName(each).toStdString(), table(results[i])) && written;
+                    WriteText(outputs, QFile::encodeName(each).toStdString(), table(results[i])) &&
+                    written;
             }
         }
-        return target == "-" ? WriteText(target, together) : written;
+        return target == "-" ? WriteText(outputs, target, together) : written;
     };
     if (options.csv) {
         ok = writeTables(*options.csv, vellmar::StationTableCsv) && ok;
@@ -335,14 +436,22 @@ int main(int argc, char** argv) {
             plots.AddResult(results[i], QFileInfo(paths[static_cast<qsizetype>(i)]).fileName());
         }
         ok = loadSummaries(plots) && ok;
-        if (options.png && !plots.SavePng(QFile::decodeName(options.png->c_str()))) {
-            std::cerr << "vellmar-plot: cannot write " << *options.png << '\n';
-            ok = false;
-        }
-        if (options.pdf && !plots.SavePdf(QFile::decodeName(options.pdf->c_str()))) {
-            std::cerr << "vellmar-plot: cannot write " << *options.pdf << '\n';
-            ok = false;
-        }
+        // Drawn into the temporaries, which end with the files' extensions, and put in place
+        // when complete.
+        const auto save = [&](const std::optional<std::string>& target, const auto& draw) {
+            if (!target) {
+                return;
+            }
+            vellmar::ReplacedFile& file = outputs.At(*target);
+            if (!draw(QFile::decodeName(file.TemporaryPath().c_str()))) {
+                std::cerr << "vellmar-plot: cannot write " << *target << '\n';
+                ok = false;
+            } else {
+                ok = Commit(file) && ok;
+            }
+        };
+        save(options.png, [&](const QString& path) { return plots.SavePng(path); });
+        save(options.pdf, [&](const QString& path) { return plots.SavePdf(path); });
     }
     return ok ? ExitStatus::Done : ExitStatus::Failed;
 }

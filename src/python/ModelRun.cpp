@@ -7,6 +7,7 @@
 #include "app/AccurateRun.h"
 #include "app/RunCommand.h"
 #include "design/DesignQuantities.h"
+#include "files/OutputFile.h"
 #include "laws/SutterbyLaw.h"
 #include "report/InputSummary.h"
 #include "report/ResultTables.h"
@@ -119,13 +120,23 @@ void WriteModelRun(const ModelRun& run, const std::string& path) {
     const auto records = RecordsOf(run);
     RunParameters params = run.Inputs;
     params.SaveFileName = path;
-    errno = 0;
-    if (!WriteInputSummary(params, run.Separator)) {
-        throw FileOpenFailed(std::string(FileCanNotOpenMessage), errno);
+    // The whole text before the file is touched; the file replaced whole, so that a write
+    // that fails (a full disk) leaves an earlier file as it was.
+    const std::string text =
+        InputSummaryText(params, run.Separator) + ResultTablesText(*records, run.Separator);
+    ReplacedFile file;
+    try {
+        file.Open(path);
+    } catch (const OutputFileError& e) {
+        // A refusal without an error number (a FIFO, a device) says why in its message.
+        throw FileOpenFailed(e.Error() != 0 ? std::string(FileCanNotOpenMessage) : e.what(),
+                             e.Error());
     }
-    errno = 0;
-    if (!WriteResults(*records, path, run.Separator)) {
-        throw FileOpenFailed(std::string(CanNotWriteResultMessage), errno);
+    try {
+        file.Write(text);
+        file.Commit();
+    } catch (const OutputFileError& e) {
+        throw FileOpenFailed(std::string(CanNotWriteResultMessage), e.Error());
     }
 }
 

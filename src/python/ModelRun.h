@@ -94,10 +94,12 @@ ModelRun RunModel(const InputTexts& texts, char separator = '.');
 ModelRun RunAccurateModel(const InputTexts& texts, char separator, const AccurateOptions& options,
                           const ViscosityLaw* law = nullptr);
 
-//! Writes the result file of `run` to `path` (created or truncated; a relative path resolves
-//! against the current directory): the input summary and the tables, with the run's decimal
-//! separator. Throws FileOpenFailed when the file cannot be opened and FileError for an
-//! input or output error after that; the file is closed either way.
+//! Writes the result file of `run` to `path` (a relative path resolves against the current
+//! directory): the input summary and the tables, with the run's decimal separator. The file
+//! is replaced whole (see files/OutputFile.h): an earlier file stays as it was unless the
+//! new one is complete. Throws FileOpenFailed, with the system's error number, when the
+//! file cannot be written or put in place; for a path that is no regular file (a FIFO, a
+//! device) with that reason as its message and error number 0.
 void WriteModelRun(const ModelRun& run, const std::string& path);
 
 //! The JSON summary of `run`, as vellmar-run --summary writes it for the same inputs, with

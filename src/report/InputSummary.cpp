@@ -96,17 +96,13 @@ std::vector<std::string> LawLines(const ViscosityLaw& law, char separator) {
     return lines;
 }
 
-bool WriteInputSummary(const RunParameters& params, char separator, const ViscosityLaw* law) {
-    // Made before the file is opened, so that a law that cannot be written leaves no file.
-    const std::vector<std::string> lawLines =
-        law != nullptr ? LawLines(*law, separator) : std::vector<std::string>{};
-    TextFile file;
-    if (!file.Open(params.SaveFileName, TextFile::Mode::Truncate)) {
-        return false;
-    }
+std::string InputSummaryText(const RunParameters& params, char separator, const ViscosityLaw* law) {
+    std::string text;
+    const auto endLine = [&] { text += "\r\n"; };
     const auto line = [&](std::string_view label, const std::string& value) {
-        file.Write(label);
-        file.WriteLine(value);
+        text += label;
+        text += value;
+        endLine();
     };
     const auto fixed = [&](double value, int precision, int decimals) {
         return FixedText(value, precision, decimals, separator);
@@ -123,8 +119,8 @@ bool WriteInputSummary(const RunParameters& params, char separator, const Viscos
         line(kShiftAALabel, fixed(params.ShiftAA, 8, 1));
         line(kShiftBBLabel, fixed(params.ShiftBB, 8, 3));
     } else {
-        for (const std::string& text : lawLines) {
-            file.WriteLine(text);
+        for (const std::string& lawLine : LawLines(*law, separator)) {
+            line(lawLine, "");
         }
     }
     line(kDensityLabel, fixed(params.Density, 5, 3));
@@ -132,10 +128,21 @@ bool WriteInputSummary(const RunParameters& params, char separator, const Viscos
     line(kConductivityLabel, fixed(params.ThermalConductivity, 8, 6));
     line(kWallTemperatureLabel, fixed(params.WallTemperature, 5, 1));
     line(kInitialTemperatureLabel, fixed(params.InitialTemperature, 5, 1));
-    file.WriteLine();
-    file.WriteLine();
-    file.WriteLine(kHeading);
-    file.WriteLine(kHeadingUnits);
+    endLine();
+    endLine();
+    line(kHeading, "");
+    line(kHeadingUnits, "");
+    return text;
+}
+
+bool WriteInputSummary(const RunParameters& params, char separator, const ViscosityLaw* law) {
+    // Made before the file is opened, so that a law that cannot be written leaves no file.
+    const std::string text = InputSummaryText(params, separator, law);
+    TextFile file;
+    if (!file.Open(params.SaveFileName, TextFile::Mode::Truncate)) {
+        return false;
+    }
+    file.Write(text);
     file.Close();
     return true;
 }

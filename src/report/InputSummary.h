@@ -9,6 +9,12 @@
 
 namespace vellmar {
 
+//! The head of the result file of a run with `params`, from its first line to the two
+//! heading lines and their line ends, as WriteInputSummary writes it. `law` as there;
+//! throws VellmarError for a law whose labels do not fit (see LawLines).
+std::string InputSummaryText(const RunParameters& params, char separator = '.',
+                             const ViscosityLaw* law = nullptr);
+
 //! Creates or truncates params.SaveFileName and writes the input summary and the two
 //! heading lines. Returns false, writing nothing, when the file cannot be opened; an input
 //! or output error afterwards throws FileError (the file is closed either way).

@@ -23,7 +23,7 @@ constexpr int kWidth = 5;  // every number of the tables is right-aligned to fiv
 
 }  // namespace
 
-bool WriteResults(const StationRecords& records, const std::string& fileName, char separator) {
+std::string ResultTablesText(const StationRecords& records, char separator) {
     const int nodeCount = records.NodeCount;
     const int stationCount = records.StationCount;
     if (nodeCount < 1 || nodeCount > MaxNodes || stationCount < 1 || stationCount > MaxStations) {
@@ -31,11 +31,11 @@ bool WriteResults(const StationRecords& records, const std::string& fileName, ch
                            ", StationCount " + std::to_string(stationCount));
     }
 
-    TextFile file;
-    if (!file.Open(fileName, TextFile::Mode::Append)) {
-        return false;
-    }
-
+    std::string tables;
+    const auto line = [&tables](std::string_view row = {}) {
+        tables += row;
+        tables += "\r\n";
+    };
     const std::array<int, 5> reported = ReportedNodes(nodeCount);
     const auto number = [separator](int decimals, double value) {
         return FormatFixed(kWidth, decimals, value, separator);
@@ -54,23 +54,18 @@ bool WriteResults(const StationRecords& records, const std::string& fileName, ch
         return text;
     };
 
-    // Each row goes out in pieces, flushed as they are made, so that a run broken off by a
-    // fault keeps as much of its table as possible.
     for (int j = 1; j <= stationCount; ++j) {
-        file.Write(number(1, records.StationZ[j]) + "  ");
-        file.Flush();
-        file.Write(profile(records.StationTemp[j], 1));
-        file.Flush();
-        file.Write(profile(records.StationVelocity[j], 2));
-        file.Flush();
-        file.WriteLine(number(1, records.StationPressureDrop[j]));
+        tables += number(1, records.StationZ[j]) + "  ";
+        tables += profile(records.StationTemp[j], 1);
+        tables += profile(records.StationVelocity[j], 2);
+        line(number(1, records.StationPressureDrop[j]));
     }
 
-    file.WriteLine();
-    file.WriteLine();
-    file.WriteLine(kExitTitle);
-    file.WriteLine(kExitHeading);
-    file.WriteLine(kExitUnits);
+    line();
+    line();
+    line(kExitTitle);
+    line(kExitHeading);
+    line(kExitUnits);
     const auto& exitTemp = records.StationTemp[stationCount];
     const auto& exitVelocity = records.StationVelocity[stationCount];
     for (int i = 1; i <= nodeCount; ++i) {
@@ -82,14 +77,25 @@ bool WriteResults(const StationRecords& records, const std::string& fileName, ch
         row += number(1, exitTemp[i]);
         row.append(13, ' ');
         row += number(2, exitVelocity[i]);
-        file.WriteLine(row);
+        line(row);
     }
 
-    file.WriteLine();
-    file.WriteLine();
+    line();
+    line();
     std::string average(kAverageLabel);
     average += number(1, records.StationBulkTemp[stationCount]);
-    file.WriteLine(average);
+    line(average);
+    return tables;
+}
+
+bool WriteResults(const StationRecords& records, const std::string& fileName, char separator) {
+    // Made before the file is opened: counts out of range leave the file as it was.
+    const std::string text = ResultTablesText(records, separator);
+    TextFile file;
+    if (!file.Open(fileName, TextFile::Mode::Append)) {
+        return false;
+    }
+    file.Write(text);
     file.Close();
     return true;
 }

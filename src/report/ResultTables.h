@@ -17,6 +17,11 @@ constexpr std::array<int, 5> ReportedNodes(int nodeCount) {
     return {1, quarters[0], quarters[1], quarters[2], nodeCount};
 }
 
+//! The tables of `records` (rows 1..StationCount, nodes 1..NodeCount) as they follow the
+//! input summary in the result file: station table, exit profile, exit mean temperature.
+//! Counts outside the records' capacity throw VellmarError.
+std::string ResultTablesText(const StationRecords& records, char separator = '.');
+
 //! Appends the tables of `records` (rows 1..StationCount, nodes 1..NodeCount) to
 //! `fileName`, which must exist. Returns false, writing nothing, when the file cannot be
 //! opened for appending; an input or output error afterwards throws FileError (the file is

@@ -3,9 +3,11 @@
 // directory for a scope, and a locale whose decimal separator is a comma.
 
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +25,38 @@ using testing::Lines;
 using testing::ReadBytes;
 using testing::ScratchDir;
 using testing::WriteBytes;
+
+//! The names in `dir`, hidden ones too (a temporary left behind would be one).
+inline std::vector<std::string> FilesIn(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
+//! For the life of the object, the process may write no file beyond `bytes` bytes: a
+//! write past them fails with EFBIG, as one on a full disk fails with ENOSPC. SIGXFSZ,
+//! which would end the process, is ignored meanwhile.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) : signal_(std::signal(SIGXFSZ, SIG_IGN)) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, signal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    void (*signal_)(int);
+    rlimit saved_{};
+};
 
 //! Makes a directory the current one for the life of the object.
 class CurrentDir {

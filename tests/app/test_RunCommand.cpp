@@ -1,6 +1,7 @@
 #include "app/RunCommand.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -20,6 +21,12 @@ class RecordingUi final : public RunUi {
     void ShowMessage(const std::string& text) override { calls.push_back("message: " + text); }
     void ShowFinishForm() override { calls.push_back("finish form"); }
     void RefreshFileList() override { calls.push_back("refresh file list"); }
+    void ExplainUnreadableField(InputField field, const std::string& text) override {
+        calls.push_back("field " + std::to_string(static_cast<int>(field)) + ": " + text);
+    }
+    void ExplainFileFailure(const std::string& detail) override {
+        calls.push_back("detail: " + detail);
+    }
     std::vector<std::string> calls;
 };
 
@@ -49,12 +56,17 @@ TEST_F(RunCommandTest, RejectedInputWritesNothingAndLeavesAnExistingFileAlone) {
     struct Case {
         InputField field;
         const char* text;
-        const char* message;
+        Calls calls;
     };
+    // A text that does not convert is named with its field, for a front end that can say
+    // more than the message (the window does not).
     const Case cases[] = {
-        {F::Edit12, "abc", "Input value is not correct!"},
-        {F::Edit5, "1", "Value of No. of Layers is not correct"},
-        {F::Edit6, "1001", "Number of Length Division is too large"},
+        {F::Edit12, "abc", {"message: Input value is not correct!", "field 10: abc"}},
+        {F::Edit2, "0,4", {"message: Input value is not correct!", "field 0: 0,4"}},
+        {F::Edit6, "2.5", {"message: Input value is not correct!", "field 4: 2.5"}},
+        {F::Edit16, "", {"message: Input value is not correct!", "field 14: "}},
+        {F::Edit5, "1", {"message: Value of No. of Layers is not correct"}},
+        {F::Edit6, "1001", {"message: Number of Length Division is too large"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -64,17 +76,18 @@ TEST_F(RunCommandTest, RejectedInputWritesNothingAndLeavesAnExistingFileAlone) {
         texts[c.field] = c.text;
         RecordingUi ui;
         EXPECT_EQ(RunCommand(texts, params_, ui), RunOutcome::InputRejected);
-        EXPECT_EQ(ui.calls, Calls{std::string("message: ") + c.message});
+        EXPECT_EQ(ui.calls, c.calls);
         EXPECT_EQ(test::ReadBytes(file), "an earlier run\r\n");
     }
 }
 
-//! The standard march, during which another program removes the result file: the tables
-//! writer then finds no file to append to.
-class FileRemovedDuringTheMarch final : public RunSolution {
+//! The standard march, during which another program puts a directory in the result
+//! file's place: the finished file then cannot take it.
+class DirectoryInPlaceDuringTheMarch final : public RunSolution {
   public:
     const StationRecords& Solve(const RunParameters& params) override {
         std::filesystem::remove(params.SaveFileName);
+        std::filesystem::create_directory(params.SaveFileName);
         return standard_.Solve(params);
     }
     DesignQuantities Design(const RunParameters& params) const override {
@@ -88,58 +101,89 @@ class FileRemovedDuringTheMarch final : public RunSolution {
     StandardSolution standard_;
 };
 
-// A file that cannot be created ends the run after its message: no march, no second
-// message from the tables writer. A file that cannot take the tables ends it after the
-// march with the tables writer's message. Neither is followed by the completion dialog.
+// A file that cannot be written ends the run after its message: no march. A file that
+// cannot take the tables ends it after the march with the tables writer's message.
+// Neither is followed by the completion dialog; each names the path and the reason for a
+// front end that shows more than the message.
 TEST_F(RunCommandTest, EachFileFailureEndsTheRunWithItsOwnMessage) {
     StandardSolution standard;
-    FileRemovedDuringTheMarch removed;
+    DirectoryInPlaceDuringTheMarch directory;
+    const std::string fifo = dir_.File("pipe.txt");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string missing = dir_.File("no-such-directory/result.txt");
+    const std::string result = dir_.File("result.txt");
     struct Case {
         const char* name;
-        const char* file;
+        std::string file;
         RunSolution* solution;
         RunOutcome outcome;
         Calls calls;
-        bool fileLeft;
     };
     const Case cases[] = {
-        {"directory missing", "no-such-directory/result.txt", &standard, RunOutcome::FileFailed,
-         Calls{"message: File can not open!"}, false},
-        {"file removed during the march", "result.txt", &removed, RunOutcome::FileFailed,
-         Calls{"message: Can not write result to file"}, false},
-        {"nothing fails", "result.txt", &standard, RunOutcome::Completed,
-         Calls{"finish form", "refresh file list"}, true},
+        {"directory missing", missing, &standard, RunOutcome::FileFailed,
+         Calls{"message: File can not open!",
+               "detail: " + missing + ": cannot be written (No such file or directory)"}},
+        // Opening a FIFO for writing would wait for a reader for ever.
+        {"a FIFO", fifo, &standard, RunOutcome::FileFailed,
+         Calls{"message: File can not open!",
+               "detail: " + fifo +
+                   ": is not a regular file (a pipe, a device or a socket cannot be written "
+                   "here)"}},
+        {"a directory in the file's place after the march", result, &directory,
+         RunOutcome::FileFailed,
+         Calls{"message: Can not write result to file",
+               "detail: " + result + ": is a directory, not a file"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         InputTexts texts = DefaultInputTexts();
-        texts[F::Edit18] = dir_.File(c.file);
+        texts[F::Edit18] = c.file;
         texts[F::Edit5] = "2";
         texts[F::Edit6] = "2";
         RecordingUi ui;
         EXPECT_EQ(RunCommand(texts, params_, ui, *c.solution), c.outcome);
         EXPECT_EQ(ui.calls, c.calls);
-        EXPECT_EQ(std::filesystem::exists(texts[F::Edit18]), c.fileLeft);
     }
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_TRUE(std::filesystem::is_directory(result));
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("no-such-directory")));
+    EXPECT_EQ(test::FilesIn(dir_.Path()).size(), 2u);  // no temporary left
 }
 
-TEST_F(RunCommandTest, AWriteErrorAfterTheOpenReachesTheCaller) {
+// A file size limit refuses the bytes as a full disk does: the earlier file stays whole.
+TEST_F(RunCommandTest, AFullDiskLeavesTheEarlierFileAsItWas) {
     InputTexts texts = DefaultInputTexts();
-    texts[F::Edit18] = "/dev/full";
-    EXPECT_THROW(RunCommand(texts, params_, ui_), FileError);
-    EXPECT_TRUE(ui_.calls.empty());
+    texts[F::Edit18] = dir_.File("result.txt");
+    const std::string earlier(5000, 'e');
+    test::WriteBytes(texts[F::Edit18], earlier);
+    RunOutcome outcome;
+    {
+        const test::FileSizeLimit limit(4096);  // the default run's file is larger
+        outcome = RunCommand(texts, params_, ui_);
+    }
+    EXPECT_EQ(outcome, RunOutcome::FileFailed);
+    EXPECT_EQ(ui_.calls,
+              (Calls{"message: Can not write result to file",
+                     "detail: Cannot write file \"" + texts[F::Edit18] + "\": File too large"}));
+    EXPECT_EQ(test::ReadBytes(texts[F::Edit18]), earlier);
+    EXPECT_EQ(test::FilesIn(dir_.Path()).size(), 1u);
 }
 
-TEST_F(RunCommandTest, AComputationErrorReachesTheCallerAndLeavesTheSummaryOnly) {
+TEST_F(RunCommandTest, AComputationErrorReachesTheCallerAndLeavesTheEarlierFile) {
     // B = 0 makes the Sutterby law divide zero by zero in the first viscosity.
     InputTexts texts = DefaultInputTexts();
     texts[F::Edit18] = dir_.File("result.txt");
     texts[F::Edit9] = "0";
+    test::WriteBytes(texts[F::Edit18], "an earlier run\r\n");
     EXPECT_THROW(RunCommand(texts, params_, ui_), ComputationError);
     EXPECT_TRUE(ui_.calls.empty());
-    const std::vector<std::string> lines = test::Lines(test::ReadBytes(texts[F::Edit18]));
-    ASSERT_EQ(lines.size(), 19u);
-    EXPECT_EQ(lines[7], "Suttery Model Para. (B)                =  0.00000");
+    EXPECT_EQ(test::ReadBytes(texts[F::Edit18]), "an earlier run\r\n");
+    EXPECT_EQ(test::FilesIn(dir_.Path()).size(), 1u);
+
+    // Without an earlier file, none is left.
+    std::filesystem::remove(texts[F::Edit18]);
+    EXPECT_THROW(RunCommand(texts, params_, ui_), ComputationError);
+    EXPECT_TRUE(test::FilesIn(dir_.Path()).empty());
 }
 
 TEST_F(RunCommandTest, ReadsAndWritesWithTheGivenSeparator) {
@@ -157,7 +201,7 @@ TEST_F(RunCommandTest, ReadsAndWritesWithTheGivenSeparator) {
     // The same texts under a full stop do not convert.
     RecordingUi ui;
     EXPECT_EQ(RunCommand(texts, params_, ui, '.'), RunOutcome::InputRejected);
-    EXPECT_EQ(ui.calls, Calls{"message: Input value is not correct!"});
+    EXPECT_EQ(ui.calls, (Calls{"message: Input value is not correct!", "field 0: 0,4"}));
 }
 
 TEST_F(RunCommandTest, EachRunRecreatesTheFile) {

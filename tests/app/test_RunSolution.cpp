@@ -2,6 +2,7 @@
 // in the run sequence, and the summary file written beside the result file.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -97,6 +98,9 @@ class LoggingSolution final : public RunSolution {
         log_.push_back("finish: " + std::to_string(LineCount(result_)) + " lines");
         return finishMessage;
     }
+    void Commit() override {
+        log_.push_back("commit: " + std::to_string(LineCount(result_)) + " lines");
+    }
     DesignQuantities Design(const RunParameters&) const override {
         log_.push_back("design: " + std::to_string(LineCount(result_)) + " lines");
         if (failDesign) {
@@ -130,6 +134,7 @@ class RunSolutionTest : public ::testing::Test {
         texts_[F::Edit5] = "2";
         texts_[F::Edit6] = "2";
         texts_[F::Edit18] = result_;
+        test::WriteBytes(result_, kEarlierResult);
     }
     RunOutcome Run(RunSolution& solution) { return RunCommand(texts_, params_, ui_, solution); }
 
@@ -138,33 +143,40 @@ class RunSolutionTest : public ::testing::Test {
     const std::string summary_ = dir_.File("summary.json");
     // 19 summary lines; 3 stations, 2 empty, 3 headings, 3 nodes, 2 empty, 1 average.
     static constexpr std::size_t kInputBlock = 19, kWholeFile = 19 + 3 + 2 + 3 + 3 + 2 + 1;
+    // An earlier run's files, which every run that does not complete leaves as they are.
+    static constexpr const char* kEarlierResult = "an earlier run\r\n";
+    static constexpr const char* kEarlierSummary = "the summary of an earlier run";
     Log log_;
     LoggingUi ui_{log_};
     InputTexts texts_;
     RunParameters params_;
 };
 
-TEST_F(RunSolutionTest, StepsFallBetweenTheInputBlockAndTheTablesAndBeforeTheCompletion) {
+// Until the run has completed the result file is an earlier run's; it takes its new
+// content at once, after the solution's Finish and before its Commit.
+TEST_F(RunSolutionTest, StepsFallBeforeTheResultFileIsReplacedAndCommitsAfterIt) {
     LoggingSolution solution(log_, result_);
     EXPECT_EQ(Run(solution), RunOutcome::Completed);
-    EXPECT_EQ(log_, (Log{"prepare: 19 lines", "solve", "finish: 33 lines", "finish form",
-                         "refresh file list"}));
+    EXPECT_EQ(log_, (Log{"prepare: 1 lines", "solve", "finish: 1 lines", "commit: 33 lines",
+                         "finish form", "refresh file list"}));
     static_assert(kWholeFile == 33 && kInputBlock == 19);
+    EXPECT_EQ(LineCount(result_), kWholeFile);
 }
 
 TEST_F(RunSolutionTest, MessagesOfPrepareAndFinishEndTheRunAsAFileFailure) {
     LoggingSolution early(log_, result_);
     early.prepareMessage = "cannot prepare";
     EXPECT_EQ(Run(early), RunOutcome::FileFailed);
-    EXPECT_EQ(log_, (Log{"prepare: 19 lines", "message: cannot prepare"}));
-    EXPECT_EQ(LineCount(result_), kInputBlock);
+    EXPECT_EQ(log_, (Log{"prepare: 1 lines", "message: cannot prepare"}));
+    EXPECT_EQ(test::ReadBytes(result_), kEarlierResult);
 
     log_.clear();
     LoggingSolution late(log_, result_);
     late.finishMessage = "cannot finish";
     EXPECT_EQ(Run(late), RunOutcome::FileFailed);
     EXPECT_EQ(log_,
-              (Log{"prepare: 19 lines", "solve", "finish: 33 lines", "message: cannot finish"}));
+              (Log{"prepare: 1 lines", "solve", "finish: 1 lines", "message: cannot finish"}));
+    EXPECT_EQ(test::ReadBytes(result_), kEarlierResult);
 
     log_.clear();
     texts_[F::Edit2] = "0";
@@ -173,14 +185,14 @@ TEST_F(RunSolutionTest, MessagesOfPrepareAndFinishEndTheRunAsAFileFailure) {
     EXPECT_EQ(log_, Log{"message: Value of Tube Diameter is not correct"});
 }
 
-TEST_F(RunSolutionTest, TheSummaryIsEmptiedBeforeTheMarchMadeAfterItAndWrittenAfterTheTables) {
-    test::WriteBytes(summary_, "the summary of an earlier run");
+TEST_F(RunSolutionTest, TheSummaryIsMadeAfterTheMarchAndReplacedAfterTheResultFile) {
+    test::WriteBytes(summary_, kEarlierSummary);
     LoggingSolution inner(log_, result_, summary_);
     SummaryFileSolution solution(inner, summary_);
     EXPECT_EQ(Run(solution), RunOutcome::Completed);
-    EXPECT_EQ(log_,
-              (Log{"prepare: 19 lines", "solve, summary 0 bytes", "summary: 19 lines",
-                   "design: 19 lines", "finish: 33 lines", "finish form", "refresh file list"}));
+    EXPECT_EQ(log_, (Log{"prepare: 1 lines", "solve, summary 29 bytes", "summary: 1 lines",
+                         "design: 1 lines", "finish: 1 lines", "commit: 33 lines", "finish form",
+                         "refresh file list"}));
     EXPECT_EQ(test::ReadBytes(summary_), "{\"solution\": \"logging\"}\n");
 }
 
@@ -189,83 +201,95 @@ TEST_F(RunSolutionTest, TheDesignReportIsMadeAfterTheMarchAndKeptForTheCaller) {
     DesignReportSolution solution(inner);
     EXPECT_EQ(solution.Report(), "");
     EXPECT_EQ(Run(solution), RunOutcome::Completed);
-    EXPECT_EQ(log_, (Log{"prepare: 19 lines", "solve", "design: 19 lines", "finish: 33 lines",
-                         "finish form", "refresh file list"}));
+    EXPECT_EQ(log_, (Log{"prepare: 1 lines", "solve", "design: 1 lines", "finish: 1 lines",
+                         "commit: 33 lines", "finish form", "refresh file list"}));
     EXPECT_EQ(solution.Report(), DesignReport(inner.Design(params_)));
 }
 
-TEST_F(RunSolutionTest, DesignQuantitiesThatCannotBeComputedEndTheRunBeforeTheTables) {
-    test::WriteBytes(summary_, "the summary of an earlier run");
-    for (const bool report : {false, true}) {
-        SCOPED_TRACE(report ? "report" : "summary");
+// A march that fails, or design quantities that cannot be computed after it, leave both
+// files of an earlier run byte for byte, and no temporary beside them.
+TEST_F(RunSolutionTest, AFailedRunLeavesTheEarlierFilesAsTheyWere) {
+    test::WriteBytes(summary_, kEarlierSummary);
+    for (const char* failure : {"march", "summary", "report"}) {
+        SCOPED_TRACE(failure);
         log_.clear();
-        LoggingSolution inner(log_, result_, summary_);
-        inner.failDesign = true;
-        SummaryFileSolution summary(inner, summary_);
-        DesignReportSolution reporting(inner);
-        RunSolution& solution = report ? static_cast<RunSolution&>(reporting) : summary;
-        EXPECT_THROW(Run(solution), ComputationError);
-        EXPECT_EQ(LineCount(result_), kInputBlock);
-        EXPECT_EQ(log_.back(), "design: 19 lines");
-        if (!report) {
-            EXPECT_EQ(test::ReadBytes(summary_), "");
+        {
+            LoggingSolution inner(log_, result_, summary_);
+            inner.failSolve = std::string(failure) == "march";
+            inner.failDesign = !inner.failSolve;
+            SummaryFileSolution summary(inner, summary_);
+            DesignReportSolution reporting(inner);
+            RunSolution& solution = std::string(failure) == "report"
+                                        ? static_cast<RunSolution&>(reporting)
+                                        : static_cast<RunSolution&>(summary);
+            EXPECT_THROW(Run(solution), ComputationError);
+            if (inner.failDesign) {
+                EXPECT_EQ(log_.back(), "design: 1 lines");
+            }
         }
+        EXPECT_EQ(test::ReadBytes(result_), kEarlierResult);
+        EXPECT_EQ(test::ReadBytes(summary_), kEarlierSummary);
+        EXPECT_EQ(test::FilesIn(dir_.Path()).size(), 2u);
     }
-}
-
-TEST_F(RunSolutionTest, AFailedMarchLeavesTheSummaryEmpty) {
-    test::WriteBytes(summary_, "the summary of an earlier run");
-    LoggingSolution inner(log_, result_, summary_);
-    inner.failSolve = true;
-    SummaryFileSolution solution(inner, summary_);
-    EXPECT_THROW(Run(solution), ComputationError);
-    EXPECT_EQ(test::ReadBytes(summary_), "");
-    EXPECT_EQ(LineCount(result_), kInputBlock);
 }
 
 TEST_F(RunSolutionTest, ASummaryThatCannotBeWrittenIsNamedInItsMessage) {
     const std::string missing = dir_.File("no-such-directory/summary.json");
+    const std::string fifo = dir_.File("pipe.json");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const struct {
         std::string path;
         std::string message;
     } cases[] = {
         {missing, "Cannot create summary file \"" + missing + "\": " + std::strerror(ENOENT)},
-        {dir_.Path().string(),
-         "Cannot create summary file \"" + dir_.Path().string() + "\": " + std::strerror(EISDIR)},
-        // The result file under another spelling: opening it would truncate the result.
+        {dir_.Path().string(), "Cannot create summary file \"" + dir_.Path().string() +
+                                   "\": it is a directory, not a file"},
+        // Opening a FIFO for writing would wait for a reader for ever.
+        {fifo, "Cannot create summary file \"" + fifo +
+                   "\": it is not a regular file (a pipe, a device or a socket cannot be "
+                   "written here)"},
+        // The result file under other spellings: replacing it would replace the result.
         {dir_.Path().string() + "/./result.txt", "Cannot write summary file \"" +
                                                      dir_.Path().string() +
                                                      "/./result.txt\": it is the result file"},
+        {dir_.File("link.txt"),
+         "Cannot write summary file \"" + dir_.File("link.txt") + "\": it is the result file"},
     };
+    std::filesystem::create_symlink("result.txt", dir_.File("link.txt"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         log_.clear();
         LoggingSolution inner(log_, result_);
         SummaryFileSolution solution(inner, c.path);
         EXPECT_EQ(Run(solution), RunOutcome::FileFailed);
-        EXPECT_EQ(log_, (Log{"prepare: 19 lines", "message: " + c.message}));
-        EXPECT_EQ(LineCount(result_), kInputBlock);
+        EXPECT_EQ(log_, (Log{"prepare: 1 lines", "message: " + c.message}));
+        EXPECT_EQ(test::ReadBytes(result_), kEarlierResult);
         EXPECT_FALSE(std::filesystem::exists(missing));
+        EXPECT_EQ(test::FilesIn(dir_.Path()).size(), 3u);  // result, FIFO, link
     }
 }
 
-TEST_F(RunSolutionTest, AFailedSummaryWriteThrowsAFileErrorNamingThePath) {
-    if (!std::filesystem::exists("/dev/full")) {
-        GTEST_SKIP() << "no /dev/full here";
-    }
+// A file size limit refuses the bytes as a full disk does: the summary's are written
+// before the result file is replaced, so both files stay as they were.
+TEST_F(RunSolutionTest, ASummaryTheDiskRefusesThrowsAFileErrorNamingThePath) {
+    test::WriteBytes(summary_, kEarlierSummary);
     LoggingSolution inner(log_, result_);
-    SummaryFileSolution solution(inner, "/dev/full");
-    try {
-        Run(solution);
-        ADD_FAILURE() << "no FileError";
-    } catch (const FileError& e) {
-        EXPECT_NE(
-            std::string(e.what()).find("\"/dev/full\": " + std::string(std::strerror(ENOSPC))),
-            std::string::npos)
-            << e.what();
+    SummaryFileSolution solution(inner, summary_);
+    std::string message;
+    {
+        const test::FileSizeLimit limit(10);
+        try {
+            Run(solution);
+        } catch (const FileError& e) {
+            message = e.what();
+        }
     }
-    EXPECT_EQ(log_, (Log{"prepare: 19 lines", "solve", "summary: 19 lines", "design: 19 lines",
-                         "finish: 33 lines"}));
+    EXPECT_EQ(message, "Cannot write file \"" + summary_ + "\": " + std::strerror(EFBIG));
+    EXPECT_EQ(log_, (Log{"prepare: 1 lines", "solve", "summary: 1 lines", "design: 1 lines",
+                         "finish: 1 lines"}));
+    EXPECT_EQ(test::ReadBytes(result_), kEarlierResult);
+    EXPECT_EQ(test::ReadBytes(summary_), kEarlierSummary);
+    EXPECT_EQ(test::FilesIn(dir_.Path()).size(), 2u);
 }
 
 TEST_F(RunSolutionTest, TheStandardSummaryHoldsTheNumbersOfTheResultFile) {

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,14 +26,23 @@ struct Outcome {
     std::string err;
 };
 
-//! Runs vellmar-run with `args` in `dir`, in the "C" locale unless `env` says otherwise;
+//! A vellmar-run process started by StartCli, until Finish has waited for it.
+struct RunningCli {
+    pid_t pid = -1;
+    std::string outPath;
+    std::string errPath;
+    std::unique_ptr<test::ScratchDir> streams;
+};
+
+//! Starts vellmar-run with `args` in `dir`, in the "C" locale unless `env` says otherwise;
 //! `env` entries replace or add environment variables.
-inline Outcome RunCli(const std::vector<std::string>& args, const std::filesystem::path& dir,
-                      std::map<std::string, std::string> env = {}) {
+inline RunningCli StartCli(const std::vector<std::string>& args, const std::filesystem::path& dir,
+                           std::map<std::string, std::string> env = {}) {
     env.try_emplace("LC_ALL", "C");
-    test::ScratchDir streams;
-    const std::string outPath = streams.File("out");
-    const std::string errPath = streams.File("err");
+    RunningCli running;
+    running.streams = std::make_unique<test::ScratchDir>();
+    running.outPath = running.streams->File("out");
+    running.errPath = running.streams->File("err");
 
     std::vector<std::string> envStrings;
     for (char** e = environ; *e != nullptr; ++e) {
@@ -58,32 +68,43 @@ inline Outcome RunCli(const std::vector<std::string>& args, const std::filesyste
     }
     argv.push_back(nullptr);
 
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    running.pid = fork();
+    if (running.pid == 0) {
+        const int out = open(running.outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = open(running.errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (out < 0 || err < 0 || chdir(dir.c_str()) != 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) {
             _exit(127);
         }
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
+    return running;
+}
+
+//! Waits for the process and collects its outcome; `signal` receives the signal that ended
+//! it, 0 when it exited.
+inline Outcome FinishCli(RunningCli& running, int* signal = nullptr) {
     Outcome outcome;
     int wstatus = 0;
-    if (pid > 0 && waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus)) {
-        outcome.status = WEXITSTATUS(wstatus);
+    if (running.pid > 0 && waitpid(running.pid, &wstatus, 0) == running.pid) {
+        if (WIFEXITED(wstatus)) {
+            outcome.status = WEXITSTATUS(wstatus);
+        }
+        if (signal != nullptr) {
+            *signal = WIFSIGNALED(wstatus) ? WTERMSIG(wstatus) : 0;
+        }
     }
-    outcome.out = test::ReadBytes(outPath);
-    outcome.err = test::ReadBytes(errPath);
+    running.pid = -1;
+    outcome.out = test::ReadBytes(running.outPath);
+    outcome.err = test::ReadBytes(running.errPath);
     return outcome;
 }
 
-inline std::vector<std::string> FilesIn(const std::filesystem::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        names.push_back(entry.path().filename().string());
-    }
-    return names;
+//! Runs vellmar-run with `args` in `dir` to its end (see StartCli).
+inline Outcome RunCli(const std::vector<std::string>& args, const std::filesystem::path& dir,
+                      std::map<std::string, std::string> env = {}) {
+    RunningCli running = StartCli(args, dir, std::move(env));
+    return FinishCli(running);
 }
 
 inline constexpr const char* Finished = "Calculation is successfully finished !\n";

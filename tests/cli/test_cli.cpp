@@ -59,12 +59,39 @@ TEST_F(CliTest, FailuresExitWithTheirStatusAndTheWindowsMessage) {
     };
     const Case cases[] = {
         {{"--layers", "1"}, 1, "Value of No. of Layers is not correct\n", false, 0},
-        {{"--density=abc"}, 1, "Input value is not correct!\n", false, 0},
+        // On a terminal the window's message is followed by the option and its text.
+        {{"--density=abc"},
+         1,
+         "Input value is not correct!\n--density \"abc\" is not a number\n",
+         false,
+         0},
+        {{"--flow-rate", "2,5"},
+         1,
+         "Input value is not correct!\n--flow-rate \"2,5\" is not a number (the decimal "
+         "separator is '.')\n",
+         false,
+         0},
+        {{"--layers", "2.5"},
+         1,
+         "Input value is not correct!\n--layers \"2.5\" is not a whole number\n",
+         false,
+         0},
         {{"--tube-diameter", "-5"}, 1, "Value of Tube Diameter is not correct\n", false, 0},
         {{"--layers", "101", "--output="}, 1, "Save File Name is not correct\n", false, 0},
-        {{"--output", "missing/result.txt"}, 2, "File can not open!\n", false, 0},
-        {{"--output", "/dev/full"}, 2, "", true, 0},
-        {{"--sutterby-b", "0"}, 3, "", true, 19},
+        // ... and the file's by its path and the system's reason.
+        {{"--output", "missing/result.txt"},
+         2,
+         "File can not open!\nmissing/result.txt: cannot be written (No such file or "
+         "directory)\n",
+         false,
+         0},
+        {{"--output", "/dev/full"},
+         2,
+         "File can not open!\n/dev/full: is not a regular file (a pipe, a device or a socket "
+         "cannot be written here)\n",
+         false,
+         0},
+        {{"--sutterby-b", "0"}, 3, "", true, 0},
         {{"--bogus"}, 64, "vellmar-run: unknown option '--bogus'\nUsage: vellmar-run ", true, 0},
         {{"--flow-rate"}, 64, "vellmar-run: option '--flow-rate' needs a value\nUsage: ", true, 0},
     };
@@ -81,7 +108,7 @@ TEST_F(CliTest, FailuresExitWithTheirStatusAndTheWindowsMessage) {
             EXPECT_EQ(o.err, c.err);
         }
         EXPECT_EQ(ResultLines().size(), c.resultLines);
-        EXPECT_TRUE(FilesIn(dir_.Path()).size() <= 1);
+        EXPECT_EQ(FilesIn(dir_.Path()).size(), c.resultLines > 0 ? 1u : 0u);
     }
 }
 
@@ -129,7 +156,9 @@ TEST_F(CliTest, ReadsAndWritesWithTheLocalesSeparator) {
 
     const Outcome point = RunCli({"--tube-diameter", "0.4"}, dir_.Path(), env);
     EXPECT_EQ(point.status, 1);
-    EXPECT_EQ(point.err, "Input value is not correct!\n");
+    EXPECT_EQ(point.err,
+              "Input value is not correct!\n--tube-diameter \"0.4\" is not a number (the "
+              "decimal separator is ',')\n");
 
     const Outcome help = RunCli({"--help"}, dir_.Path(), env);
     EXPECT_NE(help.out.find("[cm], default 0,4\n"), std::string::npos);

@@ -99,7 +99,7 @@ TEST_F(CliAccurateTest, FailuresExitAsTheStandardSolutionsDo) {
         std::string err;  //!< the whole of standard error, or its start when `prefix`
         bool prefix;
         bool result;   //!< result.txt exists afterwards
-        bool summary;  //!< a.json exists afterwards (empty)
+        bool summary;  //!< a.json exists afterwards
     };
     const Case cases[] = {
         {{"--accurate", "--layers", "101"},
@@ -110,23 +110,23 @@ TEST_F(CliAccurateTest, FailuresExitAsTheStandardSolutionsDo) {
          false},
         {{"--accurate", "--tube-length", "ten"},
          1,
-         "Input value is not correct!\n",
+         "Input value is not correct!\n--tube-length \"ten\" is not a number\n",
          false,
          false,
          false},
         {{"--accurate", "--output", "missing/r.txt"},
          2,
-         "File can not open!\n",
+         "File can not open!\nmissing/r.txt: cannot be written (No such file or directory)\n",
          false,
          false,
          false},
-        // A flow curve that turns back cannot be inverted: no result past the input block.
+        // A flow curve that turns back cannot be inverted: no result file, no summary.
         {{"--accurate", "--tolerance", "1e-3", "--sutterby-a", "5", "--summary", "a.json"},
          3,
          "The viscosity law's flow curve is not monotonic",
          true,
-         true,
-         true},
+         false,
+         false},
         {{"--accurate=1"},
          64,
          "vellmar-run: option '--accurate' takes no value\n",
@@ -143,13 +143,8 @@ TEST_F(CliAccurateTest, FailuresExitAsTheStandardSolutionsDo) {
         EXPECT_EQ(o.out, "");
         EXPECT_EQ(c.prefix ? o.err.substr(0, c.err.size()) : o.err, c.err);
         EXPECT_EQ(std::filesystem::exists(dir_.File("result.txt")), c.result);
-        if (c.result) {
-            EXPECT_EQ(test::Lines(test::ReadBytes(dir_.File("result.txt"))).size(), 19u);
-        }
         EXPECT_EQ(std::filesystem::exists(dir_.File("a.json")), c.summary);
-        if (c.summary) {
-            EXPECT_EQ(test::ReadBytes(dir_.File("a.json")), "");
-        }
+        EXPECT_TRUE(test::FilesIn(dir_.Path()).empty());
     }
 }
 

@@ -207,12 +207,12 @@ TEST_F(CliMaterialTest, WhatCannotBeRunGetsAMessageAndNothingIsWritten) {
          "vellmar-run: option '--shift-bb' cannot be combined with '--material'",
          0},
         {{"--material="}, 64, "vellmar-run: option '--material' needs a file name\n", 0},
-        // A flow curve that levels off (n = 0) cannot carry the stress the flow needs: the
-        // file keeps its input block, with the law's lines.
+        // A flow curve that levels off (n = 0) cannot carry the stress the flow needs: no
+        // result file is written.
         {{"--material", "flat.toml", "--accurate", "--tolerance", "1e-3"},
          3,
          "The viscosity law's flow curve is not monotonic",
-         5 + 1 + 7 + 5 + 2 + 2},
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.front() + " " + c.args.back());

@@ -126,25 +126,27 @@ TEST_F(CliSummaryTest, FailuresExitWithTheirStatusAndAMessageNamingTheFile) {
         const char* summary;      //!< the summary file's content afterwards; nullptr: none
     };
     const Case cases[] = {
+        // A summary path that is refused leaves no result file either.
         {{"--summary", "missing/s.json"},
          2,
          "Cannot create summary file \"missing/s.json\": No such file or directory\n",
          false,
-         19,
+         0,
          nullptr},
         {{"--summary", "./result.txt"},
          2,
          "Cannot write summary file \"./result.txt\": it is the result file\n",
          false,
-         19,
+         0,
          nullptr},
         {{"--summary", "/dev/full"},
          2,
-         "\"/dev/full\": No space left on device\n",
-         true,
-         99,
+         "Cannot create summary file \"/dev/full\": it is not a regular file (a pipe, a device "
+         "or a socket cannot be written here)\n",
+         false,
+         0,
          nullptr},
-        {{"--summary", "s.json", "--sutterby-b", "0"}, 3, "", true, 19, ""},
+        {{"--summary", "s.json", "--sutterby-b", "0"}, 3, "", true, 0, nullptr},
         {{"--summary", "s.json", "--layers", "1"},
          1,
          "Value of No. of Layers is not correct\n",

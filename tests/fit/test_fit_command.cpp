@@ -3,9 +3,11 @@
 // its exit status and no file written.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -15,6 +17,7 @@
 #include "fit/FitCommand.h"
 #include "fit/FlowData.h"
 #include "fit/SutterbyFit.h"
+#include "kernels/Error.h"
 #include "kernels/SutMod.h"
 #include "laws/SutterbyLaw.h"
 #include "material/MaterialFile.h"
@@ -109,22 +112,90 @@ TEST(FitCommand, ReportsTheCrossWlfWindowDeviationThatARecomputationConfirms) {
 }
 
 TEST(FitCommand, TakesTheWindowFromTheMaterialFileAndDrawsOneCurvePairPerTemperature) {
+    testing::ScratchDir dir;
+    const std::string picture = dir.File("fit.png");
     FlowCurvePlot drawn;
     std::string drawnPath;
-    const Outcome run = Fit({"--from", kCrossWlf, "--plot=fit.png"},
+    const Outcome run = Fit({"--from", kCrossWlf, "--plot=" + picture},
                             [&](const FlowCurvePlot& plot, const std::string& path) {
                                 drawn = plot;
                                 drawnPath = path;
+                                testing::WriteBytes(path, "PNG");
                             });
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(drawnPath, "fit.png");
+    // Drawn beside the file, under a name with its extension, and then put in its place.
+    EXPECT_EQ(std::filesystem::path(drawnPath).parent_path(), dir.Path());
+    EXPECT_EQ(std::filesystem::path(drawnPath).extension(), ".png");
+    EXPECT_EQ(testing::ReadBytes(picture), "PNG");
+    EXPECT_FALSE(std::filesystem::exists(drawnPath));
     ASSERT_EQ(drawn.series.size(), 18U);  // 9 temperatures: points and curve each
     EXPECT_EQ(drawn.series[0].label, "200 degC law");
     EXPECT_TRUE(drawn.series[0].markers);
     EXPECT_EQ(drawn.series[1].label, "200 degC fit");
     EXPECT_EQ(drawn.series[17].label, "280 degC fit");
     EXPECT_EQ(drawn.series[0].shearRate.size(), 41U);
-    EXPECT_NE(run.out.find("Wrote fit.png"), std::string::npos);
+    EXPECT_NE(run.out.find("Wrote " + picture), std::string::npos);
+}
+
+// An output that is the file read or the other output, under any spelling, is refused
+// before anything is read or written; so is one that cannot be written, without waiting
+// on a FIFO.
+TEST(FitCommand, RefusesAnOutputThatWouldReplaceAFileOfTheCommandOrBlock) {
+    testing::ScratchDir dir;
+    const std::string data = dir.File("d.csv");
+    testing::WriteBytes(data, "temperature [degC],shear rate [1/s],viscosity [Pa.s]\n");
+    testing::WriteBytes(dir.File("m.toml"), testing::ReadBytes(kCrossWlf));
+    ASSERT_EQ(::mkfifo(dir.File("pipe.toml").c_str(), 0600), 0);
+    const std::string dotted = dir.Path().string() + "/./";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{data, "--output", dotted + "d.csv"}, "--output " + dotted + "d.csv: it is the data file"},
+        {{data, "--plot", data}, "--plot " + data + ": it is the data file"},
+        {{"--from", dir.File("m.toml"), "--output", dotted + "m.toml"},
+         "--output " + dotted + "m.toml: it is the material file"},
+        {{data, "--output", dir.File("f.toml"), "--plot", dotted + "f.toml"},
+         "--plot " + dotted + "f.toml: it is also the --output file"},
+        {{data, "--output", dir.File("pipe.toml")},
+         dir.File("pipe.toml") +
+             ": is not a regular file (a pipe, a device or a socket cannot be written here)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        bool plotted = false;
+        const Outcome run =
+            Fit(c.arguments, [&](const FlowCurvePlot&, const std::string&) { plotted = true; });
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "vellmar-fit: " + c.message + "\n");
+        EXPECT_EQ(run.out, "");
+        EXPECT_FALSE(plotted);
+    }
+    EXPECT_EQ(testing::ReadBytes(data), "temperature [degC],shear rate [1/s],viscosity [Pa.s]\n");
+    EXPECT_EQ(testing::ReadBytes(dir.File("m.toml")), testing::ReadBytes(kCrossWlf));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("f.toml")));
+}
+
+// A plot that cannot be drawn leaves both outputs as they were: the material file is put
+// in place only with the picture.
+TEST(FitCommand, APlotThatFailsLeavesBothEarlierFilesAsTheyWere) {
+    testing::ScratchDir dir;
+    testing::WriteBytes(dir.File("sut.toml"), "an earlier material");
+    testing::WriteBytes(dir.File("fit.png"), "an earlier picture");
+    std::string drawnPath;
+    const Outcome run =
+        Fit({"--from", kCrossWlf, "--output", dir.File("sut.toml"), "--plot", dir.File("fit.png")},
+            [&](const FlowCurvePlot&, const std::string& path) {
+                drawnPath = path;
+                testing::WriteBytes(path, "half a picture");
+                throw FileError(path + ": cannot write the plot");
+            });
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "vellmar-fit: " + dir.File("fit.png") + ": cannot write the plot\n");
+    EXPECT_EQ(testing::ReadBytes(dir.File("sut.toml")), "an earlier material");
+    EXPECT_EQ(testing::ReadBytes(dir.File("fit.png")), "an earlier picture");
+    EXPECT_FALSE(std::filesystem::exists(drawnPath));
 }
 
 TEST(FitCommand, FitsADataFileInSiUnits) {
@@ -431,7 +502,9 @@ TEST(FitCommand, RefusesAPlotItCannotDraw) {
 TEST(FitCommand, ReportsAnOutputItCannotWrite) {
     const Outcome run = Fit({"--from", kCrossWlf, "--output", "/nonexistent/dir/sut.toml"});
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "vellmar-fit: /nonexistent/dir/sut.toml: cannot be opened for writing\n");
+    EXPECT_EQ(run.err,
+              "vellmar-fit: /nonexistent/dir/sut.toml: cannot be written (No such file or "
+              "directory)\n");
 }
 
 TEST(FitCommand, RefusesAnOptionWithoutItsValue) {

@@ -1,6 +1,7 @@
 // vellmar-plot as a user meets it: a process with arguments and an environment, the files
 // it writes, its exit status and its messages.
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -9,6 +10,7 @@
 #include <memory>
 
 #include <signal.h>
+#include <sys/stat.h>
 
 #include "GuiTestSupport.h"
 #include "common/DefaultParameters.h"
@@ -290,13 +292,50 @@ class TestPlotTool : public QObject {
             missing.err.startsWith(QStringLiteral("vellmar-plot: missing.txt: cannot be read")));
     }
 
-    void anOutputThatCannotBeWrittenFails() {
-        const Outcome outcome =
-            RunPlot({"result.txt", "--png", "missing/plots.png", "--csv", "stations.csv"});
+    // Every output is checked before any is written: one that cannot be written, is no
+    // regular file (a FIFO would block), or would replace a file read or another output
+    // ends the program with every file as it was.
+    void anOutputThatCannotBeWrittenFailsBeforeAnyIsWritten_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message");
+        const QString special = QStringLiteral(
+            "it is not a regular file (a pipe, a device or a socket cannot be written here)");
+        QTest::newRow("missing directory")
+            << QStringList{"result.txt", "--csv", "stations.csv", "--png", "missing/plots.png"}
+            << "vellmar-plot: cannot write missing/plots.png: No such file or directory\n";
+        QTest::newRow("FIFO") << QStringList{"result.txt", "--csv", "stations.csv", "--pdf", "pipe"}
+                              << "vellmar-plot: cannot write pipe: " + special + "\n";
+        QTest::newRow("the result file")
+            << QStringList{"result.txt", "--png", "stations.csv", "--csv", "./result.txt"}
+            << "vellmar-plot: cannot write ./result.txt: it is a file read\n";
+        QTest::newRow("its summary")
+            << QStringList{"result.txt",   "result.json", "--csv",
+                           "stations.csv", "--exit-csv",  "sub/../result.json"}
+            << "vellmar-plot: cannot write sub/../result.json: it is a file read\n";
+        QTest::newRow("another output")
+            << QStringList{"result.txt", "--csv", "stations.csv", "--exit-csv", "./stations.csv"}
+            << "vellmar-plot: cannot write ./stations.csv: it is also the --csv file\n";
+    }
+    void anOutputThatCannotBeWrittenFailsBeforeAnyIsWritten() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        QVERIFY(QDir().mkdir(QStringLiteral("sub")));
+        QVERIFY(::mkfifo("pipe", 0600) == 0);
+        QFile summary(QStringLiteral("result.json"));
+        QVERIFY(summary.open(QIODevice::WriteOnly));
+        summary.write("{}");
+        summary.close();
+        const Outcome outcome = RunPlot(args);
         QCOMPARE(outcome.status, 1);
-        QVERIFY2(outcome.err.contains(QStringLiteral("cannot write missing/plots.png")),
-                 qPrintable(outcome.err));
-        QVERIFY(QFile::exists(QStringLiteral("stations.csv")));
+        QCOMPARE(outcome.err, message);
+        QVERIFY(!QFile::exists(QStringLiteral("stations.csv")));
+        QCOMPARE(ReadAll(QStringLiteral("result.txt")), result_);
+        QCOMPARE(ReadAll(QStringLiteral("result.json")), QByteArray("{}"));
+        QCOMPARE(
+            QDir()
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                .size(),
+            4);  // result.txt, result.json, sub, pipe: no temporary left
     }
 
     void usage_data() {

@@ -251,6 +251,30 @@ class TestRun : public QObject {
         QCOMPARE(Entries(form_->FileListBox1), QStringList{"result.txt"});
     }
 
+    // A run that completes and a march that then fails: the failed one leaves the first
+    // run's file byte for byte, and no temporary beside it for the file list to show.
+    void aFailedMarchLeavesThePreviousFileAsItWas() {
+        test::ModalWatcher watcher(test::ClickOk);
+        form_->BitBtn2->click();
+        QCOMPARE(watcher.seen.size(), 1);
+        QFile written(QStringLiteral("result.txt"));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray first = written.readAll();
+        written.close();
+        QVERIFY(first.size() > 1000);
+
+        form_->Edit9->setText(QStringLiteral("0"));
+        form_->BitBtn2->click();
+        QCOMPARE(messages_->boxes.size(), 1);
+        QCOMPARE(messages_->boxes.front().kind, MessageBox::Kind::Error);
+        QCOMPARE(watcher.seen.size(), 1);  // no second completion dialog
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), first);
+        QCOMPARE(QDir(cwd_->Path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"result.txt"});
+        QCOMPARE(Entries(form_->FileListBox1), QStringList{"result.txt"});
+    }
+
     void twoRunsShowTheSameDialog() {
         test::ModalWatcher watcher(test::ClickOk);
         form_->BitBtn2->click();

@@ -2,6 +2,9 @@
 
 import errno
 import os
+import resource
+import signal
+import stat
 
 import pytest
 
@@ -86,14 +89,41 @@ def test_write_raises_os_error_with_the_path(tmp_path):
     assert os.listdir(tmp_path) == []
 
 
-@pytest.mark.skipif(not os.path.exists("/dev/full"), reason="needs /dev/full")
-def test_write_raises_os_error_when_the_disk_is_full():
+def test_write_refuses_what_is_no_regular_file_without_waiting(tmp_path):
     result = vellmar.run(layers=2, length_divisions=2)
-    with pytest.raises(OSError) as raised:
-        result.write("/dev/full")
-    assert raised.value.errno == errno.ENOSPC
-    assert raised.value.filename == "/dev/full"
-    assert "/dev/full" in str(raised.value)
+    fifo = tmp_path / "pipe"
+    os.mkfifo(fifo)
+    # Opening a FIFO for writing would wait for a reader; /dev/full is a device.
+    for path in (str(fifo), "/dev/full"):
+        with pytest.raises(OSError) as raised:
+            result.write(path)
+        assert raised.value.filename == path
+        assert f"{path}: is not a regular file" in str(raised.value)
+    assert stat.S_ISFIFO(os.lstat(fifo).st_mode)
+    assert os.listdir(tmp_path) == ["pipe"]
+
+
+def test_write_that_the_disk_refuses_leaves_the_earlier_file_as_it_was(tmp_path):
+    # A file size limit refuses the bytes as a full disk does (EFBIG for ENOSPC).
+    path = tmp_path / "result.txt"
+    vellmar.run(layers=2, length_divisions=2).write(path)
+    earlier = path.read_bytes()
+    larger = vellmar.run()  # 5763 bytes
+    limits = resource.getrlimit(resource.RLIMIT_FSIZE)
+    handler = signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+    resource.setrlimit(resource.RLIMIT_FSIZE, (4096, limits[1]))
+    try:
+        with pytest.raises(OSError) as raised:
+            larger.write(path)
+    finally:
+        resource.setrlimit(resource.RLIMIT_FSIZE, limits)
+        signal.signal(signal.SIGXFSZ, handler)
+    assert raised.value.errno == errno.EFBIG
+    assert raised.value.filename == path
+    assert path.read_bytes() == earlier
+    assert os.listdir(tmp_path) == ["result.txt"]
+    larger.write(path)
+    assert len(path.read_bytes()) == 5763
 
 
 def test_read_result_names_the_line_at_fault(tmp_path):

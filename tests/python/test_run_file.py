@@ -86,7 +86,9 @@ REFUSED_CASES = {
 def test_a_refused_input_raises_the_message_vellmar_run_prints(inputs, message, run_cli):
     cli = run_cli(inputs)
     assert cli.status == 1
-    assert cli.err == message + "\n"
+    # A text that does not convert is named on a following line of vellmar-run's.
+    assert cli.err.startswith(message + "\n")
+    assert cli.err.count("\n") == (2 if message == "Input value is not correct!" else 1)
     assert cli.bytes is None
 
     with pytest.raises(ValueError) as raised:
@@ -162,7 +164,8 @@ def test_in_a_comma_locale_a_text_with_a_point_is_refused(comma_locale, run_cli,
         ",", "Input value is not correct!"]
     assert not path.exists()
     cli = run_cli({"tube_diameter": "0.4"}, env=python_env(comma_locale), separator=",")
-    assert cli.err == "Input value is not correct!\n"
+    assert cli.err == ("Input value is not correct!\n"
+                       "--tube-diameter \"0.4\" is not a number (the decimal separator is ',')\n")
 
 
 def test_in_a_point_locale_write_gives_the_file_of_vellmar_run(run_cli, tmp_path):
