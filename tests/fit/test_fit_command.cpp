@@ -146,6 +146,7 @@ TEST(FitCommand, RefusesAnOutputThatWouldReplaceAFileOfTheCommandOrBlock) {
     testing::WriteBytes(data, "temperature [degC],shear rate [1/s],viscosity [Pa.s]\n");
     testing::WriteBytes(dir.File("m.toml"), testing::ReadBytes(kCrossWlf));
     ASSERT_EQ(::mkfifo(dir.File("pipe.toml").c_str(), 0600), 0);
+    std::filesystem::create_symlink(data, dir.File("d.png"));
     const std::string dotted = dir.Path().string() + "/./";
     struct Case {
         std::vector<std::string> arguments;
@@ -153,11 +154,13 @@ TEST(FitCommand, RefusesAnOutputThatWouldReplaceAFileOfTheCommandOrBlock) {
     };
     const Case cases[] = {
         {{data, "--output", dotted + "d.csv"}, "--output " + dotted + "d.csv: it is the data file"},
-        {{data, "--plot", data}, "--plot " + data + ": it is the data file"},
+        // A picture's suffix, through a link to the data file.
+        {{data, "--plot", dir.File("d.png")},
+         "--plot " + dir.File("d.png") + ": it is the data file"},
         {{"--from", dir.File("m.toml"), "--output", dotted + "m.toml"},
          "--output " + dotted + "m.toml: it is the material file"},
-        {{data, "--output", dir.File("f.toml"), "--plot", dotted + "f.toml"},
-         "--plot " + dotted + "f.toml: it is also the --output file"},
+        {{data, "--output", dir.File("f.pdf"), "--plot", dotted + "f.pdf"},
+         "--plot " + dotted + "f.pdf: it is also the --output file"},
         {{data, "--output", dir.File("pipe.toml")},
          dir.File("pipe.toml") +
              ": is not a regular file (a pipe, a device or a socket cannot be written here)"},
@@ -174,7 +177,7 @@ TEST(FitCommand, RefusesAnOutputThatWouldReplaceAFileOfTheCommandOrBlock) {
     }
     EXPECT_EQ(testing::ReadBytes(data), "temperature [degC],shear rate [1/s],viscosity [Pa.s]\n");
     EXPECT_EQ(testing::ReadBytes(dir.File("m.toml")), testing::ReadBytes(kCrossWlf));
-    EXPECT_FALSE(std::filesystem::exists(dir.File("f.toml")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("f.pdf")));
 }
 
 // A plot that cannot be drawn leaves both outputs as they were: the material file is put
