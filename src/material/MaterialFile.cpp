@@ -7,13 +7,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <sstream>
 #include <vector>
 
 #include "files/InputFile.h"
+#include "files/OutputFile.h"
 #include "laws/CarreauYasudaLaw.h"
 #include "laws/CrossWlfLaw.h"
 #include "laws/PowerLaw.h"
@@ -625,15 +625,11 @@ std::string MaterialFileText(const Material& material, std::string_view comment)
 void WriteMaterialFile(const std::string& path, const Material& material,
                        std::string_view comment) {
     const std::string text = MaterialFileText(material, comment);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        throw FileError(path + ": cannot be opened for writing");
-    }
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out) {
-        throw FileError(path + ": cannot be written");
-    }
+    // Replaced whole, so that a failed write leaves an earlier material file as it was.
+    ReplacedFile file;
+    file.Open(path);
+    file.Write(text);
+    file.Commit();
 }
 
 }  // namespace vellmar

@@ -65,7 +65,8 @@ Material ParseMaterial(std::string_view text, const std::string& file);
 //! top, each line behind "# ".
 std::string MaterialFileText(const Material& material, std::string_view comment = {});
 
-//! Writes MaterialFileText to `path`, checking every write; FileError on failure.
+//! Writes MaterialFileText to `path`, replacing it whole (see files/OutputFile.h): a failure
+//! (OutputFileError, a FileError) leaves an earlier file as it was.
 void WriteMaterialFile(const std::string& path, const Material& material,
                        std::string_view comment = {});
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <exception>
 
+#include "files/OutputFile.h"
 #include "kernels/Error.h"
 #include "material/MaterialFile.h"
 #include "python/ModelRun.h"
@@ -109,6 +110,10 @@ void WriteWithoutLock(py::handle path, const std::function<void()>& write) {
             failed = true;
             error = e.Error();
             message = error != 0 ? std::strerror(error) : e.what();
+        } catch (const OutputFileError& e) {
+            failed = true;
+            error = e.Error();
+            message = e.what();
         } catch (const FileError& e) {
             failed = true;
             error = errno;

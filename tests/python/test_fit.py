@@ -441,3 +441,34 @@ def test_a_pickled_fit_of_another_version_is_refused():
     state["version"] = 99
     with pytest.raises(ValueError, match="unknown vellmar.FitResult version"):
         vellmar.FitResult.__new__(vellmar.FitResult).__setstate__(state)
+
+
+def test_write_material_replaces_the_file_whole(tmp_path):
+    # A write that the file-size limit stops (a stand-in for a full disk) leaves the
+    # earlier material file as it was and no temporary beside it; a FIFO is refused
+    # without waiting for a reader.
+    import errno
+    import resource
+    import signal
+    import stat
+
+    fit = vellmar.fit(DATA)
+    path = tmp_path / "m.toml"
+    path.write_bytes(b"# an earlier material\n")
+    limits = resource.getrlimit(resource.RLIMIT_FSIZE)
+    handler = signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+    resource.setrlimit(resource.RLIMIT_FSIZE, (64, limits[1]))
+    try:
+        with pytest.raises(OSError) as raised:
+            fit.write_material(path)
+    finally:
+        resource.setrlimit(resource.RLIMIT_FSIZE, limits)
+        signal.signal(signal.SIGXFSZ, handler)
+    assert raised.value.errno == errno.EFBIG
+    assert path.read_bytes() == b"# an earlier material\n"
+    assert os.listdir(tmp_path) == ["m.toml"]
+    fifo = tmp_path / "pipe.toml"
+    os.mkfifo(fifo)
+    with pytest.raises(OSError, match="is not a regular file"):
+        fit.write_material(fifo)
+    assert stat.S_ISFIFO(os.lstat(fifo).st_mode)
