@@ -11,19 +11,17 @@ namespace vellmar::accurate {
 
 namespace {
 
-std::string AtZ(double z);
+std::string AtZ(double z) {
+    char text[64];
+    std::snprintf(text, sizeof text, "at z = %.6g cm", z);
+    return text;
+}
 
 // Ends the march with a ComputationError naming z if a floating-point fault is flagged;
 // the message is only formatted then.
 void CheckFaultsAt(double z) {
     if (FloatFaultRaised())
-        CheckFaultsAt(z);
-}
-
-std::string AtZ(double z) {
-    char text[64];
-    std::snprintf(text, sizeof text, "at z = %.6g cm", z);
-    return text;
+        CheckFloatFaults(AtZ(z));
 }
 
 // Everything recorded of the state y at z, with the flow solved afresh for it.
