@@ -1,5 +1,6 @@
 #include "accurate/GridMarch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -70,6 +71,15 @@ GridMarch MarchGrid(const EnergyModel& model, std::span<const double> stations,
         // Hagen-Poiseuille with the zero-shear viscosity as the first guess.
         flow.G = 8.0 * model.flowRate * std::exp(logShift[0]) *
                  model.curve->Law().ReferenceViscosity(0.0) / (3.141592653589793 * r * r * r * r);
+        // A law whose viscosity at rest dwarfs its viscosity in the flow (a power law with a
+        // tiny shear-rate cutoff) would start Newton's method far outside the range of
+        // stresses it can look up; the wall stress of the nominal shear rate 4Q/(πR³) bounds
+        // the guess a thousandfold above it.
+        const double nominalRate = 4.0 * model.flowRate / (3.141592653589793 * r * r * r);
+        const double reduced = std::exp(logShift[0]) * nominalRate;
+        const double nominalG = 2.0 / r * model.curve->Law().ReferenceViscosity(reduced) * reduced;
+        if (std::isfinite(nominalG) && nominalG > 0.0)
+            flow.G = std::min(flow.G, 1e3 * nominalG);
         if (!std::isfinite(flow.G) || flow.G <= 0.0) {
             ClearFloatFaults();
             flow.G = 1.0;
