@@ -25,6 +25,30 @@ void CheckFaultsAt(double z) {
         CheckFloatFaults(AtZ(z));
 }
 
+// A temperature of the state `y` outside the settings' range ends the march: the model
+// describes a melt, not what a melt becomes a thousand degrees away.
+void CheckTemperatureRange(const EnergyModel& model, std::span<const double> y, double z,
+                           const MarchSettings& settings) {
+    const int n = model.Unknowns();
+    for (int i = 0; i < n; ++i) {
+        const double t = model.inletTemp + y[i];
+        // A NaN is a floating-point fault, reported as such after this check.
+        if (std::isnan(t) || (t >= settings.lowestTemperature && t <= settings.highestTemperature))
+            continue;
+        char text[400];
+        std::snprintf(text, sizeof text,
+                      "The temperature reaches %.6g degC at z = %.6g cm, r = %.6g cm, outside "
+                      "%.6g to %.6g degC: a melt heated or cooled by a thousand degrees beyond "
+                      "its wall and inlet temperatures is outside the model (it would have "
+                      "degraded or frozen). Check the viscosity law's parameters and the flow "
+                      "rate, whose viscous heating this is",
+                      t, z, model.grid.r[i], settings.lowestTemperature,
+                      settings.highestTemperature);
+        ClearFloatFaults();
+        throw ComputationLimit(text);
+    }
+}
+
 // Everything recorded of the state y at z, with the flow solved afresh for it.
 struct Recorder {
     const EnergyModel& model;
@@ -45,6 +69,14 @@ struct Recorder {
 };
 
 }  // namespace
+
+double MarchBytes(int intervals, double records) {
+    // Per node: temperature and velocity of every record; CVODE's state, tolerances, error
+    // weights, history of up to five orders and work vectors (about 20); the band matrix
+    // with its fill-in (about 3 × the band of 5 + 1), and the model's grid and weights.
+    const double nodes = intervals + 1.0;
+    return 8.0 * nodes * (2.0 * records + 20.0 + 16.0 + 16.0);
+}
 
 GridMarch MarchGrid(const EnergyModel& model, std::span<const double> stations,
                     const MarchSettings& settings) {
@@ -142,6 +174,13 @@ GridMarch MarchGrid(const EnergyModel& model, std::span<const double> stations,
             if (!system.LastFault().empty())
                 throw ComputationError(system.LastFault());
             throw;
+        }
+        CheckTemperatureRange(model, cvode.State(), z, settings);
+        if (settings.watch != nullptr) {
+            const double records =
+                static_cast<double>(out.temp.capacity() + out.full.Temp.capacity()) /
+                static_cast<double>(nodes);
+            settings.watch->Step(z, MarchBytes(n, records));
         }
         CheckFaultsAt(z);
         while (next < stations.size() && stations[next] <= z) {
