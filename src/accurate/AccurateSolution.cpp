@@ -156,6 +156,45 @@ class SolutionWatch final : public MarchWatch {
     double before_ = 0.0, weight_ = 0.0;  // [-]
 };
 
+// The inverse flow curve over the stresses from `low` to `high` [gf/cm²]. A Sutterby curve
+// whose stress hardly grows with the shear rate (A close to 1, d ln η / d ln γ close to -1)
+// needs shear rates beyond double precision for the upper stresses: that failure is
+// explained, since the standard solution, which never inverts the curve, runs such a law.
+FlowCurveInverse InvertFlowCurve(const ViscosityLaw& law, double low, double high) {
+    try {
+        FlowCurveInverse curve(law, low, high);
+        CheckFloatFaults("in the table of the inverse flow curve");
+        return curve;
+    } catch (const ComputationError& e) {
+        ClearFloatFaults();
+        std::string why;
+        if (law.Name() == "sutterby") {
+            for (const LawParameter& p : law.Parameters()) {
+                if (p.name != "A" || !(p.value > 0.9 && p.value <= 1.0))
+                    continue;
+                why = p.value < 1.0
+                          ? Formatted(
+                                " The Sutterby law's stress grows with the shear rate only "
+                                "like gamma^(1 - A) = gamma^%.3g at high rates (A = %.6g), "
+                                "so a stress a thousand times the inlet's wall stress "
+                                "needs a shear rate about 1e%.0f times the inlet's.",
+                                1.0 - p.value, p.value, 3.0 / (1.0 - p.value))
+                          : Formatted(
+                                " The Sutterby law's stress grows with the shear rate "
+                                "only logarithmically at high rates (A = %.6g).",
+                                p.value);
+            }
+        }
+        if (why.empty())
+            throw;  // a curve that turns back says so itself
+        throw ComputationLimit(Formatted(
+            "The accurate solution cannot invert the viscosity law's flow curve over the shear "
+            "stresses from %.6g to %.6g gf/cm2 it tabulates for this tube: %s.%s The standard "
+            "solution, which never inverts the flow curve, takes such a law",
+            low, high, e.what(), why.c_str()));
+    }
+}
+
 // Refuses a fine grid beyond the budget before anything is allocated for it.
 void CheckGrid(double intervals, int round, const AccurateOptions& options, double worst,
                std::size_t stations) {
@@ -211,8 +250,7 @@ void SolveAccurate(const RunParameters& params, const ViscosityLaw& law,
         4.0 * params.FlowRate / (std::numbers::pi * radius * radius * radius);
     const double wallStress = law.Viscosity(params.InitialTemperature, nominalRate) * nominalRate;
     CheckFloatFaults("in the wall stress of the inlet flow");
-    const FlowCurveInverse curve(law, wallStress * 1e-6, wallStress * 1e3);
-    CheckFloatFaults("in the table of the inverse flow curve");
+    const FlowCurveInverse curve = InvertFlowCurve(law, wallStress * 1e-6, wallStress * 1e3);
 
     MarchSettings settings;
     settings.temperatureScale =

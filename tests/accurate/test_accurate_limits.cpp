@@ -19,6 +19,7 @@
 #include "kernels/FloatFault.h"
 #include "laws/PowerLaw.h"
 #include "laws/SutterbyLaw.h"
+#include "solver/SimulateFlow.h"
 
 namespace vellmar {
 namespace {
@@ -210,6 +211,29 @@ TEST(AccurateSolution, TemperaturesFarBeyondTheMeltsRangeEndTheRun) {
             EXPECT_TRUE(Contains(e.what(), "at z = ")) << e.what();
             EXPECT_TRUE(Contains(e.what(), c.top)) << e.what();
         }
+    }
+}
+
+// As A approaches 1 the Sutterby stress grows ever more slowly with the shear rate, so the
+// upper end of the inverse flow curve's table needs shear rates beyond double precision:
+// the refusal says so, while the standard march, which never inverts the curve, runs.
+TEST(AccurateSolution, ASutterbyExponentNearOneIsRefusedWithTheReason) {
+    for (const double a : {0.995, 0.999, 1.0}) {
+        RunParameters p = testing::DefaultParameters();
+        p.SutterbyA = a;
+        const auto result = std::make_unique<AccurateResult>();
+        try {
+            SolveAccurate(p, LawOf(p), AccurateOptions{}, *result);
+            ADD_FAILURE() << a << ": completed";
+        } catch (const ComputationLimit& e) {
+            EXPECT_TRUE(Contains(e.what(), "cannot invert the viscosity law's flow curve"))
+                << e.what();
+            EXPECT_TRUE(Contains(e.what(), "grows with the shear rate only")) << e.what();
+            EXPECT_TRUE(Contains(e.what(), "The standard solution")) << e.what();
+        }
+        const auto standard = std::make_unique<StationRecords>();
+        SimulateFlow(p, *standard);
+        EXPECT_GT(standard->StationPressureDrop[standard->StationCount], 0.0) << a;
     }
 }
 
