@@ -1,15 +1,20 @@
 #include "app/CommandLine.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <exception>
 #include <filesystem>
+#include <iostream>
 #include <ostream>
+#include <vector>
 
 #include "accurate/AccurateSolution.h"
 #include "app/AccurateRun.h"
 #include "app/Convert.h"
 #include "app/DesignReportSolution.h"
+#include "app/ProgressReport.h"
 #include "app/RunCommand.h"
 #include "app/SummaryFile.h"
 #include "kernels/Error.h"
@@ -72,15 +77,30 @@ CommandLine UsageError(std::string message) {
 //! text to standard output; there is no file list to refresh.
 class StreamRunUi final : public RunUi {
   public:
-    StreamRunUi(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
-    void ShowMessage(const std::string& text) override { err_ << text << '\n'; }
-    void ShowFinishForm() override { out_ << "Calculation is successfully finished !\n"; }
+    StreamRunUi(std::ostream& out, std::ostream& err, ProgressReport* progress = nullptr)
+        : out_(out), err_(err), progress_(progress) {}
+    void ShowMessage(const std::string& text) override {
+        if (progress_ != nullptr)
+            progress_->Clear();
+        err_ << text << '\n';
+    }
+    void ShowFinishForm() override {
+        if (progress_ != nullptr)
+            progress_->Clear();
+        out_ << "Calculation is successfully finished !\n";
+    }
     void RefreshFileList() override {}
 
   private:
     std::ostream& out_;
     std::ostream& err_;
+    ProgressReport* progress_;
 };
+
+//! True when `err` is the process's standard error and that is a terminal.
+bool ErrIsTerminal(const std::ostream& err) {
+    return &err == &std::cerr && isatty(STDERR_FILENO) == 1;
+}
 
 }  // namespace
 
@@ -354,9 +374,16 @@ int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, st
         }
     }
 
-    StreamRunUi ui(out, err);
     RunParameters params;
     try {
+        // Declared inside the try, so that a bar on the terminal is erased before a failure's
+        // message is written.
+        std::optional<ProgressReport> progress;
+        if (command.accurate) {
+            accurateOptions.progress =
+                progress.emplace(err, ErrIsTerminal(err), ProgressDelay()).Callback();
+        }
+        StreamRunUi ui(out, err, progress ? &*progress : nullptr);
         StandardSolution standard;
         std::optional<AccurateRun> accurate;
         RunSolution* solution = &standard;
@@ -373,6 +400,10 @@ int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, st
         }
         switch (RunCommand(texts, params, ui, *solution, separator)) {
             case RunOutcome::Completed:
+                for (const std::string& warning :
+                     accurate ? accurate->Result().warnings : std::vector<std::string>{}) {
+                    err << ProgramName << ": warning: " << warning << '\n';
+                }
                 if (report) {
                     out << report->Report();
                 }
