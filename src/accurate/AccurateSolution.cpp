@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <numbers>
 #include <span>
+#include <string>
 
 #include "accurate/EnergyEquation.h"
 #include "accurate/ErrorEstimate.h"
@@ -22,11 +23,10 @@ using namespace accurate;
 namespace {
 
 // Intervals of the fine grid at the tolerance 1e-5 (fourth order: they grow as
-// tol^(-1/4)); the integrator's tolerance relative to the requested one; how often the grid
-// may be refined when the estimates come out above the tolerance.
+// tol^(-1/4)); the integrator's tolerance relative to the requested one. How often the grid
+// may be refined when the estimates come out above the tolerance is the budget's.
 constexpr double kIntervalsAt1e5 = 36.0;
 constexpr double kIntegratorShare = 0.03;
-constexpr int kMaxRefinements = 3;
 
 void CheckTolerance(double tolerance) {
     char text[200];
@@ -76,8 +76,151 @@ Sampled Sample(const GridMarch& run, const RadialGrid& grid, std::span<const dou
     return s;
 }
 
-int EvenIntervals(double n) {
-    return 2 * std::max(8, static_cast<int>(std::ceil(n / 2.0)));
+// An even number of intervals, at least 16, for `n` wanted; in double precision, so that a
+// wish beyond any grid is compared with the budget before it becomes an int.
+double EvenIntervals(double n) {
+    return 2.0 * std::max(8.0, std::ceil(n / 2.0));
+}
+
+std::string Formatted(const char* format, auto... values) {
+    char text[600];
+    std::snprintf(text, sizeof text, format, values...);
+    return text;
+}
+
+// The budget and the progress of one solution, across its rounds and marches. The work
+// is weighed for the progress display as the marches cost: the fine grid about half of a
+// round, the two coarse marches a quarter each.
+class SolutionWatch final : public MarchWatch {
+  public:
+    SolutionWatch(const AccurateOptions& options, double length)
+        : options_(options), budget_(options.budget), length_(length) {}
+
+    void Begin(int round, int march, int intervals, double heldBytes) {
+        round_ = round;
+        nodes_ = intervals + 1;
+        heldBytes_ = heldBytes;
+        static constexpr double kBefore[] = {0.0, 0.5, 0.75};
+        static constexpr double kWeight[] = {0.5, 0.25, 0.25};
+        before_ = kBefore[march];
+        weight_ = kWeight[march];
+    }
+
+    void Step(double z, double bytes) override {
+        ++steps_;
+        nodeSteps_ += nodes_;
+        if (steps_ > budget_.steps) {
+            Exceed(z, Formatted("%lld axial steps", budget_.steps),
+                   "the integrator needs ever more steps at this tolerance; a looser tolerance "
+                   "would help, or the standard solution");
+        }
+        if (nodeSteps_ > budget_.nodeSteps) {
+            Exceed(z,
+                   Formatted("%.3g axial steps times radial nodes (its time)", budget_.nodeSteps),
+                   "a looser tolerance would help, or the standard solution; inputs far "
+                   "outside a melt's (a viscosity or flow rate orders of magnitude too large) "
+                   "need more work than any tolerance is worth");
+        }
+        if (heldBytes_ + bytes > budget_.memoryBytes) {
+            Exceed(z, Formatted("%.3g MB of memory", budget_.memoryBytes / 1048576.0),
+                   "a looser tolerance or fewer length divisions would help");
+        }
+        if (options_.progress) {
+            const AccurateProgress now{round_,
+                                       before_ + weight_ * std::clamp(z / length_, 0.0, 1.0)};
+            if (!options_.progress(now)) {
+                throw RunCancelled(Formatted(
+                    "The accurate solution was stopped at %.0f %% of its refinement round %d",
+                    100.0 * now.fraction, round_ + 1));
+            }
+        }
+    }
+
+  private:
+    [[noreturn]] void Exceed(double z, const std::string& limit, const char* help) const {
+        ClearFloatFaults();
+        throw ComputationLimit(
+            Formatted("The accurate solution exceeded its budget of %s in refinement round %d "
+                      "(%d radial nodes, tolerance %.3g) at z = %.6g cm: %s",
+                      limit.c_str(), round_ + 1, nodes_, options_.tolerance, z, help));
+    }
+
+    const AccurateOptions& options_;
+    const AccurateBudget& budget_;
+    double length_;  // [cm]
+    long long steps_ = 0;
+    double nodeSteps_ = 0.0;
+    double heldBytes_ = 0.0;  // [bytes]
+    int round_ = 0;
+    int nodes_ = 0;
+    double before_ = 0.0, weight_ = 0.0;  // [-]
+};
+
+// The inverse flow curve over the stresses from `low` to `high` [gf/cm²]. A Sutterby curve
+// whose stress hardly grows with the shear rate (A close to 1, d ln η / d ln γ close to -1)
+// needs shear rates beyond double precision for the upper stresses: that failure is
+// explained, since the standard solution, which never inverts the curve, runs such a law.
+FlowCurveInverse InvertFlowCurve(const ViscosityLaw& law, double low, double high) {
+    try {
+        FlowCurveInverse curve(law, low, high);
+        CheckFloatFaults("in the table of the inverse flow curve");
+        return curve;
+    } catch (const ComputationError& e) {
+        ClearFloatFaults();
+        std::string why;
+        if (law.Name() == "sutterby") {
+            for (const LawParameter& p : law.Parameters()) {
+                if (p.name != "A" || !(p.value > 0.9 && p.value <= 1.0))
+                    continue;
+                why = p.value < 1.0
+                          ? Formatted(
+                                " The Sutterby law's stress grows with the shear rate only "
+                                "like gamma^(1 - A) = gamma^%.3g at high rates (A = %.6g), "
+                                "so a stress a thousand times the inlet's wall stress "
+                                "needs a shear rate about 1e%.0f times the inlet's.",
+                                1.0 - p.value, p.value, 3.0 / (1.0 - p.value))
+                          : Formatted(
+                                " The Sutterby law's stress grows with the shear rate "
+                                "only logarithmically at high rates (A = %.6g).",
+                                p.value);
+            }
+        }
+        if (why.empty())
+            throw;  // a curve that turns back says so itself
+        throw ComputationLimit(Formatted(
+            "The accurate solution cannot invert the viscosity law's flow curve over the shear "
+            "stresses from %.6g to %.6g gf/cm2 it tabulates for this tube: %s.%s The standard "
+            "solution, which never inverts the flow curve, takes such a law",
+            low, high, e.what(), why.c_str()));
+    }
+}
+
+// Refuses a fine grid beyond the budget before anything is allocated for it.
+void CheckGrid(double intervals, int round, const AccurateOptions& options, double worst,
+               std::size_t stations) {
+    const AccurateBudget& budget = options.budget;
+    if (intervals + 1.0 > budget.radialNodes) {
+        const std::string why =
+            round == 0 ? Formatted("for the tolerance %.3g", options.tolerance)
+                       : Formatted(
+                             "in refinement round %d (the estimates were %.3g times the "
+                             "tolerance %.3g)",
+                             round + 1, worst, options.tolerance);
+        throw ComputationLimit(Formatted(
+            "The accurate solution would need %.6g radial nodes %s, more than its budget of %d: "
+            "a looser tolerance would help, or the standard solution",
+            intervals + 1.0, why.c_str(), budget.radialNodes));
+    }
+    const double records = static_cast<double>(stations);
+    const auto n = static_cast<int>(intervals);
+    const double bytes = MarchBytes(n, records) + 2.0 * MarchBytes(n / 2, records);
+    if (bytes > budget.memoryBytes) {
+        throw ComputationLimit(Formatted(
+            "The accurate solution would need %.3g MB of memory for %.6g radial nodes and %zu "
+            "stations, more than its budget of %.3g MB: a looser tolerance or fewer length "
+            "divisions would help",
+            bytes / 1048576.0, intervals + 1.0, stations, budget.memoryBytes / 1048576.0));
+    }
 }
 
 }  // namespace
@@ -107,17 +250,27 @@ void SolveAccurate(const RunParameters& params, const ViscosityLaw& law,
         4.0 * params.FlowRate / (std::numbers::pi * radius * radius * radius);
     const double wallStress = law.Viscosity(params.InitialTemperature, nominalRate) * nominalRate;
     CheckFloatFaults("in the wall stress of the inlet flow");
-    const FlowCurveInverse curve(law, wallStress * 1e-6, wallStress * 1e3);
-    CheckFloatFaults("in the table of the inverse flow curve");
+    const FlowCurveInverse curve = InvertFlowCurve(law, wallStress * 1e-6, wallStress * 1e3);
 
     MarchSettings settings;
     settings.temperatureScale =
         std::max(std::fabs(params.WallTemperature - params.InitialTemperature), 1.0);
     settings.pressureScale = wallStress * 2.0 / radius * params.TubeLength;
 
-    int fineIntervals = options.radialIntervals > 0
-                            ? EvenIntervals(options.radialIntervals)
-                            : EvenIntervals(kIntervalsAt1e5 * std::pow(1e-5 / tol, 0.25));
+    const double firstIntervals = options.radialIntervals > 0
+                                      ? EvenIntervals(options.radialIntervals)
+                                      : EvenIntervals(kIntervalsAt1e5 * std::pow(1e-5 / tol, 0.25));
+    CheckGrid(firstIntervals, 0, options, 0.0, stations.size());
+    int fineIntervals = static_cast<int>(firstIntervals);
+    const int maxRefinements = std::max(0, options.budget.refinements);
+    // The range of temperatures a melt can have in this tube, with room for its heating.
+    settings.lowestTemperature =
+        std::max(-273.15, std::min(params.WallTemperature, params.InitialTemperature) -
+                              MeaningfulTemperatureExcursion);
+    settings.highestTemperature = std::max(params.WallTemperature, params.InitialTemperature) +
+                                  MeaningfulTemperatureExcursion;
+    SolutionWatch watch(options, params.TubeLength);
+    settings.watch = &watch;
     double integratorTol = kIntegratorShare * tol;
     const auto model = [&](int intervals) {
         return MakeEnergyModel(WallClusteredGrid(radius, intervals, DefaultStretching), curve,
@@ -127,27 +280,40 @@ void SolveAccurate(const RunParameters& params, const ViscosityLaw& law,
     };
 
     result.counts = {};
+    result.warnings.clear();
     const std::size_t nodes = radii.size();
     const std::size_t exit = stations.size() - 1;
     for (int round = 0;; ++round) {
         const EnergyModel fineModel = model(fineIntervals);
         const EnergyModel coarseModel = model(fineIntervals / 2);
         GridMarch fine, coarse, loose;
+        result.counts.rounds = round + 1;
         try {
             settings.relativeTolerance = integratorTol;
             settings.keepEveryStep = true;
+            watch.Begin(round, 0, fineIntervals, 0.0);
             fine = MarchGrid(fineModel, stations, settings);
             settings.keepEveryStep = false;
+            const double held = MarchBytes(
+                fineIntervals, static_cast<double>(fine.temp.size() + fine.full.Temp.size()) /
+                                   (fineIntervals + 1.0));
+            watch.Begin(round, 1, fineIntervals / 2, held);
             coarse = MarchGrid(coarseModel, stations, settings);
             settings.relativeTolerance = integratorTol * LooseToleranceFactor;
+            watch.Begin(round, 2, fineIntervals / 2,
+                        held + MarchBytes(fineIntervals / 2, static_cast<double>(stations.size())));
             loose = MarchGrid(coarseModel, stations, settings);
+        } catch (const ComputationLimit&) {
+            throw;  // a finer grid would only spend more
         } catch (const ComputationError&) {
             // A grid too coarse for a thin layer can fail where a finer one succeeds (an
             // oscillating profile strays out of the fluid's range): refine while rounds
             // remain, then let the failure stand.
-            if (round == kMaxRefinements || options.radialIntervals > 0)
+            if (round >= maxRefinements || options.radialIntervals > 0)
                 throw;
-            fineIntervals = EvenIntervals(2.0 * fineIntervals);
+            const double finer = EvenIntervals(2.0 * fineIntervals);
+            CheckGrid(finer, round + 1, options, 0.0, stations.size());
+            fineIntervals = static_cast<int>(finer);
             continue;
         }
         for (const GridMarch* run : {&fine, &coarse, &loose}) {
@@ -242,13 +408,23 @@ void SolveAccurate(const RunParameters& params, const ViscosityLaw& law,
         result.bulkTempError[0] = 0.0;
         result.full = std::move(fine.full);
         result.counts.worstShare = worst;
-        if (worst <= 1.0 || round == kMaxRefinements || options.radialIntervals > 0)
+        if (worst <= 1.0 || options.radialIntervals > 0)
             break;
+        if (round >= maxRefinements) {
+            result.warnings.push_back(Formatted(
+                "The error estimates are %.3g times the tolerance %.3g after %d refinements, "
+                "all the budget allows: the numbers are less accurate than asked for, and "
+                "their estimates say by how much",
+                worst, tol, round));
+            break;
+        }
         // Refine what dominates: the grid by the fourth root of its excess, the integrator
         // tolerance by its excess.
         if (spatialShare > 0.5) {
-            fineIntervals = EvenIntervals(fineIntervals *
-                                          std::max(1.25, 1.1 * std::pow(2.0 * spatialShare, 0.25)));
+            const double finer = EvenIntervals(
+                fineIntervals * std::max(1.25, 1.1 * std::pow(2.0 * spatialShare, 0.25)));
+            CheckGrid(finer, round + 1, options, worst, stations.size());
+            fineIntervals = static_cast<int>(finer);
         }
         if (integratorShare > 0.25)
             integratorTol /= std::max(2.0, 8.0 * integratorShare);

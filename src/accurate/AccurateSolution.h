@@ -12,6 +12,7 @@
 // NumLayers + 1 equal radii), which no longer sets the accuracy, so that the standard
 // result file and every reader of it work unchanged.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,29 @@
 
 namespace vellmar {
 
+//! What one accurate solution may spend before it gives up with a ComputationLimit that
+//! names the limit. The defaults let every well-posed run of the inputs' ranges finish and
+//! stop a hopeless one within about half a minute and a few hundred megabytes.
+struct AccurateBudget {
+    //! Accepted axial steps of all marches together [count].
+    long long steps = 1000000;
+    //! Steps times radial nodes of all marches together [count]: the time a run takes grows
+    //! with it, about a microsecond each.
+    double nodeSteps = 3e7;
+    //! Nodes of the finest radial grid [count].
+    int radialNodes = 4097;
+    //! Rounds of refinement after the first [count].
+    int refinements = 3;
+    //! The storage of the marches' solutions and of the integrator at any time [bytes].
+    double memoryBytes = 512.0 * 1024 * 1024;
+};
+
+//! Where a run has got to, for a progress display.
+struct AccurateProgress {
+    int round = 0;          //!< refinement round, 0 for the first [count]
+    double fraction = 0.0;  //!< of the current round's work, 0 to 1 [-]
+};
+
 struct AccurateOptions {
     //! Requested relative accuracy of every reported number [-]. Values below what double
     //! precision can deliver are refused (see MinimumAccurateTolerance).
@@ -30,7 +54,16 @@ struct AccurateOptions {
     //! the tolerance and refines until the estimates meet it. Set, it is used as given
     //! (rounded up to an even number), for convergence studies.
     int radialIntervals = 0;
+    AccurateBudget budget;
+    //! Called after every integrator step (thousands of times a run, so it should be quick);
+    //! returning false stops the run with RunCancelled. May be empty.
+    std::function<bool(const AccurateProgress&)> progress;
 };
+
+//! Temperatures further than this beyond the range of the wall and inlet temperatures end a
+//! run with a ComputationLimit [K]: a melt heated or cooled by a thousand degrees has left
+//! the model (it would have degraded or frozen long before).
+inline constexpr double MeaningfulTemperatureExcursion = 1000.0;
 
 //! The smallest tolerance SolveAccurate accepts [-].
 inline constexpr double MinimumAccurateTolerance = 1e-9;
@@ -49,6 +82,7 @@ struct AccurateCounts {
     //! The largest outlet error estimate over its allowance (tolerance × scale) [-]; at most
     //! 1 unless the refinements ran out.
     double worstShare = 0.0;
+    int rounds = 0;  //!< refinement rounds run, the first included [count]
 };
 
 struct AccurateResult {
@@ -71,12 +105,18 @@ struct AccurateResult {
     FlowSolution full;
 
     AccurateCounts counts;
+
+    //! What a reader of the numbers should know: an estimate above the tolerance when the
+    //! refinements ran out. Empty for a run that met its tolerance.
+    std::vector<std::string> warnings;
 };
 
 //! Solves the checked inputs `params` with the fluid `law` (Sutterby from the five material
 //! fields, or any other law). Throws ComputationError, naming the axial position, on a
-//! floating-point fault, a non-monotonic flow curve or a failed integration; VellmarError
-//! for a tolerance out of range.
+//! floating-point fault, a non-monotonic flow curve or a failed integration;
+//! ComputationLimit when the budget is spent or the temperatures leave the model's range;
+//! RunCancelled when `options.progress` returns false; VellmarError for a tolerance out of
+//! range.
 void SolveAccurate(const RunParameters& params, const ViscosityLaw& law,
                    const AccurateOptions& options, AccurateResult& result);
 

@@ -1,5 +1,6 @@
 #include "accurate/FlowCurve.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -22,12 +23,33 @@ std::string NonMonotonic(double g, double s) {
     return text;
 }
 
+std::string NotAStress(double x) {
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "The shear stress %.6g gf/cm2 is not a finite positive number: its shear rate "
+                  "cannot be looked up in the inverse flow curve",
+                  std::exp(x));
+    return text;
+}
+
 }  // namespace
 
 FlowCurveInverse::FlowCurveInverse(const ViscosityLaw& law, double tauLow, double tauHigh)
     : law_(&law) {
+    // Quiet comparisons: a NaN or an infinity is refused without raising a flag of its own,
+    // and the logarithms below are taken of positive, finite numbers only.
+    if (!(std::isfinite(tauLow) && std::isfinite(tauHigh) && tauLow > 0.0 && tauLow < tauHigh)) {
+        char text[240];
+        std::snprintf(text, sizeof text,
+                      "The range of shear stresses %.6g to %.6g gf/cm2 of the inverse flow curve "
+                      "is not a range of positive, finite numbers: the material's parameters put "
+                      "the tube's stresses beyond double precision",
+                      tauLow, tauHigh);
+        throw ComputationError(text);
+    }
     const double xLow = std::log(tauLow);
     const double xHigh = std::log(tauHigh);
+    // Positive finite doubles span less than e^1500, so the table has at most 48000 entries.
     const int entries =
         std::max(2, static_cast<int>(std::ceil((xHigh - xLow) / kTableSpacing)) + 1);
     step_ = kTableSpacing;
@@ -57,6 +79,9 @@ FlowCurveInverse::FlowCurveInverse(const ViscosityLaw& law, double tauLow, doubl
 void FlowCurveInverse::Guess(double x, double& y, double& q) const {
     const double u = (x - x0_) * inverseStep_;
     const int last = static_cast<int>(y_.size()) - 1;
+    // A NaN fails both range tests below and would become an index: no stress, no guess.
+    if (!std::isfinite(u))
+        throw ComputationError(NotAStress(x));
     if (u < 0.0) {
         y = y_[0] + q_[0] * (x - x0_);
         q = q_[0];

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "kernels/Error.h"
 
@@ -37,12 +38,23 @@ void SolveFlowProfile(const RadialGrid& grid, const FlowCurveInverse& curve,
     // Newton with the tabulated inverse (good to about 1e-9), until a step below 3e-5 leaves
     // an error of about its square, 1e-9: the final step below, with polished values, then
     // leaves the square of that, below round-off.
+    // Steps are capped at 3 in ln G, so the limit lets a first guess anywhere in the range
+    // of double precision come in; a good guess converges in a few.
     bool converged = false;
-    for (int it = 0; it < 60; ++it) {
+    for (int it = 0; it < 500; ++it) {
         for (int i = 1; i <= n; ++i)
             curve.Guess(logG + halfLogR[i], y[i], q[i]);
         double d = 0.0;
         const double q0 = flowRateOf(d);
+        if (!(q0 > 0.0 && q0 <= std::numeric_limits<double>::max() && std::isfinite(d))) {
+            char text[240];
+            std::snprintf(text, sizeof text,
+                          "The flow rate at the pressure gradient %.6g gf/cm3 is beyond double "
+                          "precision (%.6g cm3/s): the viscosity law's parameters put the flow "
+                          "out of range",
+                          std::exp(logG), q0);
+            throw ComputationError(text);
+        }
         double step = -(std::log(q0) - logQ) / d;
         if (std::fabs(step) > 3.0)
             step = std::copysign(3.0, step);

@@ -1,5 +1,6 @@
 #include "accurate/GridMarch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -11,19 +12,41 @@ namespace vellmar::accurate {
 
 namespace {
 
-std::string AtZ(double z);
+std::string AtZ(double z) {
+    char text[64];
+    std::snprintf(text, sizeof text, "at z = %.6g cm", z);
+    return text;
+}
 
 // Ends the march with a ComputationError naming z if a floating-point fault is flagged;
 // the message is only formatted then.
 void CheckFaultsAt(double z) {
     if (FloatFaultRaised())
-        CheckFaultsAt(z);
+        CheckFloatFaults(AtZ(z));
 }
 
-std::string AtZ(double z) {
-    char text[64];
-    std::snprintf(text, sizeof text, "at z = %.6g cm", z);
-    return text;
+// A temperature of the state `y` outside the settings' range ends the march: the model
+// describes a melt, not what a melt becomes a thousand degrees away.
+void CheckTemperatureRange(const EnergyModel& model, std::span<const double> y, double z,
+                           const MarchSettings& settings) {
+    const int n = model.Unknowns();
+    for (int i = 0; i < n; ++i) {
+        const double t = model.inletTemp + y[i];
+        // A NaN is a floating-point fault, reported as such after this check.
+        if (std::isnan(t) || (t >= settings.lowestTemperature && t <= settings.highestTemperature))
+            continue;
+        char text[400];
+        std::snprintf(text, sizeof text,
+                      "The temperature reaches %.6g degC at z = %.6g cm, r = %.6g cm, outside "
+                      "%.6g to %.6g degC: a melt heated or cooled by a thousand degrees beyond "
+                      "its wall and inlet temperatures is outside the model (it would have "
+                      "degraded or frozen). Check the viscosity law's parameters and the flow "
+                      "rate, whose viscous heating this is",
+                      t, z, model.grid.r[i], settings.lowestTemperature,
+                      settings.highestTemperature);
+        ClearFloatFaults();
+        throw ComputationLimit(text);
+    }
 }
 
 // Everything recorded of the state y at z, with the flow solved afresh for it.
@@ -46,6 +69,14 @@ struct Recorder {
 };
 
 }  // namespace
+
+double MarchBytes(int intervals, double records) {
+    // Per node: temperature and velocity of every record; CVODE's state, tolerances, error
+    // weights, history of up to five orders and work vectors (about 20); the band matrix
+    // with its fill-in (about 3 × the band of 5 + 1), and the model's grid and weights.
+    const double nodes = intervals + 1.0;
+    return 8.0 * nodes * (2.0 * records + 20.0 + 16.0 + 16.0);
+}
 
 GridMarch MarchGrid(const EnergyModel& model, std::span<const double> stations,
                     const MarchSettings& settings) {
@@ -72,6 +103,15 @@ GridMarch MarchGrid(const EnergyModel& model, std::span<const double> stations,
         // Hagen-Poiseuille with the zero-shear viscosity as the first guess.
         flow.G = 8.0 * model.flowRate * std::exp(logShift[0]) *
                  model.curve->Law().ReferenceViscosity(0.0) / (3.141592653589793 * r * r * r * r);
+        // A law whose viscosity at rest dwarfs its viscosity in the flow (a power law with a
+        // tiny shear-rate cutoff) would start Newton's method far outside the range of
+        // stresses it can look up; the wall stress of the nominal shear rate 4Q/(πR³) bounds
+        // the guess a thousandfold above it.
+        const double nominalRate = 4.0 * model.flowRate / (3.141592653589793 * r * r * r);
+        const double reduced = std::exp(logShift[0]) * nominalRate;
+        const double nominalG = 2.0 / r * model.curve->Law().ReferenceViscosity(reduced) * reduced;
+        if (std::isfinite(nominalG) && nominalG > 0.0)
+            flow.G = std::min(flow.G, 1e3 * nominalG);
         if (!std::isfinite(flow.G) || flow.G <= 0.0) {
             ClearFloatFaults();
             flow.G = 1.0;
@@ -134,6 +174,13 @@ GridMarch MarchGrid(const EnergyModel& model, std::span<const double> stations,
             if (!system.LastFault().empty())
                 throw ComputationError(system.LastFault());
             throw;
+        }
+        CheckTemperatureRange(model, cvode.State(), z, settings);
+        if (settings.watch != nullptr) {
+            const double records =
+                static_cast<double>(out.temp.capacity() + out.full.Temp.capacity()) /
+                static_cast<double>(nodes);
+            settings.watch->Step(z, MarchBytes(n, records));
         }
         CheckFaultsAt(z);
         while (next < stations.size() && stations[next] <= z) {

@@ -8,6 +8,7 @@
 // are read from the integrator's interpolating polynomial, which has the order and the
 // error control of the steps.
 
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -39,16 +40,34 @@ struct GridMarch {
     }
 };
 
+//! Watches a march step by step: the budget and the progress of the solution it belongs to.
+class MarchWatch {
+  public:
+    virtual ~MarchWatch() = default;
+    //! After every accepted step, now at `z` [cm], holding about `bytes` of solution and
+    //! integrator storage [bytes]. Throws to end the march.
+    virtual void Step(double z, double bytes) = 0;
+};
+
 struct MarchSettings {
     double relativeTolerance = 1e-7;  //!< CVODE's rtol [-]
     double temperatureScale = 1.0;    //!< absolute tolerance of T is rtol × this [℃]
     double pressureScale = 1.0;       //!< absolute tolerance of P is rtol × this [gf/cm²]
     bool keepEveryStep = false;       //!< fill GridMarch::full
+    //! Temperatures outside this range end the march with a ComputationLimit [℃].
+    double lowestTemperature = -std::numeric_limits<double>::infinity();
+    double highestTemperature = std::numeric_limits<double>::infinity();
+    MarchWatch* watch = nullptr;  //!< told of every step; may be null
 };
+
+//! The storage a march on `intervals` intervals holds for `records` recorded stations and
+//! steps [bytes]: the recorded profiles and the integrator's vectors and band matrix.
+double MarchBytes(int intervals, double records);
 
 //! Marches `model` through `stations` (ascending, the first 0, the last the tube length
 //! [cm]). Throws ComputationError naming the axial position on a floating-point fault or
-//! a failed step.
+//! a failed step, ComputationLimit naming it when a temperature leaves the settings' range,
+//! and whatever the watch throws.
 GridMarch MarchGrid(const EnergyModel& model, std::span<const double> stations,
                     const MarchSettings& settings);
 

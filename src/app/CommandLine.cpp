@@ -1,15 +1,20 @@
 #include "app/CommandLine.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <exception>
 #include <filesystem>
+#include <iostream>
 #include <ostream>
+#include <vector>
 
 #include "accurate/AccurateSolution.h"
 #include "app/AccurateRun.h"
 #include "app/Convert.h"
 #include "app/DesignReportSolution.h"
+#include "app/ProgressReport.h"
 #include "app/RunCommand.h"
 #include "app/SummaryFile.h"
 #include "files/OutputFile.h"
@@ -73,20 +78,39 @@ CommandLine UsageError(std::string message) {
 //! text to standard output; there is no file list to refresh.
 class StreamRunUi final : public RunUi {
   public:
-    StreamRunUi(std::ostream& out, std::ostream& err, char separator)
-        : out_(out), err_(err), separator_(separator) {}
-    void ShowMessage(const std::string& text) override { err_ << text << '\n'; }
-    void ShowFinishForm() override { out_ << "Calculation is successfully finished !\n"; }
+    StreamRunUi(std::ostream& out, std::ostream& err, char separator,
+                ProgressReport* progress = nullptr)
+        : out_(out), err_(err), separator_(separator), progress_(progress) {}
+    void ShowMessage(const std::string& text) override {
+        ClearProgress();
+        err_ << text << '\n';
+    }
+    void ShowFinishForm() override {
+        ClearProgress();
+        out_ << "Calculation is successfully finished !\n";
+    }
     void RefreshFileList() override {}
     void ExplainUnreadableField(InputField field, const std::string& text) override {
+        ClearProgress();
         err_ << UnreadableFieldText(field, text, separator_) << '\n';
     }
-    void ExplainFileFailure(const std::string& detail) override { err_ << detail << '\n'; }
+    void ExplainFileFailure(const std::string& detail) override {
+        ClearProgress();
+        err_ << detail << '\n';
+    }
 
   private:
+    // A bar drawn on the terminal is erased before any text goes there.
+    void ClearProgress() {
+        if (progress_ != nullptr) {
+            progress_->Clear();
+        }
+    }
+
     std::ostream& out_;
     std::ostream& err_;
     char separator_;
+    ProgressReport* progress_;
 };
 
 //! The refusal of an output that would overwrite another file of the run, or nothing.
@@ -99,6 +123,11 @@ std::optional<std::string> OverwrittenInput(const CommandLine& command, const In
         return "Cannot write summary file \"" + *command.summary + "\": it is the material file";
     }
     return std::nullopt;
+}
+
+//! True when `err` is the process's standard error and that is a terminal.
+bool ErrIsTerminal(const std::ostream& err) {
+    return &err == &std::cerr && isatty(STDERR_FILENO) == 1;
 }
 
 }  // namespace
@@ -402,9 +431,16 @@ int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, st
         return ExitStatus::FileFailed;
     }
 
-    StreamRunUi ui(out, err, separator);
     RunParameters params;
     try {
+        // Declared inside the try, so that a bar on the terminal is erased before a failure's
+        // message is written.
+        std::optional<ProgressReport> progress;
+        if (command.accurate) {
+            accurateOptions.progress =
+                progress.emplace(err, ErrIsTerminal(err), ProgressDelay()).Callback();
+        }
+        StreamRunUi ui(out, err, separator, progress ? &*progress : nullptr);
         StandardSolution standard;
         std::optional<AccurateRun> accurate;
         RunSolution* solution = &standard;
@@ -421,6 +457,10 @@ int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, st
         }
         switch (RunCommand(texts, params, ui, *solution, separator)) {
             case RunOutcome::Completed:
+                for (const std::string& warning :
+                     accurate ? accurate->Result().warnings : std::vector<std::string>{}) {
+                    err << ProgramName << ": warning: " << warning << '\n';
+                }
                 if (report) {
                     out << report->Report();
                 }

@@ -20,6 +20,20 @@ public:
     using VellmarError::VellmarError;
 };
 
+//! A computation ended at a limit: the work it was allowed (steps, grid, memory) or the
+//! edge of the model's meaning (a melt heated by thousands of degrees). Unlike other
+//! computation failures, a finer grid would not mend it; the message says what would.
+class ComputationLimit : public ComputationError {
+public:
+    using ComputationError::ComputationError;
+};
+
+//! A run stopped at its caller's request (an interrupt) before it finished.
+class RunCancelled : public VellmarError {
+public:
+    using VellmarError::VellmarError;
+};
+
 //! An input or output error on the result file after it was opened.
 class FileError : public VellmarError {
 public:

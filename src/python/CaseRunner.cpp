@@ -17,9 +17,15 @@ namespace vellmar::scripting {
 
 namespace {
 
-ModelRun RunCase(const CaseInputs& inputs, char separator) {
+ModelRun RunCase(const CaseInputs& inputs, char separator, const std::atomic<bool>& stop) {
     if (inputs.accurate) {
-        return RunAccurateModel(inputs.texts, separator, *inputs.accurate, inputs.law.get());
+        // A long accurate case stops between two steps once the runner stops, so that an
+        // interrupt need not wait for the cases under way.
+        AccurateOptions options = *inputs.accurate;
+        options.progress = [&stop](const AccurateProgress&) {
+            return !stop.load(std::memory_order_relaxed);
+        };
+        return RunAccurateModel(inputs.texts, separator, options, inputs.law.get());
     }
     if (inputs.law) {
         throw VellmarError("the " + inputs.law->Name() +
@@ -28,10 +34,10 @@ ModelRun RunCase(const CaseInputs& inputs, char separator) {
     return RunModel(inputs.texts, separator);
 }
 
-CaseOutcome RunOneCase(const CaseInputs& inputs, char separator) {
+CaseOutcome RunOneCase(const CaseInputs& inputs, char separator, const std::atomic<bool>& stop) {
     CaseOutcome outcome;
     try {
-        const ModelRun run = RunCase(inputs, separator);
+        const ModelRun run = RunCase(inputs, separator, stop);
         outcome.kind = CaseOutcome::Kind::Completed;
         outcome.inputs = run.Inputs;
         outcome.pressureDrop = run.Output.PressureDrop.back();
@@ -41,6 +47,8 @@ CaseOutcome RunOneCase(const CaseInputs& inputs, char separator) {
             outcome.pressureDropError = run.Accurate->pressureDrop.back();
             outcome.bulkTemperatureError = run.Accurate->bulkTemperature.back();
         }
+    } catch (const RunCancelled&) {
+        outcome = CaseOutcome{};  // stopped part-way: not run
     } catch (const InputRejected& e) {
         outcome.kind = CaseOutcome::Kind::InputRejected;
         outcome.message = e.what();
@@ -79,6 +87,10 @@ std::vector<CaseOutcome> RunCases(std::span<const CaseInputs> cases, char separa
     // worker, and read only after all of them have been joined.
     std::atomic<std::size_t> next{0};
     std::atomic<bool> stop{false};
+    // Set when keepGoing stops the runner: the cases under way stop too. A failure that
+    // stops it (stopAtFailure) lets them finish, so that the first failure in the order of
+    // the cases is the one reported.
+    std::atomic<bool> cancel{false};
     std::mutex mutex;
     std::condition_variable finished;
     std::size_t running = workerCount;
@@ -92,7 +104,7 @@ std::vector<CaseOutcome> RunCases(std::span<const CaseInputs> cases, char separa
             if (index >= cases.size()) {
                 break;
             }
-            outcomes[index] = RunOneCase(cases[index], separator);
+            outcomes[index] = RunOneCase(cases[index], separator, cancel);
             if (options.stopAtFailure && outcomes[index].kind != CaseOutcome::Kind::Completed) {
                 stop.store(true, std::memory_order_relaxed);
             }
@@ -140,6 +152,7 @@ std::vector<CaseOutcome> RunCases(std::span<const CaseInputs> cases, char separa
                 lock.lock();
                 if (!go) {
                     stop.store(true);
+                    cancel.store(true);
                 }
             }
         }

@@ -54,7 +54,8 @@ struct CaseRunnerOptions {
     //! stay NotRun.
     bool stopAtFailure = false;
     //! Called on the calling thread about every `pollMilliseconds` while the workers run;
-    //! returning false stops the workers after their current case. May be empty.
+    //! returning false stops the workers: an accurate case under way stops at its next
+    //! step and stays NotRun, a standard one is finished. May be empty.
     std::function<bool()> keepGoing;
     int pollMilliseconds = 50;
 };

@@ -17,6 +17,7 @@
 #include "material/Material.h"
 #include "python/Arguments.h"
 #include "python/Errors.h"
+#include "python/InterruptPoll.h"
 #include "python/MaterialBinding.h"
 #include "python/ModelRun.h"
 #include "python/PyValues.h"
@@ -328,14 +329,27 @@ AccurateOptions AccurateOptionsOf(py::handle tolerance, char separator) {
 
 py::object Run(std::span<const py::object> values, const py::object& material, bool accurate,
                const py::object& tolerance) {
-    const scripting::CaseInputs inputs = PrepareRun(values, material, accurate, tolerance);
+    scripting::CaseInputs inputs = PrepareRun(values, material, accurate, tolerance);
     const char separator = ModuleSeparator();
     auto run = std::make_unique<ModelRun>();
-    {
+    // An accurate run can take long: a Ctrl-C stops it between two steps.
+    InterruptPoll interrupt;
+    if (inputs.accurate) {
+        inputs.accurate->progress = interrupt.Callback();
+    }
+    try {
         py::gil_scoped_release release;
         *run = inputs.accurate ? scripting::RunAccurateModel(inputs.texts, separator,
                                                              *inputs.accurate, inputs.law.get())
                                : scripting::RunModel(inputs.texts, separator);
+    } catch (const RunCancelled&) {
+        if (!interrupt.Raised()) {
+            throw;
+        }
+        const AccurateProgress& last = interrupt.Last();
+        interrupt.Raise("vellmar.run stopped the accurate solution at " +
+                        std::to_string(static_cast<int>(100.0 * last.fraction)) +
+                        " % of its refinement round " + std::to_string(last.round + 1));
     }
     return py::cast(std::move(run));
 }

@@ -276,7 +276,8 @@ py::object Sweep(const py::object& base, const py::kwargs& kwargs) {
     options.stopAtFailure = errors == "raise";
     bool interrupted = false;
     options.keepGoing = [&interrupted] {
-        // A Ctrl-C while the workers run stops them after their current case.
+        // A Ctrl-C while the workers run stops them, an accurate case under way at its next
+        // step.
         py::gil_scoped_acquire acquire;
         if (PyErr_CheckSignals() != 0) {
             interrupted = true;
@@ -291,7 +292,17 @@ py::object Sweep(const py::object& base, const py::kwargs& kwargs) {
                                   ModuleSeparator(), options);
     }
     if (interrupted) {
-        throw py::error_already_set();
+        py::error_already_set error;
+        std::size_t finished = 0;
+        for (const CaseOutcome& outcome : ran) {
+            finished += outcome.kind != CaseOutcome::Kind::NotRun ? 1 : 0;
+        }
+        if (py::hasattr(error.value(), "add_note")) {
+            error.value().attr("add_note")("vellmar.sweep was interrupted with " +
+                                           std::to_string(finished) + " of " +
+                                           std::to_string(ran.size()) + " cases run");
+        }
+        throw error;
     }
     for (std::size_t k = 0; k < ran.size(); ++k) {
         outcomes[runnableCase[k]] = std::move(ran[k]);

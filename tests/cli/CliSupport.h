@@ -35,10 +35,13 @@ struct RunningCli {
 };
 
 //! Starts vellmar-run with `args` in `dir`, in the "C" locale unless `env` says otherwise;
-//! `env` entries replace or add environment variables.
+//! `env` entries replace or add environment variables. The progress of a slow accurate run
+//! stays off standard error unless `env` sets VELLMAR_PROGRESS_DELAY, so that what a test
+//! reads there is the messages alone however slowly the machine runs.
 inline RunningCli StartCli(const std::vector<std::string>& args, const std::filesystem::path& dir,
                            std::map<std::string, std::string> env = {}) {
     env.try_emplace("LC_ALL", "C");
+    env.try_emplace("VELLMAR_PROGRESS_DELAY", "1e9");
     RunningCli running;
     running.streams = std::make_unique<test::ScratchDir>();
     running.outPath = running.streams->File("out");
