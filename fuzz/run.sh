@@ -19,12 +19,12 @@ build() {
 }
 build fuzz_convert src/app/Convert.cpp src/kernels/FloatFault.cpp
 build fuzz_fixed_text src/report/FixedText.cpp
-build fuzz_result_reader src/report/ResultReader.cpp src/report/ResultCsv.cpp
-build fuzz_flow_data src/fit/FlowData.cpp
+build fuzz_result_reader src/report/ResultReader.cpp src/report/ResultCsv.cpp src/files/InputFile.cpp
+build fuzz_flow_data src/fit/FlowData.cpp src/files/InputFile.cpp
 # toml++ comes as Debian's shared library, built without the fuzzer's instrumentation.
 build fuzz_material_file src/material/MaterialFile.cpp src/material/Material.cpp \
     src/laws/SutterbyLaw.cpp src/laws/CrossWlfLaw.cpp src/laws/CarreauYasudaLaw.cpp \
-    src/laws/PowerLaw.cpp src/laws/TemperatureShift.cpp \
+    src/laws/PowerLaw.cpp src/laws/TemperatureShift.cpp src/files/InputFile.cpp src/files/OutputFile.cpp \
     -DTOML_HEADER_ONLY=0 -DTOML_SHARED_LIB=1 -ltomlplusplus
 
 run() {

@@ -10,6 +10,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QSaveFile>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -643,7 +644,11 @@ QSize ResultPlots::PictureSize() const {
 }
 
 bool ResultPlots::SavePng(const QString& path, QSize size) {
-    return Render(size.isValid() ? size : PictureSize()).save(path, "PNG");
+    // Written aside and renamed into place, so that a failed write leaves an earlier
+    // picture as it was.
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) &&
+           Render(size.isValid() ? size : PictureSize()).save(&file, "PNG") && file.commit();
 }
 
 QPageSize ResultPlots::LocalePaperSize() {
@@ -668,7 +673,12 @@ QPageSize ResultPlots::LocalePaperSize() {
 }
 
 bool ResultPlots::SavePdf(const QString& path, const QPageSize& page) {
-    QPdfWriter writer(path);
+    // As the picture: a page that cannot be finished leaves an earlier file as it was.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    QPdfWriter writer(&file);
     // 96 units to the inch: the page is laid out in the same pixels as the window.
     writer.setResolution(96);
     writer.setPageLayout(QPageLayout(page, QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
@@ -691,7 +701,7 @@ bool ResultPlots::SavePdf(const QString& path, const QPageSize& page) {
         }
         design_->Paint(painter, area);
     }
-    return painter.end() && QFileInfo(path).size() > 0;
+    return painter.end() && file.size() > 0 && file.commit();
 }
 
 }  // namespace vellmar

@@ -6,37 +6,11 @@
 #include <utility>
 
 #include "report/FixedText.h"
+#include "report/InputSummary.h"
 
 namespace vellmar {
 
 namespace {
-
-//! A numeric input of the result file's summary block: its key in a run summary's
-//! "inputs", where the reader keeps it, and the digits the file prints it with (at most
-//! `precision` significant digits, `decimals` decimals).
-struct PrintedInput {
-    const char* key;
-    double RunParameters::*value;
-    int precision;
-    int decimals;
-    bool material;  //!< one of the five Sutterby fields, printed only for that law
-};
-
-constexpr PrintedInput kPrinted[] = {
-    {"tube_diameter", &RunParameters::TubeDiameter, 5, 2, false},
-    {"tube_length", &RunParameters::TubeLength, 6, 2, false},
-    {"flow_rate", &RunParameters::FlowRate, 8, 3, false},
-    {"eta0", &RunParameters::Eta0, 8, 3, true},
-    {"sutterby_a", &RunParameters::SutterbyA, 8, 4, true},
-    {"sutterby_b", &RunParameters::SutterbyB, 9, 5, true},
-    {"shift_aa", &RunParameters::ShiftAA, 8, 1, true},
-    {"shift_bb", &RunParameters::ShiftBB, 8, 3, true},
-    {"density", &RunParameters::Density, 5, 3, false},
-    {"specific_heat", &RunParameters::SpecificHeat, 5, 3, false},
-    {"thermal_conductivity", &RunParameters::ThermalConductivity, 8, 6, false},
-    {"wall_temperature", &RunParameters::WallTemperature, 5, 1, false},
-    {"initial_temperature", &RunParameters::InitialTemperature, 5, 1, false},
-};
 
 // The station table prints z to five digits and one decimal.
 constexpr int kZPrecision = 5;
@@ -75,7 +49,7 @@ QString SummaryMismatch(const DesignSummary& summary, const ResultData& result) 
             return Differs(QLatin1String(key), Shortest(*found), QString::number(count));
         }
     }
-    for (const PrintedInput& input : kPrinted) {
+    for (const PrintedInput& input : kPrintedInputs) {
         if (input.material && !sutterby) {
             continue;  // the law's parameters stand in their place
         }

@@ -89,7 +89,6 @@ struct Limits {
     bool highIncluded = false;
 };
 
-constexpr Limits kAny{};
 constexpr Limits kPositive{0.0, false, kInf, false};
 constexpr Limits kNonNegative{0.0, true, kInf, false};
 constexpr Limits kIndex{0.0, true, 1.0, true};           // 0 ≤ n ≤ 1: thinning or Newtonian

@@ -104,30 +104,35 @@ std::string InputSummaryText(const RunParameters& params, char separator, const 
         text += value;
         endLine();
     };
-    const auto fixed = [&](double value, int precision, int decimals) {
-        return FixedText(value, precision, decimals, separator);
+    const auto fixed = [&](double RunParameters::*value) {
+        for (const PrintedInput& input : kPrintedInputs) {
+            if (input.value == value) {
+                return FixedText(params.*value, input.precision, input.decimals, separator);
+            }
+        }
+        throw VellmarError("An input the result file does not print");
     };
-    line(kDiameterLabel, fixed(params.TubeDiameter, 5, 2));
-    line(kLengthLabel, fixed(params.TubeLength, 6, 2));
-    line(kFlowRateLabel, fixed(params.FlowRate, 8, 3));
+    line(kDiameterLabel, fixed(&RunParameters::TubeDiameter));
+    line(kLengthLabel, fixed(&RunParameters::TubeLength));
+    line(kFlowRateLabel, fixed(&RunParameters::FlowRate));
     line(kLayersLabel, std::to_string(params.NumLayers));
     line(kDivisionsLabel, std::to_string(params.NumLengthDivisions));
     if (law == nullptr) {
-        line(kEta0Label, fixed(params.Eta0, 8, 3));
-        line(kSutterbyALabel, fixed(params.SutterbyA, 8, 4));
-        line(kSutterbyBLabel, fixed(params.SutterbyB, 9, 5));
-        line(kShiftAALabel, fixed(params.ShiftAA, 8, 1));
-        line(kShiftBBLabel, fixed(params.ShiftBB, 8, 3));
+        line(kEta0Label, fixed(&RunParameters::Eta0));
+        line(kSutterbyALabel, fixed(&RunParameters::SutterbyA));
+        line(kSutterbyBLabel, fixed(&RunParameters::SutterbyB));
+        line(kShiftAALabel, fixed(&RunParameters::ShiftAA));
+        line(kShiftBBLabel, fixed(&RunParameters::ShiftBB));
     } else {
         for (const std::string& lawLine : LawLines(*law, separator)) {
             line(lawLine, "");
         }
     }
-    line(kDensityLabel, fixed(params.Density, 5, 3));
-    line(kSpecificHeatLabel, fixed(params.SpecificHeat, 5, 3));
-    line(kConductivityLabel, fixed(params.ThermalConductivity, 8, 6));
-    line(kWallTemperatureLabel, fixed(params.WallTemperature, 5, 1));
-    line(kInitialTemperatureLabel, fixed(params.InitialTemperature, 5, 1));
+    line(kDensityLabel, fixed(&RunParameters::Density));
+    line(kSpecificHeatLabel, fixed(&RunParameters::SpecificHeat));
+    line(kConductivityLabel, fixed(&RunParameters::ThermalConductivity));
+    line(kWallTemperatureLabel, fixed(&RunParameters::WallTemperature));
+    line(kInitialTemperatureLabel, fixed(&RunParameters::InitialTemperature));
     endLine();
     endLine();
     line(kHeading, "");

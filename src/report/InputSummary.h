@@ -9,6 +9,35 @@
 
 namespace vellmar {
 
+//! How the input block prints one real input: its key in a run summary's "inputs", where
+//! RunParameters keeps it, and its text of at most `precision` significant digits and
+//! `decimals` decimals (see FixedText). Readers that compare another record of a run with
+//! a result file compare at these digits.
+struct PrintedInput {
+    const char* key;
+    double RunParameters::*value;
+    int precision;
+    int decimals;
+    bool material;  //!< one of the five Sutterby fields, printed only for that law
+};
+
+//! The real inputs of the block in the order of its lines.
+inline constexpr PrintedInput kPrintedInputs[] = {
+    {"tube_diameter", &RunParameters::TubeDiameter, 5, 2, false},
+    {"tube_length", &RunParameters::TubeLength, 6, 2, false},
+    {"flow_rate", &RunParameters::FlowRate, 8, 3, false},
+    {"eta0", &RunParameters::Eta0, 8, 3, true},
+    {"sutterby_a", &RunParameters::SutterbyA, 8, 4, true},
+    {"sutterby_b", &RunParameters::SutterbyB, 9, 5, true},
+    {"shift_aa", &RunParameters::ShiftAA, 8, 1, true},
+    {"shift_bb", &RunParameters::ShiftBB, 8, 3, true},
+    {"density", &RunParameters::Density, 5, 3, false},
+    {"specific_heat", &RunParameters::SpecificHeat, 5, 3, false},
+    {"thermal_conductivity", &RunParameters::ThermalConductivity, 8, 6, false},
+    {"wall_temperature", &RunParameters::WallTemperature, 5, 1, false},
+    {"initial_temperature", &RunParameters::InitialTemperature, 5, 1, false},
+};
+
 //! The head of the result file of a run with `params`, from its first line to the two
 //! heading lines and their line ends, as WriteInputSummary writes it. `law` as there;
 //! throws VellmarError for a law whose labels do not fit (see LawLines).

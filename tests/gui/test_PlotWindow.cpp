@@ -29,6 +29,7 @@
 
 #include "GuiTestSupport.h"
 #include "app/RunCommand.h"
+#include "app/TestSupport.h"
 #include "gui/DesignPlots.h"
 #include "gui/MainForm.h"
 #include "gui/PlotWindow.h"
@@ -493,6 +494,26 @@ class TestPlotWindow : public QObject {
                      qPrintable(messages_->boxes.front().text));
         }
         QVERIFY(!QFile::exists(cwd_->FilePath("missing")));
+
+        // A picture whose write fails part way (the file-size limit standing in for a full
+        // disk) leaves the earlier file of that name as it was.
+        for (const QString& name : {QStringLiteral("earlier.png"), QStringLiteral("earlier.pdf")}) {
+            const QString path = cwd_->FilePath(name);
+            {
+                QFile earlier(path);
+                QVERIFY(earlier.open(QIODevice::WriteOnly));
+                earlier.write("an earlier picture");
+            }
+            bool saved = true;
+            {
+                const test::FileSizeLimit limit(256);
+                saved = name.endsWith(".png") ? window->SavePng(path) : window->SavePdf(path);
+            }
+            QVERIFY2(!saved, qPrintable(name));
+            QFile earlier(path);
+            QVERIFY(earlier.open(QIODevice::ReadOnly));
+            QCOMPARE(earlier.readAll(), QByteArray("an earlier picture"));
+        }
     }
 
     // With a decimal comma in the locale, the headline, the legends, the tick labels and
