@@ -16,6 +16,7 @@
 #include "app/DesignReportSolution.h"
 #include "app/ProgressReport.h"
 #include "app/RunCommand.h"
+#include "app/RunWarnings.h"
 #include "app/SummaryFile.h"
 #include "files/OutputFile.h"
 #include "kernels/Error.h"
@@ -458,7 +459,8 @@ int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, st
         switch (RunCommand(texts, params, ui, *solution, separator)) {
             case RunOutcome::Completed:
                 for (const std::string& warning :
-                     accurate ? accurate->Result().warnings : std::vector<std::string>{}) {
+                     accurate ? accurate->Result().warnings
+                              : TemperatureWarnings(*standard.Records(), params)) {
                     err << ProgramName << ": warning: " << warning << '\n';
                 }
                 if (report) {

@@ -54,6 +54,8 @@ class StandardSolution final : public RunSolution {
     //! material fields.
     DesignQuantities Design(const RunParameters& params) const override;
     JsonValue Summary(const RunParameters& params) const override;
+    //! The records of the last Solve, nullptr before the first.
+    const StationRecords* Records() const { return records_.get(); }
 
   private:
     std::unique_ptr<StationRecords> records_;  // about 1.6 MB: on the heap

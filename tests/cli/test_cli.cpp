@@ -37,6 +37,37 @@ TEST_F(CliTest, DefaultsFinishAndExitWith0) {
     EXPECT_EQ(ResultLines().size(), 99u);
 }
 
+// The standard march has no temperature limit of its own and writes what it computed, byte
+// for byte; the terminal is told when the melt has left the model. The range is the wall and
+// inlet temperatures widened by 1000 K, 280 - 1000 degC cut off at absolute zero and
+// 300 + 1000 degC.
+TEST_F(CliTest, ATemperatureFarBeyondTheMeltsIsWarnedOfButWritten) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;  // its start
+    };
+    const Case cases[] = {
+        // Heating of 1e18 gf.s/cm2 overruns the range at the first station after the inlet.
+        {{"--eta0", "1e18"},
+         "vellmar-run: warning: the temperature leaves -273.15 to 1300 degC at z = 0.2 cm, "},
+        // Four times the default viscosity heats the melt by a few degrees more: no warning.
+        {{"--eta0", "5.88"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        const Outcome o = RunCli(c.args, dir_.Path());
+        EXPECT_EQ(o.status, 0);
+        EXPECT_EQ(o.out, Finished);
+        EXPECT_EQ(o.err.substr(0, c.err.size()), c.err);
+        if (c.err.empty()) {
+            EXPECT_EQ(o.err, "");
+        } else {
+            EXPECT_NE(o.err.find("is outside the model"), std::string::npos) << o.err;
+        }
+        EXPECT_EQ(ResultLines().size(), 99u);
+    }
+}
+
 TEST_F(CliTest, OptionsReachTheirFieldsInBothForms) {
     const Outcome o = RunCli({"--tube-diameter=0.5", "--shift-bb", "-24.86", "--layers", "2",
                               "--length-divisions=2", "--output", "out.txt"},
