@@ -12,31 +12,8 @@
 namespace vellmar {
 namespace {
 
-const char* const kCross = R"(law = "cross-wlf"
-units = "SI"
-n = 0.3935
-tau_star = 64569.0
-D1 = 3.76e15
-D2 = 153.15
-D3 = 0.0
-A1 = 33.21
-A2 = 51.6
-)";
-
-const char* const kCarreau = R"(law = "carreau-yasuda"
-units = "cgs"
-eta0 = 50.0
-eta_inf = 0.1
-lambda = 0.5
-a = 0.7
-n = 0.35
-
-[shift]
-kind = "arrhenius"
-E_over_R = 5000.0
-T_ref = 493.15
-)";
-
+using testing::kCarreau;
+using testing::kCross;
 using testing::With;
 
 struct BadFile {

@@ -15,6 +15,8 @@
 namespace vellmar {
 namespace {
 
+using testing::kCarreau;
+using testing::kCross;
 using testing::With;
 
 // Lines 1 to 7.
@@ -25,33 +27,6 @@ A = 0.24
 B = 0.0156
 AA = 13740.0
 BB = -24.86
-)";
-
-// Lines 1 to 9, in SI units.
-const char* const kCross = R"(law = "cross-wlf"
-units = "SI"
-n = 0.3935
-tau_star = 64569.0
-D1 = 3.76e15
-D2 = 153.15
-D3 = 0.0
-A1 = 33.21
-A2 = 51.6
-)";
-
-// The law on lines 3 to 7, the shift's values on lines 11 and 12.
-const char* const kCarreauArrhenius = R"(law = "carreau-yasuda"
-units = "cgs"
-eta0 = 50.0
-eta_inf = 0.1
-lambda = 0.5
-a = 0.7
-n = 0.35
-
-[shift]
-kind = "arrhenius"
-E_over_R = 5000.0
-T_ref = 493.15
 )";
 
 // The shift's values on lines 10 to 12.
@@ -140,36 +115,36 @@ const std::vector<RangeCase>& Cases() {
         {kCross, "A2", "A2 = 0.0", "m.toml:9: key \"A2\": 0 is out of its physical range 0 < A2"},
 
         // Carreau-Yasuda: eta0 > 0, eta_inf >= 0, lambda >= 0, a > 0, 0 <= n <= 1.
-        {kCarreauArrhenius, "eta0", "eta0 = 0.0",
+        {kCarreau, "eta0", "eta0 = 0.0",
          "m.toml:3: key \"eta0\": 0 is out of its physical range 0 < eta0"},
-        {kCarreauArrhenius, "eta_inf", "eta_inf = -0.1",
+        {kCarreau, "eta_inf", "eta_inf = -0.1",
          "m.toml:4: key \"eta_inf\": -0.1 is out of its physical range 0 <= eta_inf"},
-        {kCarreauArrhenius, "eta_inf", "eta_inf = 0.0", ""},
-        {kCarreauArrhenius, "lambda", "lambda = -0.5",
+        {kCarreau, "eta_inf", "eta_inf = 0.0", ""},
+        {kCarreau, "lambda", "lambda = -0.5",
          "m.toml:5: key \"lambda\": -0.5 is out of its physical range 0 <= lambda"},
-        {kCarreauArrhenius, "lambda", "lambda = 0.0", ""},
-        {kCarreauArrhenius, "lambda", "lambda = 1e-160",
+        {kCarreau, "lambda", "lambda = 0.0", ""},
+        {kCarreau, "lambda", "lambda = 1e-160",
          "m.toml:5: key \"lambda\": the square of its characteristic shear rate, (1/lambda)^2 = "
          "inf 1/s2, overflows a double: the value is too large to compute the law with"},
-        {kCarreauArrhenius, "a", "a = 0.0",
+        {kCarreau, "a", "a = 0.0",
          "m.toml:6: key \"a\": 0 is out of its physical range 0 < a"},
-        {kCarreauArrhenius, "n", "n = -0.1",
+        {kCarreau, "n", "n = -0.1",
          "m.toml:7: key \"n\": -0.1 is out of its physical range 0 <= n <= 1"},
-        {kCarreauArrhenius, "n", "n = 1.5",
+        {kCarreau, "n", "n = 1.5",
          "m.toml:7: key \"n\": 1.5 is out of its physical range 0 <= n <= 1"},
-        {kCarreauArrhenius, "n", "n = 0.0", ""},
-        {kCarreauArrhenius, "n", "n = 1.0", ""},
+        {kCarreau, "n", "n = 0.0", ""},
+        {kCarreau, "n", "n = 1.0", ""},
 
         // Arrhenius shift: E_over_R >= 0, T_ref > 0, exp(-E_over_R/T_ref) a normal double.
-        {kCarreauArrhenius, "E_over_R", "E_over_R = -1.0",
+        {kCarreau, "E_over_R", "E_over_R = -1.0",
          "m.toml:11: key \"shift.E_over_R\": -1 is out of its physical range 0 <= E_over_R"},
-        {kCarreauArrhenius, "E_over_R", "E_over_R = 0.0", ""},
+        {kCarreau, "E_over_R", "E_over_R = 0.0", ""},
         // E/R / Tref = 2028, far beyond 708.4.
-        {kCarreauArrhenius, "E_over_R", "E_over_R = 1.0e6",
+        {kCarreau, "E_over_R", "E_over_R = 1.0e6",
          "m.toml:11: key \"shift.E_over_R\": the shift factor's limit at high temperatures, "
          "exp(-E_over_R/T_ref) = 0, underflows a double: the value is too small to compute the "
          "law with"},
-        {kCarreauArrhenius, "T_ref", "T_ref = 0.0",
+        {kCarreau, "T_ref", "T_ref = 0.0",
          "m.toml:12: key \"shift.T_ref\": 0 is out of its physical range 0 < T_ref"},
 
         // Power law: K > 0, 0 < n <= 1, shear_rate_cutoff > 0 with a square that is a
@@ -233,7 +208,7 @@ TEST(MaterialRanges, EveryParameterHasARefusal) {
     const std::vector<std::pair<const char*, std::vector<std::string>>> keys{
         {kSutterby, {"eta0", "A", "B", "AA", "BB"}},
         {kCross, {"n", "tau_star", "D1", "D2", "D3", "A1", "A2"}},
-        {kCarreauArrhenius, {"eta0", "eta_inf", "lambda", "a", "n", "E_over_R", "T_ref"}},
+        {kCarreau, {"eta0", "eta_inf", "lambda", "a", "n", "E_over_R", "T_ref"}},
         {kPowerWlf, {"K", "n", "shear_rate_cutoff", "C1", "C2", "T_ref"}},
     };
     for (const auto& [base, names] : keys) {
