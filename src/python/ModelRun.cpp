@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/AccurateRun.h"
+#include "app/MaterialFieldChecks.h"
 #include "app/RunCommand.h"
 #include "design/DesignQuantities.h"
 #include "files/OutputFile.h"
@@ -26,6 +27,11 @@ void ReadInputs(const InputTexts& texts, char separator, ModelRun& run) {
         throw InputRejected(std::string(InputNotCorrectMessage));
     }
     if (const std::optional<std::string> message = CheckRunParameters(run.Inputs)) {
+        throw InputRejected(*message);
+    }
+    // The window fixes its material fields; keywords can hold any value.
+    if (const std::optional<std::string> message = CheckMaterialFields(
+            run.Inputs, {"eta0", "sutterby_a", "sutterby_b", "shift_aa", "shift_bb"})) {
         throw InputRejected(*message);
     }
     run.Separator = separator;

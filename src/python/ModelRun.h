@@ -82,7 +82,9 @@ struct ModelRun {
 
 //! Converts and checks `texts` with `separator` and marches the standard solution. Throws
 //! InputRejected with the window's message ("Input value is not correct!" or the message of
-//! the first failing check) and ComputationError, naming the station, when the march fails.
+//! the first failing check), or, once the window's checks pass, with the message of a
+//! material field outside its physical range, naming its keyword ("eta0 -1 is out of its
+//! physical range 0 < eta0"); ComputationError, naming the station, when the march fails.
 ModelRun RunModel(const InputTexts& texts, char separator = '.');
 
 //! Converts and checks `texts` as RunModel does and solves them with the accurate solution

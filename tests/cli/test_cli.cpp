@@ -27,11 +27,13 @@ class CliTest : public ::testing::Test {
     test::ScratchDir dir_;
 };
 
+// The default grid's energy balance closes to about a quarter of the heat (see the README's
+// energy balance): the one warning of the defaults.
 TEST_F(CliTest, DefaultsFinishAndExitWith0) {
     const Outcome o = RunCli({}, dir_.Path());
     EXPECT_EQ(o.status, 0);
     EXPECT_EQ(o.out, Finished);
-    EXPECT_EQ(o.err, "");
+    EXPECT_TRUE(test::OnlyClosureWarning(o.err)) << o.err;
     EXPECT_EQ(FilesIn(dir_.Path()), std::vector<std::string>{"result.txt"});
     // 19 summary lines, 51 stations, 2 empty, 3 headings, 21 nodes, 2 empty, 1 average.
     EXPECT_EQ(ResultLines().size(), 99u);
@@ -50,7 +52,8 @@ TEST_F(CliTest, ATemperatureFarBeyondTheMeltsIsWarnedOfButWritten) {
         // Heating of 1e18 gf.s/cm2 overruns the range at the first station after the inlet.
         {{"--eta0", "1e18"},
          "vellmar-run: warning: the temperature leaves -273.15 to 1300 degC at z = 0.2 cm, "},
-        // Four times the default viscosity heats the melt by a few degrees more: no warning.
+        // Four times the default viscosity heats the melt by a few degrees more: no such
+        // warning (the default grid's closure warning only).
         {{"--eta0", "5.88"}, ""},
     };
     for (const Case& c : cases) {
@@ -60,7 +63,7 @@ TEST_F(CliTest, ATemperatureFarBeyondTheMeltsIsWarnedOfButWritten) {
         EXPECT_EQ(o.out, Finished);
         EXPECT_EQ(o.err.substr(0, c.err.size()), c.err);
         if (c.err.empty()) {
-            EXPECT_EQ(o.err, "");
+            EXPECT_TRUE(test::OnlyClosureWarning(o.err)) << o.err;
         } else {
             EXPECT_NE(o.err.find("is outside the model"), std::string::npos) << o.err;
         }
@@ -122,7 +125,7 @@ TEST_F(CliTest, FailuresExitWithTheirStatusAndTheWindowsMessage) {
          "cannot be written here)\n",
          false,
          0},
-        {{"--sutterby-b", "0"}, 3, "", true, 0},
+        {{"--shift-bb", "709"}, 3, "", true, 0},
         {{"--bogus"}, 64, "vellmar-run: unknown option '--bogus'\nUsage: vellmar-run ", true, 0},
         {{"--flow-rate"}, 64, "vellmar-run: option '--flow-rate' needs a value\nUsage: ", true, 0},
     };
