@@ -39,7 +39,7 @@ void ReadInputs(const InputTexts& texts, char separator, ModelRun& run) {
 
 }  // namespace
 
-ModelRun RunModel(const InputTexts& texts, char separator) {
+ModelRun RunModel(const InputTexts& texts, char separator, const MaterialRanges& ranges) {
     ModelRun run;
     ReadInputs(texts, separator, run);
 
@@ -48,11 +48,15 @@ ModelRun RunModel(const InputTexts& texts, char separator) {
     const auto records = std::make_unique_for_overwrite<StationRecords>();
     SimulateFlow(run.Inputs, *records);
     run.Output = FullSolution(*records, run.Inputs);
+    const RunParameters& p = run.Inputs;
+    run.Warnings = CollectRunWarnings(
+        p, *records, run.Output, SutterbyLaw(p.Eta0, p.SutterbyA, p.SutterbyB, p.ShiftAA, p.ShiftBB),
+        SolutionKind::Standard, ranges, {});
     return run;
 }
 
 ModelRun RunAccurateModel(const InputTexts& texts, char separator, const AccurateOptions& options,
-                          const ViscosityLaw* law) {
+                          const ViscosityLaw* law, const MaterialRanges& ranges) {
     ModelRun run;
     ReadInputs(texts, separator, run);
     // Without a law of its own, the run command's own solution object, so that the law of
@@ -70,6 +74,11 @@ ModelRun RunAccurateModel(const InputTexts& texts, char separator, const Accurat
     }
     const AccurateResult& result = *solved;
     run.Output = FullSolution(result.records, run.Inputs);
+    const RunParameters& p = run.Inputs;
+    const SutterbyLaw fieldLaw(p.Eta0, p.SutterbyA, p.SutterbyB, p.ShiftAA, p.ShiftBB);
+    run.Warnings = CollectRunWarnings(p, result.records, result.full,
+                                      law != nullptr ? *law : fieldLaw, SolutionKind::Accurate,
+                                      ranges, result.warnings);
     run.Solution = AccurateSolutionName;
     run.FieldLaw = law == nullptr;
     run.Full = std::make_shared<const FlowSolution>(result.full);
@@ -178,6 +187,7 @@ JsonValue ModelRunSummary(const ModelRun& run) {
     AddLawSummary(summary, law);
     AddDesignSummary(summary, ComputeDesignQuantities(run.Full ? *run.Full : run.Output, p, law),
                      *records);
+    AddWarningsSummary(summary, run.Warnings);
     summary.At("inputs").Set("output", JsonValue());
     return summary;
 }
