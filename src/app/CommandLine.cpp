@@ -101,8 +101,8 @@ class StreamRunUi final : public RunUi {
         err_ << detail << '\n';
     }
     std::optional<std::string> CheckInputs(const RunParameters& params) override {
-        return CheckMaterialFields(params, {"--eta0", "--sutterby-a", "--sutterby-b",
-                                            "--shift-aa", "--shift-bb"});
+        return CheckMaterialFields(
+            params, {"--eta0", "--sutterby-a", "--sutterby-b", "--shift-aa", "--shift-bb"});
     }
 
   private:

@@ -12,8 +12,7 @@ std::optional<std::string> CheckMaterialFields(const RunParameters& params,
         const SutterbyParameterLimits& parameter = SutterbyLimits()[k];
         if (!Within(values[k], parameter.limits)) {
             return std::string(names[k]) + " " + ShortestNumberText(values[k]) +
-                   " is out of its physical range " +
-                   LimitsText(parameter.key, parameter.limits);
+                   " is out of its physical range " + LimitsText(parameter.key, parameter.limits);
         }
     }
     return std::nullopt;

@@ -55,8 +55,8 @@ std::vector<std::string> MaterialRangeWarnings(const FlowSolution& solution,
     if (nodes == 0 || stations == 0) {
         return warnings;
     }
-    const std::string file = ranges.file.empty() ? std::string("the material")
-                                                 : "the material file " + ranges.file;
+    const std::string file =
+        ranges.file.empty() ? std::string("the material") : "the material file " + ranges.file;
     if (const std::optional<ValueRange>& range = ranges.temperature) {
         std::size_t coldest = 0;  // index into Temp
         std::size_t hottest = 0;
@@ -129,9 +129,9 @@ std::optional<std::string> EnergyBalanceWarning(const DesignQuantities& design,
 }
 
 std::vector<std::string> CollectRunWarnings(const RunParameters& params,
-                                            const StationRecords& records,
-                                            const FlowSolution& full, const ViscosityLaw& law,
-                                            SolutionKind kind, const MaterialRanges& ranges,
+                                            const StationRecords& records, const FlowSolution& full,
+                                            const ViscosityLaw& law, SolutionKind kind,
+                                            const MaterialRanges& ranges,
                                             std::span<const std::string> solverWarnings) {
     std::vector<std::string> warnings(solverWarnings.begin(), solverWarnings.end());
     const auto append = [&warnings](const std::vector<std::string>& more) {

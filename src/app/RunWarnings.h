@@ -75,9 +75,9 @@ std::optional<std::string> EnergyBalanceWarning(const DesignQuantities& design,
 //! own for the standard march), `law` its fluid. A number that cannot be computed (an
 //! arithmetic fault in the design quantities) gives no warning rather than an error.
 std::vector<std::string> CollectRunWarnings(const RunParameters& params,
-                                            const StationRecords& records,
-                                            const FlowSolution& full, const ViscosityLaw& law,
-                                            SolutionKind kind, const MaterialRanges& ranges,
+                                            const StationRecords& records, const FlowSolution& full,
+                                            const ViscosityLaw& law, SolutionKind kind,
+                                            const MaterialRanges& ranges,
                                             std::span<const std::string> solverWarnings);
 
 }  // namespace vellmar

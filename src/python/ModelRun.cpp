@@ -49,9 +49,10 @@ ModelRun RunModel(const InputTexts& texts, char separator, const MaterialRanges&
     SimulateFlow(run.Inputs, *records);
     run.Output = FullSolution(*records, run.Inputs);
     const RunParameters& p = run.Inputs;
-    run.Warnings = CollectRunWarnings(
-        p, *records, run.Output, SutterbyLaw(p.Eta0, p.SutterbyA, p.SutterbyB, p.ShiftAA, p.ShiftBB),
-        SolutionKind::Standard, ranges, {});
+    run.Warnings =
+        CollectRunWarnings(p, *records, run.Output,
+                           SutterbyLaw(p.Eta0, p.SutterbyA, p.SutterbyB, p.ShiftAA, p.ShiftBB),
+                           SolutionKind::Standard, ranges, {});
     return run;
 }
 
@@ -76,9 +77,9 @@ ModelRun RunAccurateModel(const InputTexts& texts, char separator, const Accurat
     run.Output = FullSolution(result.records, run.Inputs);
     const RunParameters& p = run.Inputs;
     const SutterbyLaw fieldLaw(p.Eta0, p.SutterbyA, p.SutterbyB, p.ShiftAA, p.ShiftBB);
-    run.Warnings = CollectRunWarnings(p, result.records, result.full,
-                                      law != nullptr ? *law : fieldLaw, SolutionKind::Accurate,
-                                      ranges, result.warnings);
+    run.Warnings =
+        CollectRunWarnings(p, result.records, result.full, law != nullptr ? *law : fieldLaw,
+                           SolutionKind::Accurate, ranges, result.warnings);
     run.Solution = AccurateSolutionName;
     run.FieldLaw = law == nullptr;
     run.Full = std::make_shared<const FlowSolution>(result.full);

@@ -90,8 +90,7 @@ struct ModelRun {
 //! material field outside its physical range, naming its keyword ("eta0 -1 is out of its
 //! physical range 0 < eta0"); ComputationError, naming the station, when the march fails.
 //! `ranges` are those of the material whose law the five fields hold, for the warnings.
-ModelRun RunModel(const InputTexts& texts, char separator = '.',
-                  const MaterialRanges& ranges = {});
+ModelRun RunModel(const InputTexts& texts, char separator = '.', const MaterialRanges& ranges = {});
 
 //! Converts and checks `texts` as RunModel does and solves them with the accurate solution
 //! of the Sutterby law of the five material fields, as vellmar-run --accurate does; the

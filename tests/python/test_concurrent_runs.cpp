@@ -214,8 +214,9 @@ TEST(ConcurrentRuns, TheCaseRunnerRunsAccurateCasesAndMaterialLawsOnEveryThread)
     melt[F::Edit14] = "230";
     melt[F::Edit15] = "240";
     const std::vector<CaseInputs> cases = {
-        {small, loose, nullptr, {}}, {melt, loose, law, {}},        {hot, loose, nullptr, {}},
-        {melt, loose, law, {}},      {melt, std::nullopt, law, {}}, {small, std::nullopt, nullptr, {}},
+        {small, loose, nullptr, {}},   {melt, loose, law, {}},
+        {hot, loose, nullptr, {}},     {melt, loose, law, {}},
+        {melt, std::nullopt, law, {}}, {small, std::nullopt, nullptr, {}},
     };
     CaseRunnerOptions options;
     options.threads = 2;
