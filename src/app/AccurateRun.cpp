@@ -33,7 +33,14 @@ JsonValue AccurateRun::Summary(const RunParameters& params) const {
                            law_ ? MaterialInputs::LeftOut : MaterialInputs::Written);
     AddLawSummary(summary, *RunLaw(params));
     AddDesignSummary(summary, Design(params), result.records);
+    AddWarningsSummary(summary, Warnings(params));
     return summary;
+}
+
+std::vector<std::string> AccurateRun::Warnings(const RunParameters& params) const {
+    const AccurateResult& result = Result();
+    return CollectRunWarnings(params, result.records, result.full, *RunLaw(params),
+                              SolutionKind::Accurate, ranges_, result.warnings);
 }
 
 std::unique_ptr<ViscosityLaw> AccurateRun::RunLaw(const RunParameters& params) const {

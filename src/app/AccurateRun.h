@@ -32,6 +32,11 @@ class AccurateRun final : public RunSolution {
     //! The summary with the tolerance and the outlet's error estimates; with a law of its
     //! own, without the five material fields' inputs, which did not produce the run.
     JsonValue Summary(const RunParameters& params) const override;
+    //! The solver's warnings, then the model's (see app/RunWarnings.h); throws
+    //! VellmarError before the first Solve.
+    std::vector<std::string> Warnings(const RunParameters& params) const override;
+    //! The ranges the material file of the run's law states, for the warnings.
+    void SetMaterialRanges(MaterialRanges ranges) { ranges_ = std::move(ranges); }
 
     //! The last Solve's result; throws VellmarError before the first.
     const AccurateResult& Result() const;
@@ -43,6 +48,7 @@ class AccurateRun final : public RunSolution {
     AccurateOptions options_;
     std::unique_ptr<ViscosityLaw> law_;
     std::unique_ptr<AccurateResult> result_;  // records of about 1.6 MB: on the heap
+    MaterialRanges ranges_;
 };
 
 }  // namespace vellmar

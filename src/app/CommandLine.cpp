@@ -14,6 +14,7 @@
 #include "app/AccurateRun.h"
 #include "app/Convert.h"
 #include "app/DesignReportSolution.h"
+#include "app/MaterialFieldChecks.h"
 #include "app/ProgressReport.h"
 #include "app/RunCommand.h"
 #include "app/RunWarnings.h"
@@ -98,6 +99,10 @@ class StreamRunUi final : public RunUi {
     void ExplainFileFailure(const std::string& detail) override {
         ClearProgress();
         err_ << detail << '\n';
+    }
+    std::optional<std::string> CheckInputs(const RunParameters& params) override {
+        return CheckMaterialFields(
+            params, {"--eta0", "--sutterby-a", "--sutterby-b", "--shift-aa", "--shift-bb"});
     }
 
   private:
@@ -393,6 +398,7 @@ int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, st
 
     InputTexts texts = command.texts;
     std::unique_ptr<ViscosityLaw> materialLaw;
+    MaterialRanges materialRanges;  // where the material file states its law valid
     if (command.material) {
         Material material;
         std::error_code ec;
@@ -406,6 +412,7 @@ int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, st
             err << MaterialMessage(e.what(), e.File(), e.Line()) << '\n';
             return ExitStatus::InputRejected;
         }
+        materialRanges = RangesOf(material);
         if (material.law->Name() == "sutterby") {
             // The five texts a user would type, so that the run, its checks and its file
             // are those of the same texts given as options.
@@ -443,10 +450,12 @@ int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, st
         }
         StreamRunUi ui(out, err, separator, progress ? &*progress : nullptr);
         StandardSolution standard;
+        standard.SetMaterialRanges(materialRanges);
         std::optional<AccurateRun> accurate;
         RunSolution* solution = &standard;
         if (command.accurate) {
             solution = &accurate.emplace(accurateOptions, std::move(materialLaw));
+            accurate->SetMaterialRanges(materialRanges);
         }
         std::optional<SummaryFileSolution> summary;
         if (command.summary) {
@@ -458,9 +467,7 @@ int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, st
         }
         switch (RunCommand(texts, params, ui, *solution, separator)) {
             case RunOutcome::Completed:
-                for (const std::string& warning :
-                     accurate ? accurate->Result().warnings
-                              : TemperatureWarnings(*standard.Records(), params)) {
+                for (const std::string& warning : solution->Warnings(params)) {
                     err << ProgramName << ": warning: " << warning << '\n';
                 }
                 if (report) {

@@ -29,6 +29,9 @@ class DesignReportSolution final : public RunSolution {
         return inner_.Design(params);
     }
     JsonValue Summary(const RunParameters& params) const override { return inner_.Summary(params); }
+    std::vector<std::string> Warnings(const RunParameters& params) const override {
+        return inner_.Warnings(params);
+    }
 
     //! The report of the last Solve (DesignReport), empty before the first.
     const std::string& Report() const { return report_; }

@@ -10,6 +10,10 @@ void RunUi::ExplainUnreadableField(InputField, const std::string&) {}
 
 void RunUi::ExplainFileFailure(const std::string&) {}
 
+std::optional<std::string> RunUi::CheckInputs(const RunParameters&) {
+    return std::nullopt;
+}
+
 RunOutcome RunCommand(const InputTexts& texts, RunParameters& params, RunUi& ui, char separator) {
     StandardSolution standard;
     return RunCommand(texts, params, ui, standard, separator);
@@ -25,6 +29,10 @@ RunOutcome RunCommand(const InputTexts& texts, RunParameters& params, RunUi& ui,
         return RunOutcome::InputRejected;
     }
     if (const std::optional<std::string> message = CheckRunParameters(params)) {
+        ui.ShowMessage(*message);
+        return RunOutcome::InputRejected;
+    }
+    if (const std::optional<std::string> message = ui.CheckInputs(params)) {
         ui.ShowMessage(*message);
         return RunOutcome::InputRejected;
     }

@@ -3,6 +3,7 @@
 // Written once here; the window and the command-line runner supply what happens around it
 // through RunUi.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,10 @@ class RunUi {
     //! the system's reason ("r.txt: cannot be written (Permission denied)"). The window
     //! shows nothing more.
     virtual void ExplainFileFailure(const std::string& detail);
+    //! Once the window's checks have passed: a check of the front end's own, whose message
+    //! is shown and ends the run as a refused input, before any file is touched. The
+    //! window has none: its material fields are fixed, and a terminal checks them.
+    virtual std::optional<std::string> CheckInputs(const RunParameters& params);
 };
 
 //! The messages of the two result-file failures.

@@ -18,6 +18,10 @@ std::optional<std::string> RunSolution::Finish(const RunParameters&) {
 
 void RunSolution::Commit() {}
 
+std::vector<std::string> RunSolution::Warnings(const RunParameters&) const {
+    return {};
+}
+
 const StationRecords& StandardSolution::Solve(const RunParameters& params) {
     if (!records_) {
         // The march writes every entry the writers read: no need to clear 1.6 MB.
@@ -51,7 +55,16 @@ JsonValue StandardSolution::Summary(const RunParameters& params) const {
     JsonValue summary = StandardRunSummary(params, *records_);
     AddLawSummary(summary, MaterialFieldsLaw(params));
     AddDesignSummary(summary, Design(params), *records_);
+    AddWarningsSummary(summary, Warnings(params));
     return summary;
+}
+
+std::vector<std::string> StandardSolution::Warnings(const RunParameters& params) const {
+    if (!records_) {
+        throw VellmarError("Warnings of a standard run that has not been solved");
+    }
+    return CollectRunWarnings(params, *records_, FullSolution(*records_, params),
+                              MaterialFieldsLaw(params), SolutionKind::Standard, ranges_, {});
 }
 
 }  // namespace vellmar

@@ -6,7 +6,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/RunWarnings.h"
 #include "design/DesignQuantities.h"
 #include "laws/ViscosityLaw.h"
 #include "report/JsonWriter.h"
@@ -42,8 +44,11 @@ class RunSolution {
     //! computed, VellmarError before the first Solve.
     virtual DesignQuantities Design(const RunParameters& params) const = 0;
     //! The JSON summary of the last Solve (see report/RunSummary.h): the solution's keys,
-    //! then "law", "stations" at the output stations and "design". Throws as Design does.
+    //! then "law", "stations" at the output stations, "design" and "warnings". Throws as
+    //! Design does.
     virtual JsonValue Summary(const RunParameters& params) const = 0;
+    //! The warnings of the last Solve (see app/RunWarnings.h); none by default.
+    virtual std::vector<std::string> Warnings(const RunParameters& params) const;
 };
 
 //! The standard march, SimulateFlow: the window's solution and the command line's default.
@@ -54,11 +59,16 @@ class StandardSolution final : public RunSolution {
     //! material fields.
     DesignQuantities Design(const RunParameters& params) const override;
     JsonValue Summary(const RunParameters& params) const override;
+    //! Throws VellmarError before the first Solve.
+    std::vector<std::string> Warnings(const RunParameters& params) const override;
     //! The records of the last Solve, nullptr before the first.
     const StationRecords* Records() const { return records_.get(); }
+    //! The ranges the material file of the five fields' texts states, for the warnings.
+    void SetMaterialRanges(MaterialRanges ranges) { ranges_ = std::move(ranges); }
 
   private:
     std::unique_ptr<StationRecords> records_;  // about 1.6 MB: on the heap
+    MaterialRanges ranges_;
 };
 
 }  // namespace vellmar

@@ -34,6 +34,9 @@ class SummaryFileSolution final : public RunSolution {
         return inner_.Design(params);
     }
     JsonValue Summary(const RunParameters& params) const override { return inner_.Summary(params); }
+    std::vector<std::string> Warnings(const RunParameters& params) const override {
+        return inner_.Warnings(params);
+    }
 
   private:
     RunSolution& inner_;

@@ -16,6 +16,7 @@
 #include "files/OutputFile.h"
 #include "laws/CarreauYasudaLaw.h"
 #include "laws/CrossWlfLaw.h"
+#include "laws/ParameterLimits.h"
 #include "laws/PowerLaw.h"
 #include "laws/SutterbyLaw.h"
 #include "laws/Units.h"
@@ -78,27 +79,11 @@ bool Representable(double value) {
     return std::isfinite(value) && (value == 0.0 || std::fabs(value) >= DBL_MIN);
 }
 
-//! ln of the smallest positive normal double: exp(x) for x below it is subnormal or 0.
-const double kLogSmallest = std::log(DBL_MIN);  // about -708.40
-
-// The physical range of a parameter: low < x (or ≤) and x < high (or ≤).
-struct Limits {
-    double low = -kInf;
-    bool lowIncluded = false;
-    double high = kInf;
-    bool highIncluded = false;
-};
-
-constexpr Limits kPositive{0.0, false, kInf, false};
-constexpr Limits kNonNegative{0.0, true, kInf, false};
-constexpr Limits kIndex{0.0, true, 1.0, true};           // 0 ≤ n ≤ 1: thinning or Newtonian
-constexpr Limits kPositiveIndex{0.0, false, 1.0, true};  // 0 < n ≤ 1
-constexpr Limits kSutterbyExponent{0.0, true, 1.0, false};
-//! An exponent x whose exp(x) is a normal double: ln(DBL_MIN) <= x <= ln(DBL_MAX).
-const Limits kExponent{kLogSmallest, true, std::log(DBL_MAX), true};
-//! A WLF constant c whose exp(-c), the shift factor's limit at high temperatures, is a
-//! normal double.
-const Limits kWlfConstant{0.0, true, -kLogSmallest, true};
+using limits::kIndex;
+using limits::kNonNegative;
+using limits::kPositive;
+using limits::kPositiveIndex;
+const Limits kWlfConstant = limits::WlfConstant();
 
 struct ParameterSpec {
     const char* key;
@@ -112,15 +97,20 @@ struct LawSpec {
     enum class ShiftTable { None, Required, Optional } shift;
 };
 
+//! The Sutterby law's parameters with the ranges every reader of them shares.
+std::vector<ParameterSpec> SutterbyParameters() {
+    const Quantity quantities[] = {Quantity::Viscosity, Quantity::Plain, Quantity::Plain,
+                                   Quantity::Plain, Quantity::Plain};
+    std::vector<ParameterSpec> parameters;
+    for (std::size_t k = 0; k < SutterbyLimits().size(); ++k) {
+        parameters.push_back({SutterbyLimits()[k].key, quantities[k], SutterbyLimits()[k].limits});
+    }
+    return parameters;
+}
+
 const std::vector<LawSpec>& LawSpecs() {
     static const std::vector<LawSpec> specs{
-        {"sutterby",
-         {{"eta0", Quantity::Viscosity, kPositive},
-          {"A", Quantity::Plain, kSutterbyExponent},
-          {"B", Quantity::Plain, kPositive},
-          {"AA", Quantity::Plain, kNonNegative},
-          {"BB", Quantity::Plain, kExponent}},
-         LawSpec::ShiftTable::None},
+        {"sutterby", SutterbyParameters(), LawSpec::ShiftTable::None},
         {"cross-wlf",
          {{"n", Quantity::Plain, kIndex},
           {"tau_star", Quantity::Stress, kPositive},
@@ -155,27 +145,7 @@ std::string LawNames() {
 }
 
 std::string NumberText(double value) {
-    char text[40];
-    const auto written = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, written.ptr);
-}
-
-std::string LimitsText(const std::string& key, const Limits& limits) {
-    std::string text;
-    if (limits.low > -kInf) {
-        text += NumberText(limits.low) + (limits.lowIncluded ? " <= " : " < ");
-    }
-    text += key;
-    if (limits.high < kInf) {
-        text += (limits.highIncluded ? " <= " : " < ") + NumberText(limits.high);
-    }
-    return text;
-}
-
-bool Within(double value, const Limits& limits) {
-    const bool aboveLow = limits.lowIncluded ? value >= limits.low : value > limits.low;
-    const bool belowHigh = limits.highIncluded ? value <= limits.high : value < limits.high;
-    return aboveLow && belowHigh;
+    return ShortestNumberText(value);
 }
 
 int LineOf(const toml::node& node) {

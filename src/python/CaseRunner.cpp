@@ -25,13 +25,13 @@ ModelRun RunCase(const CaseInputs& inputs, char separator, const std::atomic<boo
         options.progress = [&stop](const AccurateProgress&) {
             return !stop.load(std::memory_order_relaxed);
         };
-        return RunAccurateModel(inputs.texts, separator, options, inputs.law.get());
+        return RunAccurateModel(inputs.texts, separator, options, inputs.law.get(), inputs.ranges);
     }
     if (inputs.law) {
         throw VellmarError("the " + inputs.law->Name() +
                            " law of a material runs only with the accurate solution");
     }
-    return RunModel(inputs.texts, separator);
+    return RunModel(inputs.texts, separator, inputs.ranges);
 }
 
 CaseOutcome RunOneCase(const CaseInputs& inputs, char separator, const std::atomic<bool>& stop) {
@@ -69,7 +69,7 @@ std::vector<CaseOutcome> RunCases(std::span<const InputTexts> cases, char separa
     std::vector<CaseInputs> standard;
     standard.reserve(cases.size());
     for (const InputTexts& texts : cases) {
-        standard.push_back({texts, std::nullopt, nullptr});
+        standard.push_back({texts, std::nullopt, nullptr, {}});
     }
     return RunCases(std::span<const CaseInputs>(standard), separator, options);
 }

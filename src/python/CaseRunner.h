@@ -12,6 +12,7 @@
 
 #include "accurate/AccurateSolution.h"
 #include "app/RunInputs.h"
+#include "app/RunWarnings.h"
 #include "laws/ViscosityLaw.h"
 #include "solver/RunParameters.h"
 
@@ -26,6 +27,8 @@ struct CaseInputs {
     //! law of the five material fields. Shared by the cases of one material: a law does
     //! not change once built, and the solver only reads it.
     std::shared_ptr<const ViscosityLaw> law;
+    //! The ranges the material states its law valid in, for the warnings; none without one.
+    MaterialRanges ranges;
 };
 
 struct CaseOutcome {

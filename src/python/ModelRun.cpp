@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/AccurateRun.h"
+#include "app/MaterialFieldChecks.h"
 #include "app/RunCommand.h"
 #include "design/DesignQuantities.h"
 #include "files/OutputFile.h"
@@ -28,12 +29,17 @@ void ReadInputs(const InputTexts& texts, char separator, ModelRun& run) {
     if (const std::optional<std::string> message = CheckRunParameters(run.Inputs)) {
         throw InputRejected(*message);
     }
+    // The window fixes its material fields; keywords can hold any value.
+    if (const std::optional<std::string> message = CheckMaterialFields(
+            run.Inputs, {"eta0", "sutterby_a", "sutterby_b", "shift_aa", "shift_bb"})) {
+        throw InputRejected(*message);
+    }
     run.Separator = separator;
 }
 
 }  // namespace
 
-ModelRun RunModel(const InputTexts& texts, char separator) {
+ModelRun RunModel(const InputTexts& texts, char separator, const MaterialRanges& ranges) {
     ModelRun run;
     ReadInputs(texts, separator, run);
 
@@ -42,11 +48,16 @@ ModelRun RunModel(const InputTexts& texts, char separator) {
     const auto records = std::make_unique_for_overwrite<StationRecords>();
     SimulateFlow(run.Inputs, *records);
     run.Output = FullSolution(*records, run.Inputs);
+    const RunParameters& p = run.Inputs;
+    run.Warnings =
+        CollectRunWarnings(p, *records, run.Output,
+                           SutterbyLaw(p.Eta0, p.SutterbyA, p.SutterbyB, p.ShiftAA, p.ShiftBB),
+                           SolutionKind::Standard, ranges, {});
     return run;
 }
 
 ModelRun RunAccurateModel(const InputTexts& texts, char separator, const AccurateOptions& options,
-                          const ViscosityLaw* law) {
+                          const ViscosityLaw* law, const MaterialRanges& ranges) {
     ModelRun run;
     ReadInputs(texts, separator, run);
     // Without a law of its own, the run command's own solution object, so that the law of
@@ -64,6 +75,11 @@ ModelRun RunAccurateModel(const InputTexts& texts, char separator, const Accurat
     }
     const AccurateResult& result = *solved;
     run.Output = FullSolution(result.records, run.Inputs);
+    const RunParameters& p = run.Inputs;
+    const SutterbyLaw fieldLaw(p.Eta0, p.SutterbyA, p.SutterbyB, p.ShiftAA, p.ShiftBB);
+    run.Warnings =
+        CollectRunWarnings(p, result.records, result.full, law != nullptr ? *law : fieldLaw,
+                           SolutionKind::Accurate, ranges, result.warnings);
     run.Solution = AccurateSolutionName;
     run.FieldLaw = law == nullptr;
     run.Full = std::make_shared<const FlowSolution>(result.full);
@@ -172,6 +188,7 @@ JsonValue ModelRunSummary(const ModelRun& run) {
     AddLawSummary(summary, law);
     AddDesignSummary(summary, ComputeDesignQuantities(run.Full ? *run.Full : run.Output, p, law),
                      *records);
+    AddWarningsSummary(summary, run.Warnings);
     summary.At("inputs").Set("output", JsonValue());
     return summary;
 }

@@ -16,6 +16,7 @@
 
 #include "accurate/AccurateSolution.h"
 #include "app/RunInputs.h"
+#include "app/RunWarnings.h"
 #include "kernels/Error.h"
 #include "report/JsonWriter.h"
 #include "solver/FlowSolution.h"
@@ -78,12 +79,18 @@ struct ModelRun {
     //! the fluid is the Sutterby law of the five material fields (and in a result of a
     //! material's law unpickled from an older version, which did not carry it).
     std::shared_ptr<const ViscosityLaw> MaterialLaw;
+    //! What the numbers say about the model's assumptions and the answer's accuracy (see
+    //! app/RunWarnings.h), as vellmar-run prints them.
+    std::vector<std::string> Warnings;
 };
 
 //! Converts and checks `texts` with `separator` and marches the standard solution. Throws
 //! InputRejected with the window's message ("Input value is not correct!" or the message of
-//! the first failing check) and ComputationError, naming the station, when the march fails.
-ModelRun RunModel(const InputTexts& texts, char separator = '.');
+//! the first failing check), or, once the window's checks pass, with the message of a
+//! material field outside its physical range, naming its keyword ("eta0 -1 is out of its
+//! physical range 0 < eta0"); ComputationError, naming the station, when the march fails.
+//! `ranges` are those of the material whose law the five fields hold, for the warnings.
+ModelRun RunModel(const InputTexts& texts, char separator = '.', const MaterialRanges& ranges = {});
 
 //! Converts and checks `texts` as RunModel does and solves them with the accurate solution
 //! of the Sutterby law of the five material fields, as vellmar-run --accurate does; the
@@ -92,7 +99,7 @@ ModelRun RunModel(const InputTexts& texts, char separator = '.');
 //! VellmarError for a tolerance out of range. With `law` (a material's), the fluid is that
 //! law instead; the five material fields are then still read and checked.
 ModelRun RunAccurateModel(const InputTexts& texts, char separator, const AccurateOptions& options,
-                          const ViscosityLaw* law = nullptr);
+                          const ViscosityLaw* law = nullptr, const MaterialRanges& ranges = {});
 
 //! Writes the result file of `run` to `path` (a relative path resolves against the current
 //! directory): the input summary and the tables, with the run's decimal separator. The file

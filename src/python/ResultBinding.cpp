@@ -30,6 +30,16 @@ namespace {
 
 constexpr int kStateVersion = 1;  // layout of a pickled Result
 
+py::object& RunWarningStorage() {
+    static py::object type;  // set once while the module is imported
+    return type;
+}
+
+//! vellmar.RunWarning, the category of the warnings vellmar.run issues.
+py::handle RunWarningType() {
+    return RunWarningStorage();
+}
+
 //! The shortest text of a double that reads back as the same value, whatever the locale.
 std::string ShortText(double value) {
     char buffer[32];
@@ -61,6 +71,11 @@ py::dict GetState(const ModelRun& run) {
     state["bulk_temperature"] = PackDoubles(out.BulkTemp);
     state["wall_shear_rate"] = PackDoubles(out.WallShearRate);
     state["field_law"] = run.FieldLaw;
+    py::list warnings;
+    for (const std::string& warning : run.Warnings) {
+        warnings.append(warning);
+    }
+    state["warnings"] = warnings;
     if (run.MaterialLaw) {
         // A material's own law travels with its result: the summary and the design
         // quantities need it. States of older versions lack the key.
@@ -105,6 +120,12 @@ ModelRun SetState(const py::dict& state) {
         SetInput(run.Inputs, keyword, inputs[keyword.name.c_str()]);
     }
     run.Inputs.SaveFileName = "result.txt";
+    // States of older versions did not keep the warnings.
+    if (state.contains("warnings")) {
+        for (const py::handle warning : state["warnings"].cast<py::list>()) {
+            run.Warnings.push_back(warning.cast<std::string>());
+        }
+    }
 
     FlowSolution& out = run.Output;
     out.Radius = UnpackDoubles(state["r"], "r");
@@ -339,9 +360,10 @@ py::object Run(std::span<const py::object> values, const py::object& material, b
     }
     try {
         py::gil_scoped_release release;
-        *run = inputs.accurate ? scripting::RunAccurateModel(inputs.texts, separator,
-                                                             *inputs.accurate, inputs.law.get())
-                               : scripting::RunModel(inputs.texts, separator);
+        *run = inputs.accurate
+                   ? scripting::RunAccurateModel(inputs.texts, separator, *inputs.accurate,
+                                                 inputs.law.get(), inputs.ranges)
+                   : scripting::RunModel(inputs.texts, separator, inputs.ranges);
     } catch (const RunCancelled&) {
         if (!interrupt.Raised()) {
             throw;
@@ -350,6 +372,16 @@ py::object Run(std::span<const py::object> values, const py::object& material, b
         interrupt.Raise("vellmar.run stopped the accurate solution at " +
                         std::to_string(static_cast<int>(100.0 * last.fraction)) +
                         " % of its refinement round " + std::to_string(last.round + 1));
+    }
+    // One Python warning a run, however many the run has: each is one line of it.
+    if (!run->Warnings.empty()) {
+        std::string text;
+        for (const std::string& warning : run->Warnings) {
+            text += (text.empty() ? "" : "\n") + warning;
+        }
+        if (PyErr_WarnEx(RunWarningType().ptr(), text.c_str(), 2) != 0) {
+            throw py::error_already_set();
+        }
     }
     return py::cast(std::move(run));
 }
@@ -406,6 +438,7 @@ scripting::CaseInputs PrepareRun(std::span<const py::object> values, const py::o
     } else {
         inputs.law = std::shared_ptr<const ViscosityLaw>(fluid->law->Clone());
     }
+    inputs.ranges = RangesOf(*fluid);
     return inputs;
 }
 
@@ -459,7 +492,15 @@ std::string RunDoc() {
         "    An input the window would refuse, with the window's message, for example\n"
         "    'Value of Flow Rate is not correct' or 'Input value is not correct!'; a\n"
         "    tolerance out of range or not a number, with vellmar-run's message; a\n"
-        "    tolerance without accurate=True; a non-Sutterby material without accurate=True.\n"
+        "    tolerance without accurate=True; a non-Sutterby material without accurate=True;\n"
+        "    a material field outside its physical range, naming the keyword, the value and\n"
+        "    the range ('eta0 -1 is out of its physical range 0 < eta0').\n"
+        "\n"
+        "Warns\n"
+        "-----\n"
+        "vellmar.RunWarning\n"
+        "    Once a run, when the numbers leave the model's assumptions or the answer is\n"
+        "    rough (Result.warnings lists each).\n"
         "vellmar.MaterialError\n"
         "    A material file that cannot be read (a ValueError naming file, line and key).\n"
         "TypeError\n"
@@ -474,6 +515,15 @@ std::string RunDoc() {
 }
 
 void BindResult(py::module_& module) {
+    RunWarningStorage() = py::reinterpret_steal<py::object>(
+        PyErr_NewExceptionWithDoc("vellmar.RunWarning",
+                                  "What vellmar.run warns of: the model's assumptions break "
+                                  "down or the answer is rough (see Result.warnings).",
+                                  PyExc_UserWarning, nullptr));
+    if (!RunWarningStorage()) {
+        throw py::error_already_set();
+    }
+    module.attr("RunWarning") = RunWarningStorage();
     py::class_<ModelRun>(module, "Result",
                          R"doc(The result of one run: every radial node at every axial station.
 
@@ -604,6 +654,22 @@ wall_shear_stress [gf/cm2], wall_shear_rate [1/s], max_temperature [degC],
 max_temperature_radius [cm], wall_heat_flux [cal/(cm2.s)], wall_heat, dissipation and
 dissipation_check [cal/s]. The fluid is the result's law (Result.law): the Sutterby law of
 the five fields or a material's own law. Raises vellmar.ComputationError naming the place.)doc")
+        .def_property_readonly(
+            "warnings",
+            [](const ModelRun& run) {
+                py::list warnings;
+                for (const std::string& warning : run.Warnings) {
+                    warnings.append(warning);
+                }
+                return warnings;
+            },
+            "What the numbers say about the model's assumptions and the answer's accuracy, as\n"
+            "vellmar-run prints them (a list of str, empty when there is nothing to say): a\n"
+            "Reynolds number above 1, a Peclet number below 100, temperatures or wall shear\n"
+            "rates beyond the ranges the material states, temperatures 1000 K beyond the wall's\n"
+            "and the inlet's, a standard solution's energy balance closing worse than 5 %, an\n"
+            "accurate solution's estimates above its tolerance. vellmar.run also issues them as\n"
+            "one vellmar.RunWarning; the summary lists them under \"warnings\".")
         .def("__repr__", &Repr)
         .def(py::pickle(&GetState, &SetState));
 

@@ -17,6 +17,10 @@ _Array = numpy.typing.NDArray[numpy.float64]
 class ComputationError(RuntimeError):
     """A floating-point fault or an iteration that did not converge; names the station."""
 
+class RunWarning(UserWarning):
+    """What vellmar.run warns of: the model's assumptions break down or the answer is rough
+    (see Result.warnings)."""
+
 class ResultFileError(ValueError):
     """Not a result file, or one cut short; names the file and the line."""
 
@@ -220,6 +224,10 @@ class Result:
     @property
     def solution(self) -> str:
         """Which solution produced the result: 'standard' or 'accurate'."""
+    @property
+    def warnings(self) -> list[str]:
+        """What the numbers say about the model's assumptions and the answer's accuracy, as
+        vellmar-run prints them; empty when there is nothing to say."""
     @property
     def decimal_separator(self) -> str:
         """The decimal separator the inputs were read with and write() writes with."""

@@ -168,6 +168,14 @@ JsonValue AccurateRunSummary(const RunParameters& params, const StationRecords& 
     return BuildSummary("accurate", params, records, &tolerance, &errors, material);
 }
 
+void AddWarningsSummary(JsonValue& summary, std::span<const std::string> warnings) {
+    JsonValue list = JsonValue::Array();
+    for (const std::string& warning : warnings) {
+        list.Append(warning);
+    }
+    summary.Set("warnings", std::move(list));
+}
+
 void AddLawSummary(JsonValue& summary, const ViscosityLaw& law) {
     JsonValue parameters = JsonValue::Object();
     JsonValue units = JsonValue::Object();

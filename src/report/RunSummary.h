@@ -10,7 +10,8 @@
 //                 "profile": [{"r", "temperature", "velocity"}, ...]},
 //      "law":      {"name", "parameters": {...}, "units": {...}},   AddLawSummary
 //      "stations": [{"z", "pressure_drop", ...}, ...],             AddDesignSummary
-//      "design":   {"max_temperature", ..., "nahme"}}              AddDesignSummary
+//      "design":   {"max_temperature", ..., "nahme"},              AddDesignSummary
+//      "warnings": ["...", ...]}                                    AddWarningsSummary
 //
 // The exit profile holds every output node, from the axis to the wall. Beside a quantity,
 // a key ending in "_error" holds an estimate of its distance from the exact solution of
@@ -21,6 +22,8 @@
 // own sections to it (and the units of its keys to "units") before it is written. Keys
 // are added, never renamed.
 
+#include <span>
+#include <string>
 #include <vector>
 
 #include "design/DesignQuantities.h"
@@ -77,6 +80,11 @@ void AddLawSummary(JsonValue& summary, const ViscosityLaw& law);
 //! VellmarError when the records hold no station or a station outside the design's tube.
 void AddDesignSummary(JsonValue& summary, const DesignQuantities& design,
                       const StationRecords& records);
+
+//! Adds "warnings" to `summary`: the run's warnings (see app/RunWarnings.h) as a list of
+//! strings, empty when there are none, so that a reader never needs to ask whether the key
+//! is there.
+void AddWarningsSummary(JsonValue& summary, std::span<const std::string> warnings);
 
 //! The radius of output node `node` (1 on the axis .. NumLayers + 1 on the wall) [cm]:
 //! equally spaced, the last exactly the tube's radius.

@@ -334,9 +334,11 @@ TEST_F(RunSolutionTest, TheStandardSummaryHoldsTheNumbersOfTheResultFile) {
 
     // The sections that follow: the law of the five fields, a station entry per row of the
     // station table, whose position, pressure drop and bulk temperature are the march's
-    // own (the last entry repeats the exit's), and the run's design quantities.
+    // own (the last entry repeats the exit's), the run's design quantities, and its
+    // warnings, appended behind everything that was there before.
     EXPECT_EQ(summary.Keys(), (std::vector<std::string>{"solution", "units", "inputs", "exit",
-                                                        "law", "stations", "design"}));
+                                                        "law", "stations", "design",
+                                                        "warnings"}));
     EXPECT_EQ(summary.At("law").At("name").AsString(), "sutterby");
     EXPECT_EQ(summary.At("law").At("parameters").At("BB").AsNumber(), -24.86);
     const JsonValue& stations = summary.At("stations");

@@ -8,10 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "TestSupport.h"
@@ -111,5 +113,32 @@ inline Outcome RunCli(const std::vector<std::string>& args, const std::filesyste
 }
 
 inline constexpr const char* Finished = "Calculation is successfully finished !\n";
+
+//! The start of the warning that the standard solution's energy balance closes worse than
+//! 5 %, which the default grid of 20 layers and 50 steps earns on most inputs.
+inline constexpr std::string_view ClosureWarning =
+    "vellmar-run: warning: the standard solution's energy balance closes only to ";
+
+//! The lines of standard error that are warnings, "vellmar-run: warning: ...".
+inline std::vector<std::string> WarningLines(const std::string& err) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < err.size()) {
+        const std::size_t end = std::min(err.find('\n', start), err.size());
+        const std::string line = err.substr(start, end - start);
+        if (line.rfind("vellmar-run: warning: ", 0) == 0) {
+            lines.push_back(line);
+        }
+        start = end + 1;
+    }
+    return lines;
+}
+
+//! Standard error that holds the closure warning and nothing else.
+inline bool OnlyClosureWarning(const std::string& err) {
+    const std::vector<std::string> warnings = WarningLines(err);
+    return warnings.size() == 1 && warnings[0].rfind(ClosureWarning, 0) == 0 &&
+           err == warnings[0] + "\n";
+}
 
 }  // namespace vellmar::test

@@ -124,7 +124,8 @@ inline bool IsMaterialInput(const std::string& key) {
 //! hold the five material fields.
 inline std::vector<std::string> SummaryPaths(
     int nodes, int stations, bool errors, bool brinkman = true,
-    const std::vector<std::string>& lawPaths = kSutterbyLawPaths, bool materialInputs = true) {
+    const std::vector<std::string>& lawPaths = kSutterbyLawPaths, bool materialInputs = true,
+    int warnings = 0) {
     std::vector<std::string> paths = {"solution"};
     for (const std::string& key : kInputKeys) {
         if (key != "layers" && key != "length_divisions" && key != "output") {
@@ -211,6 +212,10 @@ inline std::vector<std::string> SummaryPaths(
         if (brinkman || std::string(key) != "brinkman") {
             paths.push_back(std::string("design.") + key);
         }
+    }
+    // An empty list of warnings has no scalar to print.
+    for (int k = 0; k < warnings; ++k) {
+        paths.push_back("warnings[" + std::to_string(k) + "]");
     }
     return paths;
 }

@@ -27,11 +27,13 @@ class CliTest : public ::testing::Test {
     test::ScratchDir dir_;
 };
 
+// The default grid's energy balance closes to about a quarter of the heat (see the README's
+// energy balance): the one warning of the defaults.
 TEST_F(CliTest, DefaultsFinishAndExitWith0) {
     const Outcome o = RunCli({}, dir_.Path());
     EXPECT_EQ(o.status, 0);
     EXPECT_EQ(o.out, Finished);
-    EXPECT_EQ(o.err, "");
+    EXPECT_TRUE(test::OnlyClosureWarning(o.err)) << o.err;
     EXPECT_EQ(FilesIn(dir_.Path()), std::vector<std::string>{"result.txt"});
     // 19 summary lines, 51 stations, 2 empty, 3 headings, 21 nodes, 2 empty, 1 average.
     EXPECT_EQ(ResultLines().size(), 99u);
@@ -50,7 +52,8 @@ TEST_F(CliTest, ATemperatureFarBeyondTheMeltsIsWarnedOfButWritten) {
         // Heating of 1e18 gf.s/cm2 overruns the range at the first station after the inlet.
         {{"--eta0", "1e18"},
          "vellmar-run: warning: the temperature leaves -273.15 to 1300 degC at z = 0.2 cm, "},
-        // Four times the default viscosity heats the melt by a few degrees more: no warning.
+        // Four times the default viscosity heats the melt by a few degrees more: no such
+        // warning (the default grid's closure warning only).
         {{"--eta0", "5.88"}, ""},
     };
     for (const Case& c : cases) {
@@ -60,11 +63,78 @@ TEST_F(CliTest, ATemperatureFarBeyondTheMeltsIsWarnedOfButWritten) {
         EXPECT_EQ(o.out, Finished);
         EXPECT_EQ(o.err.substr(0, c.err.size()), c.err);
         if (c.err.empty()) {
-            EXPECT_EQ(o.err, "");
+            EXPECT_TRUE(test::OnlyClosureWarning(o.err)) << o.err;
         } else {
             EXPECT_NE(o.err.find("is outside the model"), std::string::npos) << o.err;
         }
         EXPECT_EQ(ResultLines().size(), 99u);
+    }
+}
+
+// The window fixes its five material fields; typed on the command line, a value outside
+// its physical range is refused with the option, the value and the range, exit 1, nothing
+// written. The window's own checks come first.
+TEST_F(CliTest, MaterialFieldsOutsideTheirRangeAreRefused) {
+    const std::string bb =
+        "-708.3964185322641 <= BB <= 709.782712893384";  // ln of DBL_MIN, DBL_MAX
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"--eta0", "-1"}, "--eta0 -1 is out of its physical range 0 < eta0\n"},
+        {{"--eta0", "0"}, "--eta0 0 is out of its physical range 0 < eta0\n"},
+        {{"--sutterby-a", "1"}, "--sutterby-a 1 is out of its physical range 0 <= A < 1\n"},
+        {{"--sutterby-a", "-0.01"}, "--sutterby-a -0.01 is out of its physical range 0 <= A < 1\n"},
+        {{"--sutterby-b", "0"}, "--sutterby-b 0 is out of its physical range 0 < B\n"},
+        {{"--shift-aa", "-1"}, "--shift-aa -1 is out of its physical range 0 <= AA\n"},
+        {{"--shift-bb", "710"}, "--shift-bb 710 is out of its physical range " + bb + "\n"},
+        {{"--shift-bb", "-709", "--accurate"},
+         "--shift-bb -709 is out of its physical range " + bb + "\n"},
+        {{"--eta0", "-1", "--flow-rate", "0"}, "Value of Flow Rate is not correct\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        const Outcome o = RunCli(c.args, dir_.Path());
+        EXPECT_EQ(o.status, 1);
+        EXPECT_EQ(o.out, "");
+        EXPECT_EQ(o.err, c.err);
+        EXPECT_TRUE(FilesIn(dir_.Path()).empty());
+    }
+    // Each range's closed end runs.
+    const Outcome ends =
+        RunCli({"--sutterby-a", "0", "--shift-aa", "0", "--layers", "2", "--length-divisions", "2"},
+               dir_.Path());
+    EXPECT_EQ(ends.status, 0) << ends.err;
+}
+
+// Cases built to cross one limit each, on the accurate solution (whose energy balance
+// closes): hand figures in the comments; the default accurate run warns of nothing.
+TEST_F(CliTest, RunsBeyondTheModelsAssumptionsAreWarnedOfAndFinish) {
+    const struct {
+        std::vector<std::string> args;
+        std::string start;  // of the one warning; empty: none
+    } cases[] = {
+        {{}, ""},
+        // Pe = u D rho c / k = (2.5 / (pi 0.2^2)) 0.4 * 1.2 * 0.48 / 0.1 = 45.8.
+        {{"--thermal-conductivity", "0.1"},
+         "vellmar-run: warning: the Peclet number is 45.8, below 100: "},
+        // Re = rho u D / (980.665 eta) = 1.2 * 19.89 * 0.4 / (980.665e-5) = 974 (Newtonian).
+        {{"--eta0", "1e-5", "--sutterby-a", "0", "--shift-aa", "0", "--shift-bb", "0"},
+         "vellmar-run: warning: the Reynolds number is 974, above 1: "},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--accurate", "--tolerance", "1e-3"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(args.back());
+        const Outcome o = RunCli(args, dir_.Path());
+        EXPECT_EQ(o.status, 0) << o.err;
+        EXPECT_EQ(o.out, Finished);
+        if (c.start.empty()) {
+            EXPECT_EQ(o.err, "");
+        } else {
+            EXPECT_EQ(test::WarningLines(o.err).size(), 1u) << o.err;
+            EXPECT_EQ(o.err.substr(0, c.start.size()), c.start);
+        }
     }
 }
 
@@ -122,7 +192,7 @@ TEST_F(CliTest, FailuresExitWithTheirStatusAndTheWindowsMessage) {
          "cannot be written here)\n",
          false,
          0},
-        {{"--sutterby-b", "0"}, 3, "", true, 0},
+        {{"--shift-bb", "709"}, 3, "", true, 0},
         {{"--bogus"}, 64, "vellmar-run: unknown option '--bogus'\nUsage: vellmar-run ", true, 0},
         {{"--flow-rate"}, 64, "vellmar-run: option '--flow-rate' needs a value\nUsage: ", true, 0},
     };

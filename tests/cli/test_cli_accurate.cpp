@@ -120,11 +120,11 @@ TEST_F(CliAccurateTest, FailuresExitAsTheStandardSolutionsDo) {
          false,
          false,
          false},
-        // A flow curve that turns back cannot be inverted: no result file, no summary.
+        // An exponent whose flow curve turns back is refused before anything is written.
         {{"--accurate", "--tolerance", "1e-3", "--sutterby-a", "5", "--summary", "a.json"},
-         3,
-         "The viscosity law's flow curve is not monotonic",
-         true,
+         1,
+         "--sutterby-a 5 is out of its physical range 0 <= A < 1\n",
+         false,
          false,
          false},
         {{"--accurate=1"},

@@ -76,8 +76,14 @@ TEST_F(CliDesignTest, NewtonianIsothermalFlowGivesHagenPoiseuillesAnswers) {
         ASSERT_EQ(o.status, 0) << o.err;
         const Flattened s = ReadSummary(dir_.File("s.json"));
         ASSERT_EQ(s.status, 0) << s.text;
-        // No Brinkman number with the wall at the inlet temperature.
-        EXPECT_EQ(s.paths, test::SummaryPaths(11, 6, solution.errors, false));
+        // No Brinkman number with the wall at the inlet temperature. A viscosity of 1e-8
+        // gf.s/cm2 makes Re = rho u D / (980.665 eta) = 1.2 * (2.5 / (pi 0.2^2)) * 0.4 /
+        // 9.80665e-6 = 9.74e5: the model's neglect of inertia is warned of, and so is the
+        // coarse standard grid's energy balance.
+        const int warnings = solution.errors ? 1 : 2;
+        EXPECT_EQ(s.paths, test::SummaryPaths(11, 6, solution.errors, false,
+                                              test::kSutterbyLawPaths, true, warnings));
+        EXPECT_EQ(s["warnings[0]"].substr(0, 33), "\"the Reynolds number is 9.74e+05,");
 
         for (int j = 0; j <= 5; ++j) {
             SCOPED_TRACE(j);
@@ -142,7 +148,13 @@ TEST_F(CliDesignTest, ReportPrintsTheDesignNumbersOfTheDefaultsWithTheirUnits) {
         args.insert(args.end(), solution.args.begin(), solution.args.end());
         const Outcome o = RunCli(args, dir_.Path());
         ASSERT_EQ(o.status, 0) << o.err;
-        EXPECT_EQ(o.err, "");
+        // The accurate solution meets its tolerance; the standard grid's balance does not
+        // close to 5 %.
+        if (solution.errors) {
+            EXPECT_EQ(o.err, "");
+        } else {
+            EXPECT_TRUE(test::OnlyClosureWarning(o.err)) << o.err;
+        }
         ASSERT_EQ(o.out.substr(0, std::string(Finished).size()), Finished);
         const Flattened s = ReadSummary(dir_.File("s.json"));
         ASSERT_EQ(s.status, 0) << s.text;
@@ -214,7 +226,7 @@ TEST_F(CliDesignTest, ReportAndSummaryLeaveTheResultFileByteForByteAsItWas) {
 }
 
 TEST_F(CliDesignTest, AReportOfARunThatFailsIsNotPrinted) {
-    const Outcome o = RunCli({"--report", "--sutterby-b", "0"}, dir_.Path());
+    const Outcome o = RunCli({"--report", "--shift-bb", "709"}, dir_.Path());
     EXPECT_EQ(o.status, 3);
     EXPECT_EQ(o.out, "");
     EXPECT_NE(o.err, "");

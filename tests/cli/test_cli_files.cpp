@@ -61,8 +61,8 @@ TEST_F(CliFilesTest, ARunThatDoesNotCompleteLeavesTheEarlierFilesAsTheyWere) {
          {"--output", "r.txt", "--summary", "nodir/r.json"},
          2,
          "Cannot create summary file \"nodir/r.json\": No such file or directory\n"},
-        {"a failed computation", {"--sutterby-b", "0"}, 3, ""},
-        {"a failed accurate computation", {"--accurate", "--sutterby-a", "1.5"}, 3, ""},
+        {"a failed computation", {"--shift-bb", "709"}, 3, ""},
+        {"a failed accurate computation", {"--accurate", "--sutterby-a", "0.999"}, 3, ""},
         {"a rejected field", {"--density", "x"}, 1, ""},
     };
     for (const Case& c : cases) {

@@ -72,7 +72,8 @@ TEST_F(CliMaterialTest, ASutterbyMaterialGivesTheFileOfItsFiveTextsTypedAsOption
         ASSERT_EQ(material.status, 0) << material.err;
         ASSERT_EQ(typed.status, 0) << typed.err;
         EXPECT_EQ(material.out, typed.out);
-        EXPECT_EQ(material.err, "");
+        // Neither file states a range: the warnings, if any, are those of the typed texts.
+        EXPECT_EQ(material.err, typed.err);
         EXPECT_EQ(Bytes(dir_, "result.txt"), Bytes(typed_, "result.txt"));
         EXPECT_EQ(Bytes(dir_, "s.json"), Bytes(typed_, "s.json"));
     }
@@ -113,7 +114,12 @@ TEST_F(CliMaterialTest, TheCrossWlfExampleRunsTheAccurateSolutionEndToEnd) {
                              dir_.Path());
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(o.out, Finished);
-    EXPECT_EQ(o.err, "");
+    // The default wall, 300 degC, is beyond the file's range of 473.15 to 553.15 K.
+    const std::vector<std::string> warnings = test::WarningLines(o.err);
+    ASSERT_EQ(warnings.size(), 1u) << o.err;
+    EXPECT_NE(warnings[0].find("above 280 degC, the top of the range 200 to 280 degC"),
+              std::string::npos)
+        << warnings[0];
 
     // SI parameters in the file's units: 1 Pa = 10 / 980.665 gf/cm2.
     const double pascal = 10.0 / 980.665;
@@ -146,7 +152,7 @@ TEST_F(CliMaterialTest, TheCrossWlfExampleRunsTheAccurateSolutionEndToEnd) {
             lawPaths.push_back("law." + std::string(part) + "." + name);
         }
     }
-    EXPECT_EQ(s.paths, test::SummaryPaths(5, 6, true, true, lawPaths, false));
+    EXPECT_EQ(s.paths, test::SummaryPaths(5, 6, true, true, lawPaths, false, 1));
     EXPECT_EQ(s["law.name"], "\"cross-wlf\"");
     EXPECT_EQ(s["law.units.D1"], "\"gf.s/cm2\"");
     EXPECT_EQ(s.Number("law.parameters.tau_star"), file.LawParameters[1].value);

@@ -63,11 +63,16 @@ TEST_F(CliSummaryTest, AStandardRunsSummaryReadsBackWithTheNumbersOfItsResultFil
         RunCli({"--layers", "4", "--length-divisions", "5", "--summary", "s.json"}, dir_.Path());
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(o.out, Finished);
-    EXPECT_EQ(o.err, "");
+    EXPECT_TRUE(test::OnlyClosureWarning(o.err)) << o.err;
 
     const Flattened summary = ReadSummary(dir_.File("s.json"));
     ASSERT_EQ(summary.status, 0) << summary.text;
-    EXPECT_EQ(summary.paths, SummaryPaths(5, 6, false));  // no "_error" key anywhere
+    // No "_error" key anywhere; the one warning the terminal was given, word for word.
+    EXPECT_EQ(summary.paths, SummaryPaths(5, 6, false, true, test::kSutterbyLawPaths, true, 1));
+    const std::string prefix = "vellmar-run: warning: ";
+    ASSERT_GT(o.err.size(), prefix.size() + 1);
+    EXPECT_EQ(summary["warnings[0]"],
+              "\"" + o.err.substr(prefix.size(), o.err.size() - prefix.size() - 1) + "\"");
     EXPECT_EQ(summary["solution"], "\"standard\"");
     EXPECT_EQ(summary["units.thermal_conductivity"], "\"cal/(cm.s.degC)\"");
     EXPECT_EQ(summary["units.pressure_drop"], "\"gf/cm2\"");
@@ -146,7 +151,7 @@ TEST_F(CliSummaryTest, FailuresExitWithTheirStatusAndAMessageNamingTheFile) {
          false,
          0,
          nullptr},
-        {{"--summary", "s.json", "--sutterby-b", "0"}, 3, "", true, 0, nullptr},
+        {{"--summary", "s.json", "--shift-bb", "709"}, 3, "", true, 0, nullptr},
         {{"--summary", "s.json", "--layers", "1"},
          1,
          "Value of No. of Layers is not correct\n",

@@ -33,8 +33,8 @@ InputTexts Texts(std::vector<std::pair<F, const char*>> changes) {
 
 const InputTexts kCaseA = Texts({{F::Edit4, "1.5"}, {F::Edit15, "320"}});
 const InputTexts kCaseB = Texts({{F::Edit5, "11"}, {F::Edit6, "80"}, {F::Edit2, "0.6"}});
-// B = 0: asinh(x)/x is 0/0 in the first viscosity of the march.
-const InputTexts kFault = Texts({{F::Edit9, "0"}});
+// exp(BB) near the largest double overflows in the first viscosity of the march.
+const InputTexts kFault = Texts({{F::Edit11, "709"}});
 
 void ExpectSameRun(const ModelRun& got, const ModelRun& expected) {
     EXPECT_EQ(got.Output.Z, expected.Output.Z);
@@ -122,7 +122,7 @@ TEST(ConcurrentRuns, AFaultOnOneThreadLeavesTheOtherThreadsRunAlone) {
     } catch (const ComputationError& e) {
         aloneMessage = e.what();
     }
-    ASSERT_EQ(aloneMessage, "Invalid floating-point operation at station 1");
+    ASSERT_EQ(aloneMessage, "Floating-point overflow at station 1");
     const ModelRun alone = RunModel(kCaseA);
 
     constexpr int kRepeats = 4;
@@ -164,7 +164,7 @@ TEST(ConcurrentRuns, TheCaseRunnerGivesEachCaseItsOwnOutcome) {
         EXPECT_EQ(outcomes[c].inputs.NumLayers, alone.Inputs.NumLayers);
     }
     EXPECT_EQ(outcomes[1].kind, Kind::ComputationFailed);
-    EXPECT_EQ(outcomes[1].message, "Invalid floating-point operation at station 1");
+    EXPECT_EQ(outcomes[1].message, "Floating-point overflow at station 1");
     EXPECT_EQ(outcomes[3].kind, Kind::InputRejected);
     EXPECT_EQ(outcomes[3].message, "Value of Flow Rate is not correct");
 }
@@ -214,8 +214,9 @@ TEST(ConcurrentRuns, TheCaseRunnerRunsAccurateCasesAndMaterialLawsOnEveryThread)
     melt[F::Edit14] = "230";
     melt[F::Edit15] = "240";
     const std::vector<CaseInputs> cases = {
-        {small, loose, nullptr}, {melt, loose, law},        {hot, loose, nullptr},
-        {melt, loose, law},      {melt, std::nullopt, law}, {small, std::nullopt, nullptr},
+        {small, loose, nullptr, {}},   {melt, loose, law, {}},
+        {hot, loose, nullptr, {}},     {melt, loose, law, {}},
+        {melt, std::nullopt, law, {}}, {small, std::nullopt, nullptr, {}},
     };
     CaseRunnerOptions options;
     options.threads = 2;

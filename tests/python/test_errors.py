@@ -42,9 +42,10 @@ def test_a_refused_input_raises_value_error_with_the_windows_message(inputs, mes
 @pytest.mark.parametrize("inputs", [
     {"layers": 2, "length_divisions": 1000},
     {"layers": 100, "length_divisions": 2},
-    # The material fields are never checked: zero and negative numbers pass.
-    {"sutterby_a": -0.2, "shift_aa": 0, "shift_bb": -1, "layers": 2, "length_divisions": 2},
-    {"eta0": -1.0, "layers": 2, "length_divisions": 2},
+    # The material fields' physical ranges, at their closed ends: a Newtonian fluid without
+    # a temperature shift, and an exp(BB) just above the smallest normal double.
+    {"sutterby_a": 0, "shift_aa": 0, "shift_bb": -708.39, "layers": 2, "length_divisions": 2},
+    {"sutterby_a": 0.999999, "eta0": 1e-300, "layers": 2, "length_divisions": 2},
 ])
 def test_the_limits_and_unchecked_fields_pass(inputs):
     assert vellmar.run(**inputs).temperature.shape == (

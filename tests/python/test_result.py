@@ -141,7 +141,9 @@ def test_inputs_are_the_converted_values_and_run_again_to_the_same_result():
 def test_summary_holds_the_outlet_numbers_at_full_precision():
     result = vellmar.run(layers=5, length_divisions=6)
     summary = result.summary()
-    assert list(summary) == ["solution", "units", "inputs", "exit", "law", "stations", "design"]
+    assert list(summary) == ["solution", "units", "inputs", "exit", "law", "stations", "design",
+                             "warnings"]
+    assert summary["warnings"] == result.warnings
     assert summary["solution"] == "standard"
     assert summary["inputs"] == result.inputs | {"output": None}
     exit = summary["exit"]

@@ -98,8 +98,8 @@ def test_a_refused_input_raises_the_message_vellmar_run_prints(inputs, message, 
 
 
 def test_a_fault_raises_the_computation_error_vellmar_run_prints(run_cli):
-    # B = 0 makes asinh(x)/x a 0/0 in the first viscosity of the march.
-    inputs = {"sutterby_b": 0}
+    # exp(BB) near the largest double overflows in the first viscosity of the march.
+    inputs = {"shift_bb": 709}
     cli = run_cli(inputs)
     assert cli.status == 3
     with pytest.raises(vellmar.ComputationError) as raised:

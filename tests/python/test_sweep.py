@@ -58,16 +58,16 @@ def test_a_failing_case_raises_its_error_with_a_note_naming_the_case():
     assert raised.value.__notes__ == [
         "in case 2 of 2 of the sweep: wall_temperature=300, flow_rate=0.0"]
     with pytest.raises(vellmar.ComputationError, match="at station 1") as raised:
-        vellmar.sweep(SMALL, sutterby_b=[0.0156, 0.0], threads=1, as_frame=False)
-    assert raised.value.__notes__ == ["in case 2 of 2 of the sweep: sutterby_b=0.0"]
+        vellmar.sweep(SMALL, shift_bb=[-24.86, 709.0], threads=1, as_frame=False)
+    assert raised.value.__notes__ == ["in case 2 of 2 of the sweep: shift_bb=709.0"]
 
 
 def test_errors_record_keeps_every_case_and_its_message():
-    rows = vellmar.sweep(SMALL, flow_rate=[0.0, 1.0], sutterby_b=[0.0, 0.0156],
+    rows = vellmar.sweep(SMALL, flow_rate=[0.0, 1.0], shift_bb=[709.0, -24.86],
                          errors="record", as_frame=False)
     assert [row["error"] for row in rows] == [
         "Value of Flow Rate is not correct", "Value of Flow Rate is not correct",
-        "Invalid floating-point operation at station 1", None]
+        "Floating-point overflow at station 1", None]
     assert rows[0]["pressure_drop"] is None and rows[2]["bulk_temperature"] is None
     assert rows[3]["pressure_drop"] == vellmar.run(**SMALL, flow_rate=1.0).pressure_drop[-1]
 

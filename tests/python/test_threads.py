@@ -12,7 +12,7 @@ from conftest import counts_while
 
 CASE_A = {"layers": 30, "length_divisions": 120, "flow_rate": 1.5, "wall_temperature": 320.0}
 CASE_B = {"layers": 11, "length_divisions": 300, "tube_diameter": 0.6, "initial_temperature": 250.0}
-FAULT = {"sutterby_b": 0, "layers": 30, "length_divisions": 120}  # 0/0 at station 1
+FAULT = {"shift_bb": 709, "layers": 30, "length_divisions": 120}  # overflow at station 1
 
 
 def arrays(result):
