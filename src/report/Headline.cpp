@@ -123,8 +123,11 @@ OutletNumbers RecordsOutlet(const StationRecords& records) {
 std::vector<HeadlineItem> OutletItems(const OutletNumbers& outlet) {
     return {
         {"Pressure drop", outlet.pressureDrop, Quantity::Pressure, outlet.pressureDropError, {}},
-        {"Exit bulk temperature", outlet.bulkTemperature, Quantity::Temperature,
-         outlet.bulkTemperatureError, {}},
+        {"Exit bulk temperature",
+         outlet.bulkTemperature,
+         Quantity::Temperature,
+         outlet.bulkTemperatureError,
+         {}},
     };
 }
 

@@ -27,7 +27,7 @@ struct HeadlinePlace {
 };
 
 struct HeadlineItem {
-    std::string label;  //!< plain ASCII, e.g. "Pressure drop"
+    std::string label;                        //!< plain ASCII, e.g. "Pressure drop"
     double value = 0.0;                       //!< in the internal unit of `kind`
     Quantity kind = Quantity::Dimensionless;  //!< what `value` is
     //! Error estimate, never smaller than the distance from the model's exact solution, in

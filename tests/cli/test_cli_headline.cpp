@@ -54,8 +54,7 @@ TEST_F(CliHeadlineTest, TheStandardHeadlineGivesTheNumbersOfTheRecomputedRuns) {
          {"Pressure drop              24080 gf/cm²", "Exit bulk temperature      290.87 ℃",
           "Largest melt temperature   301.53 ℃ at the wall, z = 10 cm", "", "", "", ""}},
     };
-    const std::regex form(
-        "Wall shear (rate|stress), (inlet|outlet) +[0-9]+\\.[0-9]+ (1/s|gf/cm²)");
+    const std::regex form("Wall shear (rate|stress), (inlet|outlet) +[0-9]+\\.[0-9]+ (1/s|gf/cm²)");
     const char* labels[] = {"Wall shear rate, inlet", "Wall shear rate, outlet",
                             "Wall shear stress, inlet", "Wall shear stress, outlet"};
     for (const Case& c : cases) {
@@ -116,7 +115,8 @@ TEST_F(CliHeadlineTest, TheAccurateHeadlineCarriesTheSummarysErrorBars) {
     };
     for (std::vector<std::string> args : runs) {
         SCOPED_TRACE(args.back());
-        args.insert(args.end(), {"--layers", "4", "--length-divisions", "5", "--summary", "s.json"});
+        args.insert(args.end(),
+                    {"--layers", "4", "--length-divisions", "5", "--summary", "s.json"});
         const Outcome o = RunCli(args, dir_.Path());
         ASSERT_EQ(o.status, 0) << o.err;
         const test::Flattened s = test::ReadSummary(dir_.File("s.json"));
@@ -137,8 +137,8 @@ TEST_F(CliHeadlineTest, TheAccurateHeadlineCarriesTheSummarysErrorBars) {
         for (const Bar& bar : bars) {
             SCOPED_TRACE(bar.label);
             std::smatch m;
-            const std::regex form(std::string(bar.label) +
-                                  " +(-?[0-9]+)(\\.[0-9]+)? ± ([0-9.]+) " + bar.unit);
+            const std::regex form(std::string(bar.label) + " +(-?[0-9]+)(\\.[0-9]+)? ± ([0-9.]+) " +
+                                  bar.unit);
             ASSERT_TRUE(std::regex_match(bar.line, m, form)) << bar.line;
             const std::string decimals = m[2];
             const std::string error = m[3];
@@ -160,9 +160,9 @@ TEST_F(CliHeadlineTest, TheAccurateHeadlineCarriesTheSummarysErrorBars) {
             // value within half a unit of its last digit.
             const double estimate = s.Number(std::string(bar.key) + "_error");
             const double shown = std::stod(error);
-            const double unit = std::pow(10.0, -static_cast<double>(
-                                                   point == std::string::npos ? 0
-                                                                              : error.size() - point - 1));
+            const double unit = std::pow(
+                10.0,
+                -static_cast<double>(point == std::string::npos ? 0 : error.size() - point - 1));
             EXPECT_GE(shown, estimate);
             EXPECT_LT(shown - estimate, unit);
             const double value = std::stod(std::string(m[1]) + decimals);

@@ -241,11 +241,13 @@ TEST(StationQuantities, TheMeltsLargestTemperatureLeavesOutTheWallsNode) {
          298.0737578125, 10.0, 0.195, true},
         // 280 + 25 at r = 0.15, z = 10, under a wall at 310
         {"heating inside", 310.0,
-         [](double r, double z) { return 280.0 + (25.0 - 1000.0 * (r - 0.15) * (r - 0.15)) * z / 10.0; },
+         [](double r, double z) {
+             return 280.0 + (25.0 - 1000.0 * (r - 0.15) * (r - 0.15)) * z / 10.0;
+         },
          305.0, 10.0, 0.15, false},
         {"cooled wall", 260.0,
-         [](double r, double z) { return 280.0 - 20.0 * (r / 0.2) * (r / 0.2) * z / 10.0; },
-         280.0, 0.0, 0.0, false},
+         [](double r, double z) { return 280.0 - 20.0 * (r / 0.2) * (r / 0.2) * z / 10.0; }, 280.0,
+         0.0, 0.0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
