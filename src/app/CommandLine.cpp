@@ -14,6 +14,7 @@
 #include "app/AccurateRun.h"
 #include "app/Convert.h"
 #include "app/DesignReportSolution.h"
+#include "app/HeadlineSolution.h"
 #include "app/MaterialFieldChecks.h"
 #include "app/ProgressReport.h"
 #include "app/RunCommand.h"
@@ -23,6 +24,7 @@
 #include "kernels/Error.h"
 #include "material/Material.h"
 #include "material/MaterialFile.h"
+#include "report/CgsDisplay.h"
 #include "report/JsonWriter.h"
 #include "solver/RunParameters.h"
 
@@ -187,11 +189,13 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args, char separa
             }
             continue;
         }
-        if (name == "accurate" || name == "report") {
+        if (name == "accurate" || name == "report" || name == "quiet") {
             if (equals != std::string_view::npos) {
                 return UsageError("option '--" + std::string(name) + "' takes no value");
             }
-            (name == "accurate" ? result.accurate : result.report) = true;
+            (name == "accurate" ? result.accurate
+             : name == "report" ? result.report
+                                : result.quiet) = true;
             continue;
         }
         const CommandLineOption* option = FindOption(name);
@@ -258,7 +262,7 @@ std::string UsageText() {
         text += item;
     }
     for (const std::string_view item : {" [--material FILE]", " [--accurate [--tolerance REL]]",
-                                        " [--summary FILE]", " [--report]"}) {
+                                        " [--summary FILE]", " [--report]", " [--quiet]"}) {
         if (text.size() - lineStart + item.size() > 79) {
             text += '\n';
             lineStart = text.size();
@@ -280,7 +284,12 @@ std::string HelpText(char separator) {
         "a field left out keeps its default. Numbers are read and written with the decimal\n"
         "separator '";
     text += separator;
-    text += "' of the current locale.\n\n";
+    text +=
+        "' of the current locale.\n"
+        "After the completion line a finished run prints its headline, in the result\n"
+        "file's units: the pressure drop and the exit bulk temperature (with the accurate\n"
+        "solution's error estimates), the largest temperature of the melt and where, and\n"
+        "the wall shear rate and stress at the inlet and the outlet.\n\n";
     for (const CommandLineOption& option : Options) {
         std::string head = "  --";
         head += option.name;
@@ -312,9 +321,11 @@ std::string HelpText(char separator) {
         "  --summary FILE            also write a JSON summary of the run to FILE: inputs,\n"
         "                            viscosity law, outlet numbers and profile, design\n"
         "                            quantities along the tube and for the run\n"
-        "  --report                  print the design quantities after the run: wall shear\n"
-        "                            stress, largest temperature, heat through the wall,\n"
-        "                            energy balance, residence times, dimensionless numbers\n"
+        "  --report                  print the design quantities after the headline: wall\n"
+        "                            shear stress, largest temperature, heat through the\n"
+        "                            wall, energy balance, residence times, dimensionless\n"
+        "                            numbers\n"
+        "  --quiet                   print no headline after the completion line\n"
         "  --help                    print this help and exit\n"
         "  --version                 print the version and exit\n"
         "\n"
@@ -461,6 +472,10 @@ int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, st
         if (command.summary) {
             solution = &summary.emplace(*solution, *command.summary);
         }
+        std::optional<HeadlineSolution> headline;
+        if (!command.quiet) {
+            solution = &headline.emplace(*solution, accurate ? &*accurate : nullptr);
+        }
         std::optional<DesignReportSolution> report;
         if (command.report) {
             solution = &report.emplace(*solution);
@@ -469,6 +484,13 @@ int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, st
             case RunOutcome::Completed:
                 for (const std::string& warning : solution->Warnings(params)) {
                     err << ProgramName << ": warning: " << warning << '\n';
+                }
+                if (headline) {
+                    if (!headline->DesignFailure().empty()) {
+                        err << ProgramName << ": warning: the headline leaves out the design "
+                            << "quantities: " << headline->DesignFailure() << '\n';
+                    }
+                    out << HeadlineText(headline->Items(), UnitSystem::Cgs, CgsDisplay);
                 }
                 if (report) {
                     out << report->Report();

@@ -33,6 +33,7 @@ struct CommandLine {
     std::optional<std::string> tolerance;  //!< --tolerance: its text, read when the run starts
     std::optional<std::string> summary;    //!< --summary: the JSON summary's file name
     bool report = false;                   //!< --report: print the design quantities
+    bool quiet = false;                    //!< --quiet: no headline after the completion line
     std::optional<std::string> material;   //!< --material: the material file's name
     std::string error;                     //!< with UsageError: what is wrong with the arguments
 };
@@ -76,8 +77,9 @@ std::string UnreadableFieldText(InputField field, const std::string& text, char 
 std::string MaterialMessage(const std::string& readerMessage, const std::string& file, int line);
 
 //! Parses the arguments, runs one calculation in the current directory and returns the
-//! exit status. Normal output goes to `out` (with --report the design report follows the
-//! completion text), messages to `err`. A refused tolerance, a material file that cannot
+//! exit status. Normal output goes to `out`: the completion text, then (unless --quiet)
+//! the run's headline in the result file's units, then with --report the design report;
+//! messages go to `err`. A refused tolerance, a material file that cannot
 //! be read or used and a law other than Sutterby without --accurate are reported before
 //! the fields are read, and nothing is written. A Sutterby material gives the five
 //! material fields their texts (so the same conversion and checks apply); any other law

@@ -122,7 +122,8 @@ std::optional<std::string> EnergyBalanceWarning(const DesignQuantities& design,
         "too coarse for this case's heat, so its temperatures are rough. The accurate solution "
         "(vellmar-run --accurate, accurate=True in Python) solves the same model to a "
         "tolerance with an error estimate for every number; it costs more work than the "
-        "march, at most %.3g axial steps times radial nodes, about %.0f s",
+        "march, for most cases a fraction of a second, and never more than its budget of "
+        "%.3g axial steps times radial nodes, about %.0f s",
         100.0 * std::fabs(*design.modelEnergyBalanceError), *design.modelEnergyBalanceError,
         100.0 * MaximumEnergyBalanceError, params.NumLayers, params.NumLengthDivisions,
         budget.nodeSteps, budget.nodeSteps * kAccurateNodeStepSeconds);

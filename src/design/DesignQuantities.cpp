@@ -178,6 +178,24 @@ void ComputeStations(const FlowSolution& s, const RunParameters& p, const Radial
             d.maxTemperatureR = st.maxTemperatureRadius;
         }
     }
+
+    // Hottest node of the melt, the wall node left out; the first on a tie again, so that
+    // a melt still at its inlet temperature everywhere is hottest at the inlet.
+    const std::size_t wall = n - 1;
+    std::size_t hottestStation = 0;
+    std::size_t hottestNode = 0;
+    for (std::size_t j = 0; j < m; ++j) {
+        for (std::size_t i = 0; i < wall; ++i) {
+            if (s.T(j, i) > s.T(hottestStation, hottestNode)) {
+                hottestStation = j;
+                hottestNode = i;
+            }
+        }
+    }
+    d.maxMeltTemperature = s.T(hottestStation, hottestNode);
+    d.maxMeltTemperatureZ = s.Z[hottestStation];
+    d.maxMeltTemperatureR = s.Radius[hottestNode];
+    d.maxMeltTemperatureNextToWall = hottestNode + 1 == wall;
 }
 
 // The energy balance over the tube, from the station quantities and the fields.

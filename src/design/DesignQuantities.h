@@ -64,6 +64,17 @@ struct DesignQuantities {
     double maxTemperatureZ = 0.0;  //!< [cm]
     double maxTemperatureR = 0.0;  //!< [cm]
 
+    // Largest temperature of the melt and where: the hottest node off the wall, whose own
+    // temperature the boundary condition prescribes. Against a heated wall the wall itself
+    // is the hottest point of the solution and says nothing about the melt; the melt is
+    // hottest next to it, or inside where viscous heating outruns conduction.
+    double maxMeltTemperature = 0.0;   //!< [℃]
+    double maxMeltTemperatureZ = 0.0;  //!< [cm]
+    double maxMeltTemperatureR = 0.0;  //!< [cm]
+    //! True when that node is the last before the wall: the melt is hottest against the
+    //! wall, nearer to it than the grid resolves.
+    bool maxMeltTemperatureNextToWall = false;
+
     // Energy balance over the whole tube.
     double convectedHeat = 0.0;  //!< ρ c Q (T_bulk,out − T_in) [cal/s]
     double wallHeat = 0.0;       //!< heat through the wall, inlet to outlet [cal/s]

@@ -3,7 +3,6 @@
 #include <pybind11/numpy.h>
 
 #include <array>
-#include <charconv>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +20,8 @@
 #include "python/MaterialBinding.h"
 #include "python/ModelRun.h"
 #include "python/PyValues.h"
+#include "report/CgsDisplay.h"
+#include "report/Headline.h"
 
 namespace vellmar::python {
 
@@ -38,13 +39,6 @@ py::object& RunWarningStorage() {
 //! vellmar.RunWarning, the category of the warnings vellmar.run issues.
 py::handle RunWarningType() {
     return RunWarningStorage();
-}
-
-//! The shortest text of a double that reads back as the same value, whatever the locale.
-std::string ShortText(double value) {
-    char buffer[32];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return error == std::errc() ? std::string(buffer, end) : std::string("?");
 }
 
 //! The run's JSON summary as Python values: the very dictionary json.load gives for the
@@ -289,12 +283,45 @@ py::dict Design(const ModelRun& run) {
     return result;
 }
 
+//! The outlet's numbers as the result file gives them, with an accurate run's estimates.
+OutletNumbers OutletOf(const ModelRun& run) {
+    OutletNumbers outlet;
+    outlet.pressureDrop = run.Output.PressureDrop.back();
+    outlet.bulkTemperature = run.Output.BulkTemp.back();
+    if (run.Accurate && !run.Accurate->pressureDrop.empty() &&
+        !run.Accurate->bulkTemperature.empty()) {
+        outlet.pressureDropError = run.Accurate->pressureDrop.back();
+        outlet.bulkTemperatureError = run.Accurate->bulkTemperature.back();
+    }
+    return outlet;
+}
+
+//! The headline vellmar-run prints after its completion line for the same run.
+std::string Headline(const ModelRun& run) {
+    const std::shared_ptr<const ViscosityLaw> law = LawOfRun(run);
+    if (!law) {
+        throw py::value_error(
+            "headline() needs the material's law, which a result pickled by an older vellmar "
+            "does not carry");
+    }
+    std::string text;
+    {
+        py::gil_scoped_release release;
+        // From the full solution vellmar-run takes its design quantities from.
+        const DesignQuantities design =
+            ComputeDesignQuantities(run.Full ? *run.Full : run.Output, run.Inputs, *law);
+        text = HeadlineText(HeadlineItems(OutletOf(run), design), UnitSystem::Cgs, CgsDisplay);
+    }
+    return text;
+}
+
 std::string Repr(const ModelRun& run) {
-    const FlowSolution& out = run.Output;
-    return "<vellmar.Result: " + run.Solution + " solution, " + std::to_string(out.NodeCount()) +
-           " nodes x " + std::to_string(out.StationCount()) + " stations, outlet pressure drop " +
-           ShortText(out.PressureDrop.back()) + " gf/cm2, outlet bulk temperature " +
-           ShortText(out.BulkTemp.back()) + " degC>";
+    const std::vector<HeadlineItem> outlet = OutletItems(OutletOf(run));
+    const RunParameters& p = run.Inputs;
+    return "<vellmar.Result " + run.Solution + " " + std::to_string(p.NumLayers) + "x" +
+           std::to_string(p.NumLengthDivisions) + ": pressure drop " +
+           HeadlineValueText(outlet[0], UnitSystem::Cgs, CgsDisplay) + ", exit bulk " +
+           HeadlineValueText(outlet[1], UnitSystem::Cgs, CgsDisplay) + ">";
 }
 
 void Write(const ModelRun& run, py::handle path) {
@@ -670,6 +697,14 @@ the five fields or a material's own law. Raises vellmar.ComputationError naming 
             "and the inlet's, a standard solution's energy balance closing worse than 5 %, an\n"
             "accurate solution's estimates above its tolerance. vellmar.run also issues them as\n"
             "one vellmar.RunWarning; the summary lists them under \"warnings\".")
+        .def("headline", &Headline,
+             R"doc(The answer at a glance, as vellmar-run prints it after its completion line:
+one line each for the pressure drop and the exit bulk temperature (with the error estimates
+of the accurate solution), the largest temperature of the melt and where (the wall's own
+temperature left out; "at the wall" when the melt is hottest against it), and the wall
+shear rate and stress at the inlet and the outlet, every number with its unit (the result
+file's: gf/cm2, degC, 1/s, cm). Raises vellmar.ComputationError naming the place when the
+design quantities cannot be computed.)doc")
         .def("__repr__", &Repr)
         .def(py::pickle(&GetState, &SetState));
 

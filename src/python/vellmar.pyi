@@ -238,6 +238,14 @@ class Result:
     def design(self) -> dict[str, Any]:
         """The design quantities (heat [cal/s], residence times [s], dimensionless
         numbers, and per-station arrays under "stations"); units in help(Result.design)."""
+    def headline(self) -> str:
+        """The answer at a glance, the lines vellmar-run prints after its completion line:
+        pressure drop and exit bulk temperature (with the accurate solution's error
+        estimates), the melt's largest temperature and where, the wall shear rate and
+        stress at the inlet and the outlet, each with its unit."""
+    def __repr__(self) -> str:
+        """E.g. "<vellmar.Result standard 20x50: pressure drop 34415 gf/cm², exit bulk
+        283.74 ℃>"."""
     def __getstate__(self) -> dict[str, Any]: ...
     def __setstate__(self, state: dict[str, Any]) -> None: ...
 

@@ -109,7 +109,8 @@ TEST(RunCommandLine, UsageErrorsExitWith64AndTheUsageLine) {
               "                   [--shift-bb T] [--density T] [--specific-heat T]\n"
               "                   [--thermal-conductivity T] [--wall-temperature T]\n"
               "                   [--initial-temperature T] [--output T] [--material FILE]\n"
-              "                   [--accurate [--tolerance REL]] [--summary FILE] [--report]\n");
+              "                   [--accurate [--tolerance REL]] [--summary FILE] [--report]\n"
+              "                   [--quiet]\n");
 }
 
 TEST(RunCommandLine, HelpListsEveryOptionWithItsDefaultAndUnit) {

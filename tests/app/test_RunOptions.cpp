@@ -171,7 +171,12 @@ TEST(RunCommandLineOptions, HelpDocumentsTheNewOptions) {
     EXPECT_NE(help.find("\n  --summary FILE            also write a JSON summary"),
               std::string::npos);
     EXPECT_NE(help.find("\n  --report                  print the design quantities after the "
-                        "run"),
+                        "headline"),
+              std::string::npos);
+    EXPECT_NE(help.find("\n  --quiet                   print no headline after the completion "
+                        "line\n"),
+              std::string::npos);
+    EXPECT_NE(help.find("\nAfter the completion line a finished run prints its headline"),
               std::string::npos);
     EXPECT_NE(help.find("\n  --material FILE           the viscosity law from a material file"),
               std::string::npos);

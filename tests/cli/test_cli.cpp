@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -32,7 +33,10 @@ class CliTest : public ::testing::Test {
 TEST_F(CliTest, DefaultsFinishAndExitWith0) {
     const Outcome o = RunCli({}, dir_.Path());
     EXPECT_EQ(o.status, 0);
-    EXPECT_EQ(o.out, Finished);
+    // The completion line, then the seven lines of the headline.
+    EXPECT_EQ(o.out.substr(0, std::string(Finished).size() + 13),
+              std::string(Finished) + "Pressure drop");
+    EXPECT_EQ(std::count(o.out.begin(), o.out.end(), '\n'), 8);
     EXPECT_TRUE(test::OnlyClosureWarning(o.err)) << o.err;
     EXPECT_EQ(FilesIn(dir_.Path()), std::vector<std::string>{"result.txt"});
     // 19 summary lines, 51 stations, 2 empty, 3 headings, 21 nodes, 2 empty, 1 average.
@@ -50,11 +54,11 @@ TEST_F(CliTest, ATemperatureFarBeyondTheMeltsIsWarnedOfButWritten) {
     };
     const Case cases[] = {
         // Heating of 1e18 gf.s/cm2 overruns the range at the first station after the inlet.
-        {{"--eta0", "1e18"},
+        {{"--eta0", "1e18", "--quiet"},
          "vellmar-run: warning: the temperature leaves -273.15 to 1300 degC at z = 0.2 cm, "},
         // Four times the default viscosity heats the melt by a few degrees more: no such
         // warning (the default grid's closure warning only).
-        {{"--eta0", "5.88"}, ""},
+        {{"--eta0", "5.88", "--quiet"}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[1]);
@@ -123,9 +127,9 @@ TEST_F(CliTest, RunsBeyondTheModelsAssumptionsAreWarnedOfAndFinish) {
          "vellmar-run: warning: the Reynolds number is 974, above 1: "},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> args = {"--accurate", "--tolerance", "1e-3"};
+        std::vector<std::string> args = {"--accurate", "--tolerance", "1e-3", "--quiet"};
         args.insert(args.end(), c.args.begin(), c.args.end());
-        SCOPED_TRACE(args.back());
+        SCOPED_TRACE(c.args.empty() ? "defaults" : c.args.back());
         const Outcome o = RunCli(args, dir_.Path());
         EXPECT_EQ(o.status, 0) << o.err;
         EXPECT_EQ(o.out, Finished);
@@ -140,7 +144,7 @@ TEST_F(CliTest, RunsBeyondTheModelsAssumptionsAreWarnedOfAndFinish) {
 
 TEST_F(CliTest, OptionsReachTheirFieldsInBothForms) {
     const Outcome o = RunCli({"--tube-diameter=0.5", "--shift-bb", "-24.86", "--layers", "2",
-                              "--length-divisions=2", "--output", "out.txt"},
+                              "--length-divisions=2", "--output", "out.txt", "--quiet"},
                              dir_.Path());
     EXPECT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(o.out, Finished);

@@ -27,7 +27,8 @@ class CliAccurateTest : public ::testing::Test {
 TEST_F(CliAccurateTest, WritesAResultFileTheReaderReadsOnTheUsersGrid) {
     const std::vector<std::string> grid = {"--layers", "4", "--length-divisions", "5"};
     std::vector<std::string> args = grid;
-    args.insert(args.end(), {"--accurate", "--tolerance", "1e-3", "--output", "accurate.txt"});
+    args.insert(args.end(),
+                {"--accurate", "--tolerance", "1e-3", "--output", "accurate.txt", "--quiet"});
     const Outcome o = RunCli(args, dir_.Path());
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(o.out, Finished);

@@ -64,7 +64,8 @@ TEST_F(CliAccurateLimitsTest, ProgressGoesToStandardErrorAndNeverIntoTheFiles) {
 
     const Outcome shown = RunCli(args, dir_.Path(), {{"VELLMAR_PROGRESS_DELAY", "0"}});
     ASSERT_EQ(shown.status, 0) << shown.err;
-    EXPECT_EQ(shown.out, Finished);
+    EXPECT_EQ(shown.out, quiet.out);  // the completion line and the headline
+    EXPECT_EQ(shown.out.substr(0, std::string(Finished).size()), Finished);
     EXPECT_EQ(shown.err.find('\r'), std::string::npos);
     std::vector<std::string> lines;
     for (std::size_t start = 0, end; (end = shown.err.find('\n', start)) != std::string::npos;

@@ -144,7 +144,8 @@ std::string Six(double value) {
 TEST_F(CliDesignTest, ReportPrintsTheDesignNumbersOfTheDefaultsWithTheirUnits) {
     for (const Solution& solution : kSolutions) {
         SCOPED_TRACE(solution.name);
-        std::vector<std::string> args = {"--report", "--summary", "s.json"};
+        // Without the headline, which the headline's own tests check before the report.
+        std::vector<std::string> args = {"--report", "--quiet", "--summary", "s.json"};
         args.insert(args.end(), solution.args.begin(), solution.args.end());
         const Outcome o = RunCli(args, dir_.Path());
         ASSERT_EQ(o.status, 0) << o.err;
@@ -217,7 +218,7 @@ TEST_F(CliDesignTest, ReportPrintsTheDesignNumbersOfTheDefaultsWithTheirUnits) {
 
 TEST_F(CliDesignTest, ReportAndSummaryLeaveTheResultFileByteForByteAsItWas) {
     test::ScratchDir plain;
-    const Outcome without = RunCli({}, plain.Path());
+    const Outcome without = RunCli({"--quiet"}, plain.Path());
     const Outcome with = RunCli({"--report", "--summary", "s.json"}, dir_.Path());
     ASSERT_EQ(without.status, 0) << without.err;
     ASSERT_EQ(with.status, 0) << with.err;

@@ -110,7 +110,8 @@ TEST_F(CliMaterialTest, ASutterbyMaterialGivesTheSameFileInALocaleWithADecimalCo
 // flow curve's quadrature in tests/data/material_run_reference.py.
 TEST_F(CliMaterialTest, TheCrossWlfExampleRunsTheAccurateSolutionEndToEnd) {
     const Outcome o = RunCli({"--material", kMaterials + "/pp-cross-wlf.toml", "--accurate",
-                              "--layers", "4", "--length-divisions", "5", "--summary", "s.json"},
+                              "--layers", "4", "--length-divisions", "5", "--summary", "s.json",
+                              "--quiet"},
                              dir_.Path());
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(o.out, Finished);

@@ -60,7 +60,8 @@ TEST_F(CliSummaryTest, TheCheckerRefusesWhatIsNotStrictJson) {
 
 TEST_F(CliSummaryTest, AStandardRunsSummaryReadsBackWithTheNumbersOfItsResultFile) {
     const Outcome o =
-        RunCli({"--layers", "4", "--length-divisions", "5", "--summary", "s.json"}, dir_.Path());
+        RunCli({"--layers", "4", "--length-divisions", "5", "--summary", "s.json", "--quiet"},
+               dir_.Path());
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(o.out, Finished);
     EXPECT_TRUE(test::OnlyClosureWarning(o.err)) << o.err;

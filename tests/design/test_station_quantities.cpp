@@ -218,3 +218,53 @@ TEST(StationQuantities, ProfileReshapingHeat) {
 
 }  // namespace
 }  // namespace vellmar
+
+namespace vellmar {
+namespace {
+
+// The melt's largest temperature leaves out the wall's node, whose temperature the wall
+// prescribes: against a heated wall the melt is hottest on the node before it; with heating
+// inside it is hottest there even when the wall is hotter still; against a cooled wall it
+// keeps its inlet temperature, first found at the inlet on the axis.
+TEST(StationQuantities, TheMeltsLargestTemperatureLeavesOutTheWallsNode) {
+    struct Case {
+        const char* name;
+        double wall;                     // the wall node's temperature past the inlet [℃]
+        double (*melt)(double, double);  // T(r, z) off the wall [℃]
+        double temperature, z, r;
+        bool nextToWall;
+    };
+    const Case cases[] = {
+        // 280 + 20 (0.195/0.2)^4 = 298.0737578125
+        {"heated wall", 300.0,
+         [](double r, double z) { return 280.0 + 20.0 * std::pow(r / 0.2, 4) * z / 10.0; },
+         298.0737578125, 10.0, 0.195, true},
+        // 280 + 25 at r = 0.15, z = 10, under a wall at 310
+        {"heating inside", 310.0,
+         [](double r, double z) {
+             return 280.0 + (25.0 - 1000.0 * (r - 0.15) * (r - 0.15)) * z / 10.0;
+         },
+         305.0, 10.0, 0.15, false},
+        {"cooled wall", 260.0,
+         [](double r, double z) { return 280.0 - 20.0 * (r / 0.2) * (r / 0.2) * z / 10.0; }, 280.0,
+         0.0, 0.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunParameters p = FixtureParameters(R, L, 2.5);
+        p.WallTemperature = c.wall;
+        const FlowSolution s = Fixture(
+            Radii, Stations,
+            [&](double r, double z) { return r == R && z > 0.0 ? c.wall : c.melt(r, z); },
+            [](double r, double) { return 50.0 * Parabola(r); }, [](double) { return 1000.0; },
+            [](double z) { return 1000.0 * z; }, [](double) { return 500.0; });
+        const DesignQuantities d = ComputeDesignQuantities(s, p, LawOf(p));
+        EXPECT_NEAR(d.maxMeltTemperature, c.temperature, 1e-12);
+        EXPECT_EQ(d.maxMeltTemperatureZ, c.z);
+        EXPECT_EQ(d.maxMeltTemperatureR, c.r);
+        EXPECT_EQ(d.maxMeltTemperatureNextToWall, c.nextToWall);
+    }
+}
+
+}  // namespace
+}  // namespace vellmar

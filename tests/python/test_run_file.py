@@ -31,13 +31,17 @@ SAME_FILE_CASES = {
 }
 
 
+COMPLETION = "Calculation is successfully finished !\n"
+
+
 @pytest.mark.parametrize("inputs", SAME_FILE_CASES.values(), ids=SAME_FILE_CASES.keys())
 def test_write_gives_the_file_of_vellmar_run(inputs, run_cli, tmp_path):
     cli = run_cli(inputs)
     assert cli.status == 0, cli.err
-    assert cli.out == "Calculation is successfully finished !\n"
+    assert cli.out.startswith(COMPLETION)
 
     result = vellmar.run(**inputs)
+    assert result.headline() == cli.out[len(COMPLETION):]
     path = tmp_path / "python.txt"
     result.write(path)
     assert path.read_bytes() == cli.bytes
@@ -175,3 +179,24 @@ def test_in_a_point_locale_write_gives_the_file_of_vellmar_run(run_cli, tmp_path
     cli = run_cli(inputs, env=python_env({"LC_ALL": "C"}), separator=".")
     assert path.read_bytes() == cli.bytes
     assert b"Tube Diameter                     (cm) =  0.40\r\n" in cli.bytes
+
+
+def test_an_accurate_headline_is_that_of_vellmar_run(run_cli):
+    inputs = {"layers": 4, "length_divisions": 5}
+    cli = run_cli(inputs, extra=["--accurate", "--tolerance", "1e-3"])
+    assert cli.status == 0, cli.err
+    result = vellmar.run(**inputs, accurate=True, tolerance=1e-3)
+    assert result.headline() == cli.out[len(COMPLETION):]
+    assert " ± " in result.headline().splitlines()[0]
+
+
+# The repr names the solution, the grid and the outlet's two numbers with their units, the
+# accurate solution's with its error bars; these are the numbers of run_check.py's 2x2 march
+# (44251.38 gf/cm², 287.345059 degC).
+def test_repr_reads_the_outlet_at_a_glance():
+    standard = vellmar.run(layers=2, length_divisions=2)
+    assert repr(standard) == ("<vellmar.Result standard 2x2: pressure drop 44251 gf/cm², "
+                              "exit bulk 287.35 ℃>")
+    accurate = repr(vellmar.run(layers=2, length_divisions=2, accurate=True, tolerance=1e-3))
+    assert accurate.startswith("<vellmar.Result accurate 2x2: pressure drop ")
+    assert accurate.count(" ± ") == 2 and accurate.endswith(" ℃>")
