@@ -17,7 +17,7 @@ build() {
     shift
     clang++ "${flags[@]}" "fuzz/$target.cpp" "$@" -o "$out/$target"
 }
-build fuzz_convert src/app/Convert.cpp src/kernels/FloatFault.cpp
+build fuzz_convert src/kernels/Convert.cpp src/kernels/FloatFault.cpp
 build fuzz_fixed_text src/report/FixedText.cpp
 build fuzz_result_reader src/report/ResultReader.cpp src/report/ResultCsv.cpp src/files/InputFile.cpp
 build fuzz_flow_data src/fit/FlowData.cpp src/files/InputFile.cpp
