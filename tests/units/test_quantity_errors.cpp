@@ -106,12 +106,13 @@ TEST(QuantityErrors, NumbersThatAreMissingOrBeyondADouble) {
 
 TEST(QuantityErrors, HostileTextsAreRefusedCleanly) {
     const std::string longUnit = "4 " + std::string(100000, 'm');
+    // A length, but longer than any unit need be.
     const std::string manyProducts = [] {
-        std::string s = "4 m";
+        std::string s = "4 ";
         for (int i = 0; i < 30; ++i) {
-            s += ".m/m";
+            s += "(m/m).";
         }
-        return s;
+        return s + "m";
     }();
     const std::string deep = "4 " + std::string(1000, '(') + "m" + std::string(1000, ')');
     const std::string cases[] = {
