@@ -238,8 +238,12 @@ double FromInternal(double internal, Quantity quantity, std::string_view unit) {
                             Quoted(unit) + ": a temperature takes one unit of temperature alone, " +
                                 std::string(AcceptedUnits(quantity)));
         }
-        result = units::Apply(internal, Factor{} / parsed.factor) +
-                 units::Apply(1.0L, parsed.scale->zero);
+        // t / the size of the unit's degree + the unit's reading at 0 ℃; a zero offset is
+        // not added, so that −0 ℃ keeps its sign as every other value does.
+        result = units::Apply(internal, Factor{} / parsed.factor);
+        if (parsed.scale->zero.numerator != 0.0L) {
+            result += units::Apply(1.0L, parsed.scale->zero);
+        }
     } else {
         result = units::Apply(internal, own.factor / parsed.factor);
     }

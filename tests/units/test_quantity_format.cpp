@@ -117,7 +117,7 @@ TEST(QuantityFormat, PrintedTextsReadBack) {
     // With 17 digits a value comes back to within 4 units in the last place (the two
     // conversions round once each, and the printing is exact); with 6 digits to within
     // half a unit in the sixth.
-    const double values[] = {0.4, 231.7, -3.25e-4, 1.44e4, 7.0e-9, 98765.4321};
+    const double values[] = {0.4, 231.7, -3.25e-4, 1.44e4, 7.0e-9, 98765.4321, -0.0};
     for (const Quantity q : kAll) {
         for (const UnitSystem s : kSystems) {
             for (const UnitSpelling spelling : {UnitSpelling::Unicode, UnitSpelling::Ascii}) {
@@ -125,7 +125,9 @@ TEST(QuantityFormat, PrintedTextsReadBack) {
                     for (const char separator : {'.', ','}) {
                         const std::string text17 = FormatQuantity(x, q, s, 17, separator, spelling);
                         SCOPED_TRACE(text17);
-                        EXPECT_DOUBLE_EQ(ParseQuantity(text17, q, separator), x);
+                        const double back = ParseQuantity(text17, q, separator);
+                        EXPECT_DOUBLE_EQ(back, x);
+                        EXPECT_EQ(std::signbit(back), std::signbit(x));
                         const std::string text6 = FormatQuantity(x, q, s, 6, separator, spelling);
                         EXPECT_NEAR(ParseQuantity(text6, q, separator), x,
                                     5e-6 * std::abs(q == Quantity::Temperature
