@@ -48,9 +48,8 @@ Quantity PrintedFlowQuantity(UnitSystem system, bool densityKnown) {
                                                        : Quantity::VolumeFlowRate;
 }
 
-std::string FormatFlowRate(double volumeFlowRate, UnitSystem system,
-                           std::optional<double> density, int significantDigits, char separator,
-                           UnitSpelling spelling) {
+std::string FormatFlowRate(double volumeFlowRate, UnitSystem system, std::optional<double> density,
+                           int significantDigits, char separator, UnitSpelling spelling) {
     const bool byMass = density && std::isfinite(*density) && *density > 0.0;
     if (PrintedFlowQuantity(system, byMass) == Quantity::MassFlowRate) {
         return FormatQuantity(MassFlowRateOfVolume(volumeFlowRate, *density),

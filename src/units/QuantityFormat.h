@@ -50,8 +50,8 @@ Quantity PrintedFlowQuantity(UnitSystem system, bool densityKnown);
 
 //! A volumetric flow rate `volumeFlowRate` [cm³/s] printed as PrintedFlowQuantity says,
 //! by mass with `density` [g/cm³] ("72 kg/h"), else by volume.
-std::string FormatFlowRate(double volumeFlowRate, UnitSystem system,
-                           std::optional<double> density, int significantDigits = 6,
-                           char separator = '.', UnitSpelling spelling = UnitSpelling::Unicode);
+std::string FormatFlowRate(double volumeFlowRate, UnitSystem system, std::optional<double> density,
+                           int significantDigits = 6, char separator = '.',
+                           UnitSpelling spelling = UnitSpelling::Unicode);
 
 }  // namespace vellmar

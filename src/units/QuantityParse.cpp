@@ -52,7 +52,7 @@ std::string Described(const Dimension& dimension) {
         Dimension dimension;
         std::string_view name;
     } kOthers[] = {
-        {{{1, 0, 0, 0}}, "mass"},  {{{0, 2, 0, 0}}, "area"},   {{{0, 3, 0, 0}}, "volume"},
+        {{{1, 0, 0, 0}}, "mass"},   {{{0, 2, 0, 0}}, "area"},    {{{0, 3, 0, 0}}, "volume"},
         {{{1, 1, -2, 0}}, "force"}, {{{1, 2, -2, 0}}, "energy"},
     };
     for (const auto& other : kOthers) {
@@ -100,7 +100,9 @@ std::string FlowAccepted() {
 //! numbers (sign, digits, separator, digits, exponent); TextToExtended then decides
 //! whether it is one.
 std::size_t NumberEnd(std::string_view text, char separator) {
-    const auto digit = [&](std::size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
+    const auto digit = [&](std::size_t i) {
+        return i < text.size() && text[i] >= '0' && text[i] <= '9';
+    };
     std::size_t i = 0;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
         ++i;
@@ -141,9 +143,9 @@ Split SplitNumber(std::string_view text, char separator) {
     }
     const std::size_t length = NumberEnd(text.substr(begin), separator);
     if (length == 0) {
-        throw UnitError(UnitErrorKind::Number,
-                        Quoted(text) + (begin == text.size() ? ": no number"
-                                                             : ": no number before the unit"));
+        throw UnitError(
+            UnitErrorKind::Number,
+            Quoted(text) + (begin == text.size() ? ": no number" : ": no number before the unit"));
     }
     const std::string_view numberText = text.substr(begin, length);
     const std::optional<long double> number = TextToExtended(numberText, separator);
@@ -174,8 +176,10 @@ double Convert(std::string_view text, long double value, const ParsedUnit& unit,
     if (quantity == Quantity::Temperature) {
         if (unit.scale == nullptr) {
             throw UnitError(UnitErrorKind::Syntax,
-                            Quoted(text) + ": a temperature takes one unit of temperature "
-                                           "alone, " + std::string(AcceptedUnits(quantity)));
+                            Quoted(text) +
+                                ": a temperature takes one unit of temperature "
+                                "alone, " +
+                                std::string(AcceptedUnits(quantity)));
         }
         // (t − the unit's reading at 0 ℃) × the size of its degree: ℃.
         result = units::Apply(value - units::Apply(1.0L, unit.scale->zero), unit.factor);
@@ -227,9 +231,9 @@ double FromInternal(double internal, Quantity quantity, std::string_view unit) {
     const ParsedUnit parsed = ParseUnitOf(unit, unit, AcceptedText(quantity));
     const ParsedUnit& own = InternalOf(quantity);
     if (parsed.dimension != own.dimension) {
-        throw UnitError(UnitErrorKind::Dimension, Quoted(unit) + " is " +
-                                                      Described(parsed.dimension) + ", not of " +
-                                                      Expected(quantity));
+        throw UnitError(
+            UnitErrorKind::Dimension,
+            Quoted(unit) + " is " + Described(parsed.dimension) + ", not of " + Expected(quantity));
     }
     long double result = 0.0L;
     if (quantity == Quantity::Temperature) {
@@ -266,10 +270,10 @@ FlowRate ParseFlowRate(std::string_view text, char separator) {
             return {kind, Convert(text, split.number, unit, split.unit, kind)};
         }
     }
-    throw UnitError(UnitErrorKind::Dimension,
-                    Quoted(text) + ": " + Quoted(split.unit) + " is " + Described(unit.dimension) +
-                        ", not of " + Expected(Quantity::VolumeFlowRate) + " or " +
-                        Expected(Quantity::MassFlowRate));
+    throw UnitError(UnitErrorKind::Dimension, Quoted(text) + ": " + Quoted(split.unit) + " is " +
+                                                  Described(unit.dimension) + ", not of " +
+                                                  Expected(Quantity::VolumeFlowRate) + " or " +
+                                                  Expected(Quantity::MassFlowRate));
 }
 
 namespace {
@@ -283,7 +287,8 @@ void CheckDensity(std::optional<double> density) {
     if (!(std::isfinite(*density) && *density > 0.0)) {
         throw UnitError(UnitErrorKind::Density,
                         "a mass flow rate needs a positive density to give the volumetric flow "
-                        "rate; the density is " + FormatNumber(*density, 6) + " g/cm3");
+                        "rate; the density is " +
+                            FormatNumber(*density, 6) + " g/cm3");
     }
 }
 

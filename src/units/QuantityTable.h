@@ -12,9 +12,9 @@ namespace vellmar::units {
 
 struct QuantityInfo {
     Quantity quantity;
-    std::string_view name;          //!< "length"
-    std::string_view internalUnit;  //!< the unit every value of this kind is held in
-    std::string_view accepted;      //!< the common units, for a message
+    std::string_view name;                    //!< "length"
+    std::string_view internalUnit;            //!< the unit every value of this kind is held in
+    std::string_view accepted;                //!< the common units, for a message
     std::array<std::string_view, 3> unicode;  //!< printed unit by UnitSystem (Cgs, Si, Plant)
     std::array<std::string_view, 3> ascii;    //!< the same in ASCII
 };

@@ -20,12 +20,12 @@ enum class UnitErrorKind {
 //! A quantity's text refused. The message starts with the text in quotes and says what is
 //! wrong; a caller adds the field, option, file or line it came from.
 class UnitError : public VellmarError {
-public:
+  public:
     UnitError(UnitErrorKind kind, const std::string& message)
         : VellmarError(message), kind_(kind) {}
     UnitErrorKind kind() const { return kind_; }
 
-private:
+  private:
     UnitErrorKind kind_;
 };
 

@@ -34,9 +34,9 @@ std::string Quoted(std::string_view text) {
 
 namespace {
 
-constexpr int kMaxDepth = 3;       // nested brackets
-constexpr int kMaxPower = 9;       // the largest power written on one factor
-constexpr int kMaxExponent = 12;   // the largest power of a base dimension in a result
+constexpr int kMaxDepth = 3;        // nested brackets
+constexpr int kMaxPower = 9;        // the largest power written on one factor
+constexpr int kMaxExponent = 12;    // the largest power of a base dimension in a result
 constexpr int kMaxExponent10 = 60;  // the largest power of ten in a factor
 
 // The characters beyond ASCII that the grammar knows, in UTF-8.
@@ -62,14 +62,13 @@ struct Term {
 };
 
 class Parser {
-public:
+  public:
     explicit Parser(std::string_view text) : text_(text) {}
 
     ParsedUnit Run() {
         if (text_.size() > kMaxUnitLength) {
-            throw UnitError(UnitErrorKind::Syntax,
-                            "the unit is too long (at most " + std::to_string(kMaxUnitLength) +
-                                " bytes)");
+            throw UnitError(UnitErrorKind::Syntax, "the unit is too long (at most " +
+                                                       std::to_string(kMaxUnitLength) + " bytes)");
         }
         SkipBlanks();
         if (Rest() == "-") {
@@ -87,7 +86,7 @@ public:
         return unit;
     }
 
-private:
+  private:
     std::string_view Rest() const { return text_.substr(pos_); }
 
     bool Take(std::string_view token) {
@@ -275,8 +274,8 @@ private:
                 throw UnitError(UnitErrorKind::Syntax, "a \"^\" in the unit without a power");
             }
         } else if (pos_ < text_.size() &&
-                   (IsDigit(text_[pos_]) || (text_[pos_] == '-' && pos_ + 1 < text_.size() &&
-                                             IsDigit(text_[pos_ + 1])))) {
+                   (IsDigit(text_[pos_]) ||
+                    (text_[pos_] == '-' && pos_ + 1 < text_.size() && IsDigit(text_[pos_ + 1])))) {
             negative = Take("-");
             while (pos_ < text_.size() && IsDigit(text_[pos_])) {
                 add(text_[pos_++] - '0');
@@ -294,9 +293,9 @@ private:
             }
         }
         if (value < 1 || value > kMaxPower) {
-            throw UnitError(UnitErrorKind::Range,
-                            "a power in the unit outside 1 to " + std::to_string(kMaxPower) +
-                                " (or -1 to -" + std::to_string(kMaxPower) + ")");
+            throw UnitError(UnitErrorKind::Range, "a power in the unit outside 1 to " +
+                                                      std::to_string(kMaxPower) + " (or -1 to -" +
+                                                      std::to_string(kMaxPower) + ")");
         }
         return negative ? -value : value;
     }

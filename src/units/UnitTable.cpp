@@ -46,13 +46,11 @@ std::string Formula(const Dimension& dimension) {
 }
 
 Factor operator*(const Factor& a, const Factor& b) {
-    return {a.numerator * b.numerator, a.denominator * b.denominator,
-            a.exponent10 + b.exponent10};
+    return {a.numerator * b.numerator, a.denominator * b.denominator, a.exponent10 + b.exponent10};
 }
 
 Factor operator/(const Factor& a, const Factor& b) {
-    return {a.numerator * b.denominator, a.denominator * b.numerator,
-            a.exponent10 - b.exponent10};
+    return {a.numerator * b.denominator, a.denominator * b.numerator, a.exponent10 - b.exponent10};
 }
 
 Factor Power(const Factor& f, int power) {
@@ -149,7 +147,7 @@ constexpr Atom kAtoms[] = {
     {"gf", kForce, kGramForce, true, {}},
     {"lbf", kForce, kPoundForce, false, {}},
     // Pressure.
-    {"Pa", kPressure, {1.0L, 1.0L, 1}, true, {}},  // 1 Pa = 1 N/m² = 10 dyn/cm²
+    {"Pa", kPressure, {1.0L, 1.0L, 1}, true, {}},   // 1 Pa = 1 N/m² = 10 dyn/cm²
     {"bar", kPressure, {1.0L, 1.0L, 6}, true, {}},  // 1 bar = 10^5 Pa
     {"psi", kPressure, kPsi, false, {}},
     {"atm", kPressure, {101325.0L, 1.0L, 1}, false, {}},  // 1 atm = 101325 Pa
@@ -170,8 +168,8 @@ struct Prefix {
 };
 
 constexpr Prefix kPrefixes[] = {
-    {"n", -9}, {"µ", -6}, {"μ", -6}, {"u", -6}, {"m", -3}, {"c", -2},
-    {"d", -1}, {"k", 3},  {"M", 6},  {"G", 9},
+    {"n", -9}, {"µ", -6}, {"μ", -6}, {"u", -6}, {"m", -3},
+    {"c", -2}, {"d", -1}, {"k", 3},  {"M", 6},  {"G", 9},
 };
 
 const Atom* FindExact(std::string_view symbol) {

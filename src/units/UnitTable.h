@@ -50,8 +50,8 @@ struct TemperatureScale {
 struct Atom {
     std::string_view symbol;
     Dimension dimension;
-    Factor factor;       //!< value in cgs units of one of this unit
-    bool prefixable;     //!< takes a decimal prefix (mm, kPa, kcal)
+    Factor factor;                          //!< value in cgs units of one of this unit
+    bool prefixable;                        //!< takes a decimal prefix (mm, kPa, kcal)
     std::optional<TemperatureScale> scale;  //!< set for K, ℃, °F: readable as a temperature
 };
 

@@ -36,8 +36,7 @@ TEST(Calorie, AnSiConductivityConvertsWithTheModelsCalorie) {
     EXPECT_GT(std::abs(k / tableValue - 1.0), 6.9e-4);
 
     // Heat capacity and power likewise: 1.8 kJ/(kg·K) = 1.8e7 / 41896950.795 cal/(g·K).
-    EXPECT_DOUBLE_EQ(ParseQuantity("1.8 kJ/(kg.K)", Quantity::SpecificHeat),
-                     0.42962553738273784);
+    EXPECT_DOUBLE_EQ(ParseQuantity("1.8 kJ/(kg.K)", Quantity::SpecificHeat), 0.42962553738273784);
     EXPECT_DOUBLE_EQ(ParseQuantity("1 kcal/(kg.K)", Quantity::SpecificHeat), 1.0);
 }
 

@@ -35,9 +35,11 @@ TEST(QuantityErrors, AUnitOfAnotherDimensionNamesBoth) {
     } cases[] = {
         {"4 bar", Quantity::Length, {"\"4 bar\"", "pressure (M L^-1 T^-2)", "not of length (L)"}},
         {"4 mm", Quantity::Pressure, {"length (L)", "not of pressure (M L^-1 T^-2)"}},
-        {"20 kg/h", Quantity::VolumeFlowRate,
+        {"20 kg/h",
+         Quantity::VolumeFlowRate,
          {"mass flow rate (M T^-1)", "not of volumetric flow rate (L^3 T^-1)"}},
-        {"0.18 W/m", Quantity::ThermalConductivity,
+        {"0.18 W/m",
+         Quantity::ThermalConductivity,
          {"\"W/m\"", "M L T^-3", "not of thermal conductivity (M L T^-3 Θ^-1)"}},
         {"1.44e4 Pa", Quantity::Viscosity, {"pressure", "not of viscosity (M L^-1 T^-1)"}},
         {"250 K/s", Quantity::Temperature, {"T^-1 Θ", "not of temperature (Θ)"}},
@@ -62,7 +64,8 @@ TEST(QuantityErrors, AnUnknownUnitListsTheAcceptedOnes) {
         Quantity quantity;
         std::initializer_list<const char*> parts;
     } cases[] = {
-        {"4 furlong", Quantity::Length,
+        {"4 furlong",
+         Quantity::Length,
          {"unknown unit \"furlong\"", "a length takes cm, mm, m, µm, in, ft"}},
         {"4 mK", Quantity::Temperature, {"unknown unit \"mK\"", "℃ (°C, degC), K, °F"}},
         {"10 Pas", Quantity::Viscosity, {"unknown unit \"Pas\"", "Pa·s (Pa.s, Pa s)", "cP"}},
@@ -116,11 +119,37 @@ TEST(QuantityErrors, HostileTextsAreRefusedCleanly) {
     }();
     const std::string deep = "4 " + std::string(1000, '(') + "m" + std::string(1000, ')');
     const std::string cases[] = {
-        "4 mm^999999", "4 mm^", "4 mm^-", "4 m⁻", "4 ^2", "4 /s", "4 mm/", "4 mm.", "4 (mm",
-        "4 mm)", "4 ()", "4 ((((m))))", "4 2/s", "4 1e3", "4 m^0", "4 m**2", "4 mm\n",
-        "4 \x01mm", "4 \xff\xfe", "4 m\xc2", "4 \xe2\x84", "4 ℃m", "4,5 mm",
-        std::string("4 m\0m", 5), "4 ((Gm/m)^9)^9", "4 (((lb/g)^9)^9)^9", longUnit,
-        manyProducts, deep, std::string(5000, '4') + " mm", "4 " + std::string(50, '/'),
+        "4 mm^999999",
+        "4 mm^",
+        "4 mm^-",
+        "4 m⁻",
+        "4 ^2",
+        "4 /s",
+        "4 mm/",
+        "4 mm.",
+        "4 (mm",
+        "4 mm)",
+        "4 ()",
+        "4 ((((m))))",
+        "4 2/s",
+        "4 1e3",
+        "4 m^0",
+        "4 m**2",
+        "4 mm\n",
+        "4 \x01mm",
+        "4 \xff\xfe",
+        "4 m\xc2",
+        "4 \xe2\x84",
+        "4 ℃m",
+        "4,5 mm",
+        std::string("4 m\0m", 5),
+        "4 ((Gm/m)^9)^9",
+        "4 (((lb/g)^9)^9)^9",
+        longUnit,
+        manyProducts,
+        deep,
+        std::string(5000, '4') + " mm",
+        "4 " + std::string(50, '/'),
     };
     for (const std::string& text : cases) {
         SCOPED_TRACE(testing::PrintToString(text.substr(0, 60)));
@@ -139,7 +168,8 @@ TEST(QuantityErrors, FlowRatesNameBothKinds) {
         ParseFlowRate("4 bar");
         ADD_FAILURE();
     } catch (const UnitError& e) {
-        ExpectContains(e.what(), {"pressure", "not of volumetric flow rate (L^3 T^-1) or mass "
+        ExpectContains(e.what(), {"pressure",
+                                  "not of volumetric flow rate (L^3 T^-1) or mass "
                                   "flow rate (M T^-1)"});
     }
     try {

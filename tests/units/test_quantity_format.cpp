@@ -12,11 +12,21 @@ namespace vellmar {
 namespace {
 
 constexpr Quantity kAll[] = {
-    Quantity::Dimensionless,       Quantity::Length,          Quantity::Time,
-    Quantity::VolumeFlowRate,      Quantity::MassFlowRate,    Quantity::Pressure,
-    Quantity::Viscosity,           Quantity::ShearRate,       Quantity::Temperature,
-    Quantity::TemperatureDifference, Quantity::Density,       Quantity::SpecificHeat,
-    Quantity::ThermalConductivity, Quantity::HeatFlow,        Quantity::HeatFlux,
+    Quantity::Dimensionless,
+    Quantity::Length,
+    Quantity::Time,
+    Quantity::VolumeFlowRate,
+    Quantity::MassFlowRate,
+    Quantity::Pressure,
+    Quantity::Viscosity,
+    Quantity::ShearRate,
+    Quantity::Temperature,
+    Quantity::TemperatureDifference,
+    Quantity::Density,
+    Quantity::SpecificHeat,
+    Quantity::ThermalConductivity,
+    Quantity::HeatFlow,
+    Quantity::HeatFlux,
     Quantity::Velocity,
 };
 constexpr UnitSystem kSystems[] = {UnitSystem::Cgs, UnitSystem::Si, UnitSystem::Plant};
@@ -82,7 +92,7 @@ TEST(QuantityFormat, PrintsValuesWithDigitsAndSeparator) {
                   c.expected);
     }
     EXPECT_EQ(FormatNumber(1.0 / 3.0, 3, '.'), "0.333");
-    EXPECT_EQ(FormatNumber(1.0 / 3.0, 0, '.'), "0.3");      // at least one digit
+    EXPECT_EQ(FormatNumber(1.0 / 3.0, 0, '.'), "0.3");             // at least one digit
     EXPECT_EQ(FormatNumber(0.1, 99, '.'), "0.10000000000000001");  // at most 17
 }
 
@@ -129,10 +139,10 @@ TEST(QuantityFormat, PrintedTextsReadBack) {
                         EXPECT_DOUBLE_EQ(back, x);
                         EXPECT_EQ(std::signbit(back), std::signbit(x));
                         const std::string text6 = FormatQuantity(x, q, s, 6, separator, spelling);
-                        EXPECT_NEAR(ParseQuantity(text6, q, separator), x,
-                                    5e-6 * std::abs(q == Quantity::Temperature
-                                                        ? InUnitSystem(x, q, s)
-                                                        : x));
+                        EXPECT_NEAR(
+                            ParseQuantity(text6, q, separator), x,
+                            5e-6 *
+                                std::abs(q == Quantity::Temperature ? InUnitSystem(x, q, s) : x));
                     }
                 }
             }

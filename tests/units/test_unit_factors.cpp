@@ -58,15 +58,15 @@ TEST(UnitFactors, FlowRates) {
         {"1 cc/s", Quantity::VolumeFlowRate, 1.0},
         {"1 mm3/s", Quantity::VolumeFlowRate, 1e-3},
         {"1 m3/s", Quantity::VolumeFlowRate, 1e6},
-        {"1 m³/h", Quantity::VolumeFlowRate, 277.77777777777777},  // 10^6/3600
+        {"1 m³/h", Quantity::VolumeFlowRate, 277.77777777777777},   // 10^6/3600
         {"1 l/min", Quantity::VolumeFlowRate, 16.666666666666668},  // 1000/60
         {"1 L/min", Quantity::VolumeFlowRate, 16.666666666666668},
         {"1 l/h", Quantity::VolumeFlowRate, 0.27777777777777779},  // 1000/3600
         {"1 g/s", Quantity::MassFlowRate, 1.0},
         {"1 kg/s", Quantity::MassFlowRate, 1000.0},
-        {"1 kg/h", Quantity::MassFlowRate, 0.27777777777777779},   // 1000/3600
-        {"1 lb/h", Quantity::MassFlowRate, 0.12599788055555555},   // 453.59237/3600
-        {"1 t/h", Quantity::MassFlowRate, 277.77777777777777},     // 10^6/3600
+        {"1 kg/h", Quantity::MassFlowRate, 0.27777777777777779},  // 1000/3600
+        {"1 lb/h", Quantity::MassFlowRate, 0.12599788055555555},  // 453.59237/3600
+        {"1 t/h", Quantity::MassFlowRate, 277.77777777777777},    // 10^6/3600
     });
 }
 
@@ -75,15 +75,15 @@ TEST(UnitFactors, PressuresAndViscosities) {
         {"1 gf/cm2", Quantity::Pressure, 1.0},
         {"1 gf/cm²", Quantity::Pressure, 1.0},
         {"1 kgf/cm2", Quantity::Pressure, 1000.0},
-        {"1 Pa", Quantity::Pressure, 0.010197162129779282},    // 10/980.665
-        {"1 kPa", Quantity::Pressure, 10.197162129779283},     // 10^4/980.665
-        {"1 MPa", Quantity::Pressure, 10197.162129779283},     // 10^7/980.665
-        {"1 bar", Quantity::Pressure, 1019.7162129779282},     // 10^6/980.665
-        {"1 mbar", Quantity::Pressure, 1.0197162129779282},    // 10^3/980.665
-        {"1 psi", Quantity::Pressure, 70.306957963915934},     // 453.59237/2.54²
+        {"1 Pa", Quantity::Pressure, 0.010197162129779282},        // 10/980.665
+        {"1 kPa", Quantity::Pressure, 10.197162129779283},         // 10^4/980.665
+        {"1 MPa", Quantity::Pressure, 10197.162129779283},         // 10^7/980.665
+        {"1 bar", Quantity::Pressure, 1019.7162129779282},         // 10^6/980.665
+        {"1 mbar", Quantity::Pressure, 1.0197162129779282},        // 10^3/980.665
+        {"1 psi", Quantity::Pressure, 70.306957963915934},         // 453.59237/2.54²
         {"1 dyn/cm2", Quantity::Pressure, 0.0010197162129779282},  // 1/980.665
-        {"1 atm", Quantity::Pressure, 1033.2274527998859},     // 1013250/980.665
-        {"1 N/m2", Quantity::Pressure, 0.010197162129779282},  // = 1 Pa
+        {"1 atm", Quantity::Pressure, 1033.2274527998859},         // 1013250/980.665
+        {"1 N/m2", Quantity::Pressure, 0.010197162129779282},      // = 1 Pa
         {"1 gf.s/cm2", Quantity::Viscosity, 1.0},
         {"1 gf·s/cm²", Quantity::Viscosity, 1.0},
         {"1 Pa.s", Quantity::Viscosity, 0.010197162129779282},  // 10/980.665
@@ -91,10 +91,10 @@ TEST(UnitFactors, PressuresAndViscosities) {
         {"1 Pa⋅s", Quantity::Viscosity, 0.010197162129779282},
         {"1 Pa s", Quantity::Viscosity, 0.010197162129779282},
         {"1 Pa*s", Quantity::Viscosity, 0.010197162129779282},
-        {"1 kPa.s", Quantity::Viscosity, 10.197162129779283},     // 10^4/980.665
+        {"1 kPa.s", Quantity::Viscosity, 10.197162129779283},      // 10^4/980.665
         {"1 mPa.s", Quantity::Viscosity, 1.0197162129779282e-05},  // 10^-2/980.665
-        {"1 P", Quantity::Viscosity, 0.0010197162129779282},      // 1/980.665
-        {"1 cP", Quantity::Viscosity, 1.0197162129779282e-05},    // 10^-2/980.665
+        {"1 P", Quantity::Viscosity, 0.0010197162129779282},       // 1/980.665
+        {"1 cP", Quantity::Viscosity, 1.0197162129779282e-05},     // 10^-2/980.665
     });
 }
 
@@ -109,8 +109,8 @@ TEST(UnitFactors, ThermalProperties) {
         {"1 cal/(g.degC)", Quantity::SpecificHeat, 1.0},
         {"1 cal/(g·℃)", Quantity::SpecificHeat, 1.0},
         {"1 kcal/(kg.K)", Quantity::SpecificHeat, 1.0},
-        {"1 J/(kg.K)", Quantity::SpecificHeat, 0.00023868085410152102},   // 10^4 / cal[erg]
-        {"1 kJ/(kg.K)", Quantity::SpecificHeat, 0.23868085410152101},     // 10^7 / cal[erg]
+        {"1 J/(kg.K)", Quantity::SpecificHeat, 0.00023868085410152102},  // 10^4 / cal[erg]
+        {"1 kJ/(kg.K)", Quantity::SpecificHeat, 0.23868085410152101},    // 10^7 / cal[erg]
         {"1 kJ/(kg·°C)", Quantity::SpecificHeat, 0.23868085410152101},
         {"1 cal/(cm.s.K)", Quantity::ThermalConductivity, 1.0},
         {"1 cal/(cm·s·℃)", Quantity::ThermalConductivity, 1.0},
@@ -120,8 +120,8 @@ TEST(UnitFactors, ThermalProperties) {
         {"1 W/m.K", Quantity::ThermalConductivity, 0.0023868085410152103},
         {"1 W / (m K)", Quantity::ThermalConductivity, 0.0023868085410152103},
         {"1 cal/s", Quantity::HeatFlow, 1.0},
-        {"1 W", Quantity::HeatFlow, 0.23868085410152101},   // 10^7 / cal[erg]
-        {"1 kW", Quantity::HeatFlow, 238.68085410152102},   // 10^10 / cal[erg]
+        {"1 W", Quantity::HeatFlow, 0.23868085410152101},  // 10^7 / cal[erg]
+        {"1 kW", Quantity::HeatFlow, 238.68085410152102},  // 10^10 / cal[erg]
         {"1 J/s", Quantity::HeatFlow, 0.23868085410152101},
         {"1 cal/(cm2.s)", Quantity::HeatFlux, 1.0},
         {"1 cal/(cm²·s)", Quantity::HeatFlux, 1.0},
@@ -139,12 +139,9 @@ TEST(UnitFactors, DecimalConversionsRoundOnceToTheNearestDouble) {
         Quantity quantity;
         double same;
     } cases[] = {
-        {"4 mm", Quantity::Length, 0.4},
-        {"1.7 mm", Quantity::Length, 0.17},
-        {"0.3 m", Quantity::Length, 30.0},
-        {"2.9 kg/m3", Quantity::Density, 0.0029},
-        {"123.456 ms", Quantity::Time, 0.123456},
-        {"7.3 l/s", Quantity::VolumeFlowRate, 7300.0},
+        {"4 mm", Quantity::Length, 0.4},          {"1.7 mm", Quantity::Length, 0.17},
+        {"0.3 m", Quantity::Length, 30.0},        {"2.9 kg/m3", Quantity::Density, 0.0029},
+        {"123.456 ms", Quantity::Time, 0.123456}, {"7.3 l/s", Quantity::VolumeFlowRate, 7300.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
