@@ -17,10 +17,13 @@ build() {
     shift
     clang++ "${flags[@]}" "fuzz/$target.cpp" "$@" -o "$out/$target"
 }
-build fuzz_convert src/app/Convert.cpp src/kernels/FloatFault.cpp
+build fuzz_convert src/kernels/Convert.cpp src/kernels/FloatFault.cpp
 build fuzz_fixed_text src/report/FixedText.cpp
 build fuzz_result_reader src/report/ResultReader.cpp src/report/ResultCsv.cpp src/files/InputFile.cpp
 build fuzz_flow_data src/fit/FlowData.cpp src/files/InputFile.cpp
+build fuzz_quantity src/units/QuantityParse.cpp src/units/QuantityFormat.cpp \
+    src/units/QuantityTable.cpp src/units/UnitExpression.cpp src/units/UnitTable.cpp \
+    src/kernels/Convert.cpp src/kernels/FloatFault.cpp
 # toml++ comes as Debian's shared library, built without the fuzzer's instrumentation.
 build fuzz_material_file src/material/MaterialFile.cpp src/material/Material.cpp \
     src/laws/SutterbyLaw.cpp src/laws/CrossWlfLaw.cpp src/laws/CarreauYasudaLaw.cpp \
@@ -40,6 +43,7 @@ run() {
 }
 run fuzz_convert -dict=fuzz/convert.dict -max_len=64
 run fuzz_fixed_text -max_len=17
+run fuzz_quantity -dict=fuzz/quantity.dict -max_len=160
 # Seeded with a whole result file, so that mutations start past the first line.
 mkdir -p "$out/corpus-fuzz_result_reader"
 cp tests/data/run_2x2.txt "$out/corpus-fuzz_result_reader/seed-run_2x2.txt"

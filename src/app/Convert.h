@@ -1,20 +1,5 @@
 #pragma once
-// The two text conversions of the input fields.
+// The input fields' text conversions live in the kernels, below every room that reads a
+// number from a user's text (the fields, the command line, quantities with units).
 
-#include <cstdint>
-#include <optional>
-#include <string_view>
-
-namespace vellmar {
-
-//! Text to double: blanks around, an optional sign, digits with an optional fraction after
-//! `separator` (at least one digit), an optional exponent; parsed in extended precision and
-//! rounded to double. Empty, malformed or too large for a double: std::nullopt.
-std::optional<double> TextToDouble(std::string_view text, char separator = '.');
-
-//! Text to 32-bit integer: leading blanks, an optional sign, decimal digits or a
-//! hexadecimal number ("$", "x", "X", "0x", "0X" and at most eight significant digits, read
-//! as a 32-bit pattern), nothing after. Empty, malformed or out of range: std::nullopt.
-std::optional<std::int32_t> TextToInteger(std::string_view text);
-
-}  // namespace vellmar
+#include "kernels/Convert.h"

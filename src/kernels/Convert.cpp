@@ -1,4 +1,4 @@
-#include "app/Convert.h"
+#include "kernels/Convert.h"
 
 #include <locale.h>
 
@@ -40,6 +40,15 @@ locale_t CLocale() {
 }  // namespace
 
 std::optional<double> TextToDouble(std::string_view text, char separator) {
+    const std::optional<long double> extended = TextToExtended(text, separator);
+    if (!extended) {
+        return std::nullopt;
+    }
+    FloatFaultScope scope;  // the rounding to double may raise inexact or underflow
+    return static_cast<double>(*extended);
+}
+
+std::optional<long double> TextToExtended(std::string_view text, char separator) {
     // Blanks (spaces) around the number are skipped.
     std::size_t begin = 0;
     std::size_t end = text.size();
@@ -112,7 +121,7 @@ std::optional<double> TextToDouble(std::string_view text, char separator) {
     if (!(std::fabs(extended) < overflowBound)) {
         return std::nullopt;
     }
-    return static_cast<double>(extended);
+    return extended;
 }
 
 std::optional<std::int32_t> TextToInteger(std::string_view text) {
