@@ -27,7 +27,8 @@ build fuzz_quantity src/units/QuantityParse.cpp src/units/QuantityFormat.cpp \
 # toml++ comes as Debian's shared library, built without the fuzzer's instrumentation.
 build fuzz_material_file src/material/MaterialFile.cpp src/material/Material.cpp \
     src/laws/SutterbyLaw.cpp src/laws/CrossWlfLaw.cpp src/laws/CarreauYasudaLaw.cpp \
-    src/laws/PowerLaw.cpp src/laws/TemperatureShift.cpp src/files/InputFile.cpp src/files/OutputFile.cpp \
+    src/laws/PowerLaw.cpp src/laws/TemperatureShift.cpp src/laws/ParameterLimits.cpp \
+    src/files/InputFile.cpp src/files/OutputFile.cpp \
     -DTOML_HEADER_ONLY=0 -DTOML_SHARED_LIB=1 -ltomlplusplus
 
 run() {
