@@ -173,5 +173,20 @@ TEST_F(CliHeadlineTest, TheAccurateHeadlineCarriesTheSummarysErrorBars) {
     }
 }
 
+// The README's first walkthrough shows the default run's headline: it must be what the
+// program prints, line for line, so that the first numbers a reader meets are true.
+TEST_F(CliHeadlineTest, TheReadmeShowsTheDefaultRunsHeadline) {
+    const Outcome o = RunCli({}, dir_.Path());
+    ASSERT_EQ(o.status, 0) << o.err;
+    const std::string readme = test::ReadBytes(VELLMAR_README);
+    const std::vector<std::string> lines = LinesOf(o.out);
+    ASSERT_EQ(lines.size(), 8u) << o.out;
+    std::string shown;
+    for (const std::string& line : lines) {
+        shown += "   " + line + "\n";
+    }
+    EXPECT_NE(readme.find(shown), std::string::npos) << "the README should show\n" << shown;
+}
+
 }  // namespace
 }  // namespace vellmar
