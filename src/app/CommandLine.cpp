@@ -17,6 +17,7 @@
 #include "app/HeadlineSolution.h"
 #include "app/MaterialFieldChecks.h"
 #include "app/ProgressReport.h"
+#include "app/QuantityOptions.h"
 #include "app/RunCommand.h"
 #include "app/RunWarnings.h"
 #include "app/SummaryFile.h"
@@ -24,8 +25,8 @@
 #include "kernels/Error.h"
 #include "material/Material.h"
 #include "material/MaterialFile.h"
-#include "report/CgsDisplay.h"
 #include "report/JsonWriter.h"
+#include "report/UnitsDisplay.h"
 #include "solver/RunParameters.h"
 
 #ifndef VELLMAR_VERSION
@@ -199,9 +200,11 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args, char separa
             continue;
         }
         const CommandLineOption* option = FindOption(name);
+        std::optional<std::string> units;
         std::optional<std::string>* runOption = name == "tolerance"  ? &result.tolerance
                                                 : name == "summary"  ? &result.summary
                                                 : name == "material" ? &result.material
+                                                : name == "units"    ? &units
                                                                      : nullptr;
         if (option == nullptr && runOption == nullptr) {
             return UsageError("unknown option '--" + std::string(name) + "'");
@@ -216,7 +219,14 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args, char separa
         } else {
             return UsageError("option '--" + std::string(name) + "' needs a value");
         }
-        if (option != nullptr) {
+        if (name == "units") {
+            const std::optional<UnitSystem> system = UnitSystemNamed(value);
+            if (!system) {
+                return UsageError("option '--units' takes cgs, si or plant, not '" + value + "'");
+            }
+            result.units = *system;
+        } else if (option != nullptr) {
+            result.densityGiven = result.densityGiven || option->field == InputField::Edit12;
             result.texts[option->field] = std::move(value);
             if (IsMaterialField(option->field) && materialField.empty()) {
                 materialField = option->name;
@@ -261,8 +271,9 @@ std::string UsageText() {
         }
         text += item;
     }
-    for (const std::string_view item : {" [--material FILE]", " [--accurate [--tolerance REL]]",
-                                        " [--summary FILE]", " [--report]", " [--quiet]"}) {
+    for (const std::string_view item :
+         {" [--material FILE]", " [--accurate [--tolerance REL]]", " [--summary FILE]",
+          " [--report]", " [--quiet]", " [--units cgs|si|plant]"}) {
         if (text.size() - lineStart + item.size() > 79) {
             text += '\n';
             lineStart = text.size();
@@ -443,6 +454,13 @@ int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, st
         }
     }
 
+    // A quantity written with its unit runs as the field text of the same value.
+    if (const std::optional<std::string> detail =
+            ConvertQuantityTexts(texts, separator, command.densityGiven)) {
+        err << InputNotCorrectMessage << '\n' << *detail << '\n';
+        return ExitStatus::InputRejected;
+    }
+
     // An output that would replace one of the run's inputs is refused before anything is
     // written; the result file against the summary is the summary's own check.
     if (const std::optional<std::string> message = OverwrittenInput(command, texts)) {
@@ -478,7 +496,7 @@ int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, st
         }
         std::optional<DesignReportSolution> report;
         if (command.report) {
-            solution = &report.emplace(*solution);
+            solution = &report.emplace(*solution, command.units);
         }
         switch (RunCommand(texts, params, ui, *solution, separator)) {
             case RunOutcome::Completed:
@@ -490,7 +508,7 @@ int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, st
                         err << ProgramName << ": warning: the headline leaves out the design "
                             << "quantities: " << headline->DesignFailure() << '\n';
                     }
-                    out << HeadlineText(headline->Items(), UnitSystem::Cgs, CgsDisplay);
+                    out << HeadlineText(headline->Items(), command.units, UnitsDisplay);
                 }
                 if (report) {
                     out << report->Report();
