@@ -297,8 +297,11 @@ std::string HelpText(char separator) {
     text += separator;
     text +=
         "' of the current locale.\n"
-        "After the completion line a finished run prints its headline, in the result\n"
-        "file's units: the pressure drop and the exit bulk temperature (with the accurate\n"
+        "A bare number is in the unit shown in brackets; a value may also be written with\n"
+        "its unit, such as \"4 mm\", \"523.15 K\", \"0.18 W/(m.K)\", \"1.44e4 Pa.s\", or a\n"
+        "mass flow rate \"20 kg/h\" together with --density.\n"
+        "After the completion line a finished run prints its headline, in the units of\n"
+        "--units: the pressure drop and the exit bulk temperature (with the accurate\n"
         "solution's error estimates), the largest temperature of the melt and where, and\n"
         "the wall shear rate and stress at the inlet and the outlet.\n\n";
     for (const CommandLineOption& option : Options) {
@@ -337,6 +340,9 @@ std::string HelpText(char separator) {
         "                            wall, energy balance, residence times, dimensionless\n"
         "                            numbers\n"
         "  --quiet                   print no headline after the completion line\n"
+        "  --units cgs|si|plant      units of the headline and the report: cgs the result\n"
+        "                            file's (default), si (m, Pa, W), plant (mm, bar, kW);\n"
+        "                            the result file and the summary keep their units\n"
         "  --help                    print this help and exit\n"
         "  --version                 print the version and exit\n"
         "\n"
