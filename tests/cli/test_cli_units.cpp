@@ -130,9 +130,9 @@ TEST_F(CliUnitsTest, AConvertedValueIsWrittenWithTheLocalesSeparator) {
     if (!comma.locpath.empty()) {
         env["LOCPATH"] = comma.locpath;
     }
-    const Outcome u = RunCli(Grid({"--tube-diameter", "4,0 mm", "--flow-rate", "20 kg/h",
-                                   "--density", "1,2"}),
-                             a_.Path(), env);
+    const Outcome u =
+        RunCli(Grid({"--tube-diameter", "4,0 mm", "--flow-rate", "20 kg/h", "--density", "1,2"}),
+               a_.Path(), env);
     const Outcome g = RunCli(Grid({"--tube-diameter", "0,4", "--flow-rate", "4,6296296296296296"}),
                              b_.Path(), env);
     ASSERT_EQ(u.status, 0) << u.err;
@@ -258,9 +258,8 @@ TEST_F(CliUnitsTest, TheReportIsPrintedInTheChosenUnitsAndTheSummaryKeepsItsOwn)
     ASSERT_EQ(plain.status, 0) << plain.err;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.units);
-        const Outcome o =
-            RunCli(Grid({"--units", c.units, "--report", "--quiet", "--summary", "s.json"}),
-                   a_.Path());
+        const Outcome o = RunCli(
+            Grid({"--units", c.units, "--report", "--quiet", "--summary", "s.json"}), a_.Path());
         ASSERT_EQ(o.status, 0) << o.err;
         const std::vector<std::string> lines = LinesOf(o.out);
         ASSERT_EQ(lines.size(), 13u) << o.out;
@@ -277,8 +276,9 @@ TEST_F(CliUnitsTest, AnUnknownUnitSystemIsAUsageError) {
         const Outcome o = RunCli({"--units", name}, a_.Path());
         EXPECT_EQ(o.status, 64);
         EXPECT_EQ(o.out, "");
-        const std::string head = std::string("vellmar-run: option '--units' takes cgs, si or plant, "
-                                             "not '") +
+        const std::string head = std::string(
+                                     "vellmar-run: option '--units' takes cgs, si or plant, "
+                                     "not '") +
                                  name + "'\nUsage: vellmar-run ";
         EXPECT_EQ(o.err.substr(0, head.size()), head);
         EXPECT_TRUE(test::FilesIn(a_.Path()).empty());
