@@ -17,6 +17,7 @@
 #include "app/HeadlineSolution.h"
 #include "app/MaterialFieldChecks.h"
 #include "app/ProgressReport.h"
+#include "app/QuantityOptions.h"
 #include "app/RunCommand.h"
 #include "app/RunWarnings.h"
 #include "app/SummaryFile.h"
@@ -24,8 +25,8 @@
 #include "kernels/Error.h"
 #include "material/Material.h"
 #include "material/MaterialFile.h"
-#include "report/CgsDisplay.h"
 #include "report/JsonWriter.h"
+#include "report/UnitsDisplay.h"
 #include "solver/RunParameters.h"
 
 #ifndef VELLMAR_VERSION
@@ -199,9 +200,11 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args, char separa
             continue;
         }
         const CommandLineOption* option = FindOption(name);
+        std::optional<std::string> units;
         std::optional<std::string>* runOption = name == "tolerance"  ? &result.tolerance
                                                 : name == "summary"  ? &result.summary
                                                 : name == "material" ? &result.material
+                                                : name == "units"    ? &units
                                                                      : nullptr;
         if (option == nullptr && runOption == nullptr) {
             return UsageError("unknown option '--" + std::string(name) + "'");
@@ -216,7 +219,14 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args, char separa
         } else {
             return UsageError("option '--" + std::string(name) + "' needs a value");
         }
-        if (option != nullptr) {
+        if (name == "units") {
+            const std::optional<UnitSystem> system = UnitSystemNamed(value);
+            if (!system) {
+                return UsageError("option '--units' takes cgs, si or plant, not '" + value + "'");
+            }
+            result.units = *system;
+        } else if (option != nullptr) {
+            result.densityGiven = result.densityGiven || option->field == InputField::Edit12;
             result.texts[option->field] = std::move(value);
             if (IsMaterialField(option->field) && materialField.empty()) {
                 materialField = option->name;
@@ -261,8 +271,9 @@ std::string UsageText() {
         }
         text += item;
     }
-    for (const std::string_view item : {" [--material FILE]", " [--accurate [--tolerance REL]]",
-                                        " [--summary FILE]", " [--report]", " [--quiet]"}) {
+    for (const std::string_view item :
+         {" [--material FILE]", " [--accurate [--tolerance REL]]", " [--summary FILE]",
+          " [--report]", " [--quiet]", " [--units cgs|si|plant]"}) {
         if (text.size() - lineStart + item.size() > 79) {
             text += '\n';
             lineStart = text.size();
@@ -286,8 +297,11 @@ std::string HelpText(char separator) {
     text += separator;
     text +=
         "' of the current locale.\n"
-        "After the completion line a finished run prints its headline, in the result\n"
-        "file's units: the pressure drop and the exit bulk temperature (with the accurate\n"
+        "A bare number is in the unit shown in brackets; a value may also be written with\n"
+        "its unit, such as \"4 mm\", \"523.15 K\", \"0.18 W/(m.K)\", \"1.44e4 Pa.s\", or a\n"
+        "mass flow rate \"20 kg/h\" together with --density.\n"
+        "After the completion line a finished run prints its headline, in the units of\n"
+        "--units: the pressure drop and the exit bulk temperature (with the accurate\n"
         "solution's error estimates), the largest temperature of the melt and where, and\n"
         "the wall shear rate and stress at the inlet and the outlet.\n\n";
     for (const CommandLineOption& option : Options) {
@@ -326,6 +340,9 @@ std::string HelpText(char separator) {
         "                            wall, energy balance, residence times, dimensionless\n"
         "                            numbers\n"
         "  --quiet                   print no headline after the completion line\n"
+        "  --units cgs|si|plant      units of the headline and the report: cgs the result\n"
+        "                            file's (default), si (m, Pa, W), plant (mm, bar, kW);\n"
+        "                            the result file and the summary keep their units\n"
         "  --help                    print this help and exit\n"
         "  --version                 print the version and exit\n"
         "\n"
@@ -443,6 +460,13 @@ int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, st
         }
     }
 
+    // A quantity written with its unit runs as the field text of the same value.
+    if (const std::optional<std::string> detail =
+            ConvertQuantityTexts(texts, separator, command.densityGiven)) {
+        err << InputNotCorrectMessage << '\n' << *detail << '\n';
+        return ExitStatus::InputRejected;
+    }
+
     // An output that would replace one of the run's inputs is refused before anything is
     // written; the result file against the summary is the summary's own check.
     if (const std::optional<std::string> message = OverwrittenInput(command, texts)) {
@@ -478,7 +502,7 @@ int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, st
         }
         std::optional<DesignReportSolution> report;
         if (command.report) {
-            solution = &report.emplace(*solution);
+            solution = &report.emplace(*solution, command.units);
         }
         switch (RunCommand(texts, params, ui, *solution, separator)) {
             case RunOutcome::Completed:
@@ -490,7 +514,7 @@ int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, st
                         err << ProgramName << ": warning: the headline leaves out the design "
                             << "quantities: " << headline->DesignFailure() << '\n';
                     }
-                    out << HeadlineText(headline->Items(), UnitSystem::Cgs, CgsDisplay);
+                    out << HeadlineText(headline->Items(), command.units, UnitsDisplay);
                 }
                 if (report) {
                     out << report->Report();

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/RunInputs.h"
+#include "units/Quantity.h"
 
 namespace vellmar {
 
@@ -35,6 +36,8 @@ struct CommandLine {
     bool report = false;                   //!< --report: print the design quantities
     bool quiet = false;                    //!< --quiet: no headline after the completion line
     std::optional<std::string> material;   //!< --material: the material file's name
+    bool densityGiven = false;             //!< --density given: a mass flow rate may use it
+    UnitSystem units = UnitSystem::Cgs;    //!< --units: what the headline and report print in
     std::string error;                     //!< with UsageError: what is wrong with the arguments
 };
 

@@ -7,7 +7,7 @@ namespace vellmar {
 const StationRecords& DesignReportSolution::Solve(const RunParameters& params) {
     report_.clear();
     const StationRecords& records = inner_.Solve(params);
-    report_ = DesignReport(inner_.Design(params));
+    report_ = DesignReport(inner_.Design(params), units_);
     return records;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/RunSolution.h"
+#include "units/Quantity.h"
 
 namespace vellmar {
 
@@ -14,7 +15,9 @@ namespace vellmar {
 //! the result file has its tables; the caller prints it once the run has completed.
 class DesignReportSolution final : public RunSolution {
   public:
-    explicit DesignReportSolution(RunSolution& inner) : inner_(inner) {}
+    //! The report prints its quantities in `units`.
+    explicit DesignReportSolution(RunSolution& inner, UnitSystem units = UnitSystem::Cgs)
+        : inner_(inner), units_(units) {}
 
     const ViscosityLaw* Law() const override { return inner_.Law(); }
     std::optional<std::string> Prepare(const RunParameters& params) override {
@@ -38,6 +41,7 @@ class DesignReportSolution final : public RunSolution {
 
   private:
     RunSolution& inner_;
+    UnitSystem units_;
     std::string report_;
 };
 

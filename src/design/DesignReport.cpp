@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "kernels/Error.h"
+#include "units/QuantityFormat.h"
 
 namespace vellmar {
 
@@ -50,31 +51,56 @@ std::string PercentBeyond(const std::optional<double>& fraction) {
     return fraction ? Num(100.0 * (1.0 - *fraction)) + " %" : std::string("absent");
 }
 
+// Values of one kind, in the unit `units` prints it in: "482.145 / 309.733 gf/cm²".
+class Printer {
+  public:
+    explicit Printer(UnitSystem units) : units_(units) {}
+    std::string Value(double value, Quantity kind) const {
+        return Num(InUnitSystem(value, kind, units_));
+    }
+    std::string Unit(Quantity kind) const {
+        std::string text(1, ' ');
+        text += UnitText(kind, units_);
+        return text;
+    }
+    std::string Pair(double a, double b, Quantity kind) const {
+        return Value(a, kind) + " / " + Value(b, kind) + Unit(kind);
+    }
+
+  private:
+    UnitSystem units_;
+};
+
 }  // namespace
 
-std::string DesignReport(const DesignQuantities& d) {
+std::string DesignReport(const DesignQuantities& d, UnitSystem units) {
     if (d.stations.empty()) {
         throw VellmarError("No stations to report design quantities for");
     }
     const StationQuantities& in = d.stations.front();
     const StationQuantities& out = d.stations.back();
+    const Printer p(units);
     std::string text;
     Line(text, "Wall shear stress, inlet / outlet",
-         Num(in.wallShearStress) + " / " + Num(out.wallShearStress) + " gf/cm²");
+         p.Pair(in.wallShearStress, out.wallShearStress, Quantity::Pressure));
     Line(text, "Wall shear rate, inlet / outlet",
-         Num(in.wallShearRate) + " / " + Num(out.wallShearRate) + " 1/s");
+         p.Pair(in.wallShearRate, out.wallShearRate, Quantity::ShearRate));
     Line(text, "Largest temperature",
-         Num(d.maxTemperature) + " ℃ at z = " + Num(d.maxTemperatureZ) +
-             " cm, r = " + Num(d.maxTemperatureR) + " cm");
-    Line(text, "Bulk temperature, outlet", Num(out.bulkTemperature) + " ℃");
-    Line(text, "Wall heat flux, outlet", Num(out.wallHeatFlux) + " cal/(cm²·s)");
-    Line(text, "Heat through the wall", Num(d.wallHeat) + " cal/s");
+         p.Value(d.maxTemperature, Quantity::Temperature) + p.Unit(Quantity::Temperature) +
+             " at z = " + p.Value(d.maxTemperatureZ, Quantity::Length) + p.Unit(Quantity::Length) +
+             ", r = " + p.Value(d.maxTemperatureR, Quantity::Length) + p.Unit(Quantity::Length));
+    Line(text, "Bulk temperature, outlet",
+         p.Value(out.bulkTemperature, Quantity::Temperature) + p.Unit(Quantity::Temperature));
+    Line(text, "Wall heat flux, outlet",
+         p.Value(out.wallHeatFlux, Quantity::HeatFlux) + p.Unit(Quantity::HeatFlux));
+    Line(text, "Heat through the wall",
+         p.Value(d.wallHeat, Quantity::HeatFlow) + p.Unit(Quantity::HeatFlow));
     Line(text, "Viscous dissipation / Q*P/42723",
-         Num(d.dissipation) + " / " + Num(out.dissipationCheck) + " cal/s");
+         p.Pair(d.dissipation, out.dissipationCheck, Quantity::HeatFlow));
     Line(text, "Energy balance error, bulk / model",
          Num(d.energyBalanceError) + " / " + Num(d.modelEnergyBalanceError));
     Line(text, "Residence time, shortest / mean",
-         Num(d.minResidenceTime) + " / " + Num(d.meanResidenceTime) + " s");
+         p.Pair(d.minResidenceTime, d.meanResidenceTime, Quantity::Time));
     Line(text, "Outlet flow staying over 10 t_min",
          PercentBeyond(FractionAt(d, 10.0 * d.minResidenceTime)));
     Line(text, "Reynolds / Peclet / Graetz",

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "design/DesignQuantities.h"
+#include "units/Quantity.h"
 
 namespace vellmar {
 
@@ -11,7 +12,8 @@ namespace vellmar {
 //! stress and rate, the largest temperature and where, the outlet bulk temperature, the heat
 //! through the wall, the dissipation with its check, the energy balance, the residence times
 //! and the dimensionless numbers. Numbers have six significant digits and a full stop as the
-//! decimal separator, whatever the locale; an absent number reads "absent".
-std::string DesignReport(const DesignQuantities& design);
+//! decimal separator, whatever the locale; an absent number reads "absent". Each quantity is
+//! printed in the unit `units` gives it (the result file's by default).
+std::string DesignReport(const DesignQuantities& design, UnitSystem units = UnitSystem::Cgs);
 
 }  // namespace vellmar

@@ -22,6 +22,7 @@
 #include "python/PyValues.h"
 #include "report/CgsDisplay.h"
 #include "report/Headline.h"
+#include "report/UnitsDisplay.h"
 
 namespace vellmar::python {
 
@@ -297,7 +298,12 @@ OutletNumbers OutletOf(const ModelRun& run) {
 }
 
 //! The headline vellmar-run prints after its completion line for the same run.
-std::string Headline(const ModelRun& run) {
+std::string Headline(const ModelRun& run, const std::string& unitsName) {
+    const std::optional<UnitSystem> units = UnitSystemNamed(unitsName);
+    if (!units) {
+        throw py::value_error("units must be \"cgs\", \"si\" or \"plant\", not \"" + unitsName +
+                              "\"");
+    }
     const std::shared_ptr<const ViscosityLaw> law = LawOfRun(run);
     if (!law) {
         throw py::value_error(
@@ -310,7 +316,7 @@ std::string Headline(const ModelRun& run) {
         // From the full solution vellmar-run takes its design quantities from.
         const DesignQuantities design =
             ComputeDesignQuantities(run.Full ? *run.Full : run.Output, run.Inputs, *law);
-        text = HeadlineText(HeadlineItems(OutletOf(run), design), UnitSystem::Cgs, CgsDisplay);
+        text = HeadlineText(HeadlineItems(OutletOf(run), design), *units, UnitsDisplay);
     }
     return text;
 }
@@ -697,14 +703,15 @@ the five fields or a material's own law. Raises vellmar.ComputationError naming 
             "and the inlet's, a standard solution's energy balance closing worse than 5 %, an\n"
             "accurate solution's estimates above its tolerance. vellmar.run also issues them as\n"
             "one vellmar.RunWarning; the summary lists them under \"warnings\".")
-        .def("headline", &Headline,
+        .def("headline", &Headline, py::arg("units") = "cgs",
              R"doc(The answer at a glance, as vellmar-run prints it after its completion line:
 one line each for the pressure drop and the exit bulk temperature (with the error estimates
 of the accurate solution), the largest temperature of the melt and where (the wall's own
 temperature left out; "at the wall" when the melt is hottest against it), and the wall
-shear rate and stress at the inlet and the outlet, every number with its unit (the result
-file's: gf/cm2, degC, 1/s, cm). Raises vellmar.ComputationError naming the place when the
-design quantities cannot be computed.)doc")
+shear rate and stress at the inlet and the outlet, every number with its unit: units="cgs"
+the result file's (gf/cm2, degC, 1/s, cm), "si" (Pa, degC, 1/s, m) or "plant" (bar, degC,
+1/s, mm), as vellmar-run --units prints them; any other name raises ValueError. Raises
+vellmar.ComputationError naming the place when the design quantities cannot be computed.)doc")
         .def("__repr__", &Repr)
         .def(py::pickle(&GetState, &SetState));
 

@@ -238,11 +238,12 @@ class Result:
     def design(self) -> dict[str, Any]:
         """The design quantities (heat [cal/s], residence times [s], dimensionless
         numbers, and per-station arrays under "stations"); units in help(Result.design)."""
-    def headline(self) -> str:
+    def headline(self, units: Literal["cgs", "si", "plant"] = "cgs") -> str:
         """The answer at a glance, the lines vellmar-run prints after its completion line:
         pressure drop and exit bulk temperature (with the accurate solution's error
         estimates), the melt's largest temperature and where, the wall shear rate and
-        stress at the inlet and the outlet, each with its unit."""
+        stress at the inlet and the outlet, each with its unit in the unit system
+        `units` (as vellmar-run --units prints them); ValueError for another name."""
     def __repr__(self) -> str:
         """E.g. "<vellmar.Result standard 20x50: pressure drop 34415 gf/cm², exit bulk
         283.74 ℃>"."""

@@ -110,7 +110,7 @@ TEST(RunCommandLine, UsageErrorsExitWith64AndTheUsageLine) {
               "                   [--thermal-conductivity T] [--wall-temperature T]\n"
               "                   [--initial-temperature T] [--output T] [--material FILE]\n"
               "                   [--accurate [--tolerance REL]] [--summary FILE] [--report]\n"
-              "                   [--quiet]\n");
+              "                   [--quiet] [--units cgs|si|plant]\n");
 }
 
 TEST(RunCommandLine, HelpListsEveryOptionWithItsDefaultAndUnit) {

@@ -190,6 +190,29 @@ def test_an_accurate_headline_is_that_of_vellmar_run(run_cli):
     assert " ± " in result.headline().splitlines()[0]
 
 
+# The headline in each unit system is vellmar-run's with --units; in plant units the 2x2
+# march's 44251.38 gf/cm² is 44251.38 × 98.0665 Pa = 43.396 bar and 10 cm is 100 mm.
+@pytest.mark.parametrize("units", ["cgs", "si", "plant"])
+def test_a_headline_in_each_unit_system_is_that_of_vellmar_run(run_cli, units):
+    inputs = {"layers": 2, "length_divisions": 2}
+    cli = run_cli(inputs, extra=["--units", units])
+    assert cli.status == 0, cli.err
+    result = vellmar.run(**inputs)
+    assert result.headline(units=units) == cli.out[len(COMPLETION):]
+    if units == "plant":
+        lines = result.headline(units).splitlines()
+        assert lines[0] == "Pressure drop              43.396 bar"
+        assert lines[2] == "Largest melt temperature   283.49 ℃ at the wall, z = 100 mm"
+    assert result.headline() == result.headline(units="cgs")
+
+
+@pytest.mark.parametrize("units", ["mks", "SI", ""])
+def test_a_headline_in_an_unknown_unit_system_is_refused(units):
+    result = vellmar.run(layers=2, length_divisions=2)
+    with pytest.raises(ValueError, match='units must be "cgs", "si" or "plant"'):
+        result.headline(units=units)
+
+
 # The repr names the solution, the grid and the outlet's two numbers with their units, the
 # accurate solution's with its error bars; these are the numbers of run_check.py's 2x2 march
 # (44251.38 gf/cm², 287.345059 degC).
