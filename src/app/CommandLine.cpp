@@ -461,7 +461,7 @@ int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, st
                 texts[fields[k]] = fieldTexts[k];
             }
         } else if (!command.accurate) {
-            err << (caseMaterial ? material.file + " [material]" : *command.material) << ": the "
+            err << (caseMaterial ? *command.caseFile + " [material]" : *command.material) << ": the "
                 << material.law->Name()
                 << " law needs --accurate: the standard solution knows only the Sutterby law of "
                    "the five material fields\n";

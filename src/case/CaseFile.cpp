@@ -9,6 +9,7 @@
 
 #include "case/FieldText.h"
 #include "files/InputFile.h"
+#include "files/OutputFile.h"
 #include "kernels/Convert.h"
 #include "material/MaterialTable.h"
 #include "units/QuantityParse.h"
@@ -251,6 +252,19 @@ class CaseReader {
         return TextToDouble(density.text, separator_);
     }
 
+    // A relative name joined to the case file's directory, spelled without "dir/.." where
+    // that spelling names the same file (it does not through a link to a directory).
+    std::string MaterialPath(const std::string& name) const {
+        namespace fs = std::filesystem;
+        const fs::path base = fs::path(file_).parent_path();
+        if (base.empty() || fs::path(name).is_absolute()) {
+            return name;
+        }
+        const std::string joined = (base / name).string();
+        const std::string normal = (base / name).lexically_normal().string();
+        return !normal.empty() && normal != "." && SameFile(normal, joined) ? normal : joined;
+    }
+
     void ReadMaterial(CaseFile& result) const {
         const toml::node* node = root_.get("material");
         if (node == nullptr) {
@@ -271,8 +285,7 @@ class CaseReader {
             }
             // A material file travels with its case: a relative name is read from the case
             // file's directory, wherever the run is started.
-            const std::filesystem::path base = std::filesystem::path(file_).parent_path();
-            result.materialPath = CaseText{(base / text->get()).string(), line};
+            result.materialPath = CaseText{MaterialPath(text->get()), line};
             return;
         }
         const auto* table = node->as_table();
@@ -282,6 +295,9 @@ class CaseReader {
         }
         try {
             result.material = ReadMaterialTable(*table, file_, "material.");
+            // Messages about the run name the table, not the case file: a case saved under
+            // another name runs to the same words.
+            result.material->file = "[material]";
         } catch (const MaterialError& error) {
             const std::string prefix = error.File() + ":" + std::to_string(error.Line()) +
                                        ": key \"" + error.Key() + "\": ";

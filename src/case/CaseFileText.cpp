@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "files/OutputFile.h"
 #include "kernels/Error.h"
 #include "material/MaterialFile.h"
 #include "units/QuantityParse.h"
@@ -44,18 +45,23 @@ std::string FloatText(double value) {
 }
 
 // `path`, a file the run opened from the current directory, as a case file at `casePath`
-// names it: relative to the case file's directory, through the same links.
+// names it (see ParseCaseFile): as it is when it is absolute or the case file lies in the
+// current directory, else relative to the case file's directory, or absolute when no
+// relative name reaches the same file.
 std::string PathFromCase(const std::string& path, const std::string& casePath) {
     namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path target = fs::weakly_canonical(fs::absolute(path), ec);
-    const fs::path base = ec ? fs::path()
-                             : fs::weakly_canonical(fs::absolute(casePath), ec).parent_path();
-    if (ec || target.empty() || base.empty()) {
-        return fs::absolute(path).lexically_normal().string();
+    const fs::path base = fs::path(casePath).parent_path();
+    if (fs::path(path).is_absolute() || base.empty()) {
+        return path;
     }
-    const fs::path relative = target.lexically_proximate(base);
-    return relative.empty() ? target.string() : relative.string();
+    std::error_code ec;
+    const fs::path target = fs::absolute(path, ec).lexically_normal();
+    const fs::path from = fs::absolute(base, ec).lexically_normal();
+    const fs::path relative = target.lexically_proximate(from);
+    if (!ec && !relative.empty() && SameFile((base / relative).string(), path)) {
+        return relative.string();
+    }
+    return target.string();
 }
 
 // A material file's text as a [material] table: its tables become [material.NAME].
