@@ -271,8 +271,9 @@ std::string UsageText() {
         }
         text += item;
     }
-    for (const std::string_view item : {" [--material FILE]", " [--accurate [--tolerance REL]]",
-                                        " [--summary FILE]", " [--report]", " [--quiet]"}) {
+    for (const std::string_view item :
+         {" [--material FILE]", " [--accurate [--tolerance REL]]", " [--summary FILE]",
+          " [--report]", " [--quiet]", " [--case FILE]", " [--save-case FILE]"}) {
         if (text.size() - lineStart + item.size() > 79) {
             text += '\n';
             lineStart = text.size();
@@ -336,12 +337,17 @@ std::string HelpText(char separator) {
         "                            wall, energy balance, residence times, dimensionless\n"
         "                            numbers\n"
         "  --quiet                   print no headline after the completion line\n"
+        "  --case FILE               read the run's inputs from a case file (TOML, see the\n"
+        "                            README): the options override its values\n"
+        "  --save-case FILE          also write the case that ran as a case file, in the\n"
+        "                            result file's units; it runs again to the same files\n"
         "  --help                    print this help and exit\n"
         "  --version                 print the version and exit\n"
         "\n"
-        "Exit status: 0 finished, 1 input, tolerance or material not accepted, 2 result or\n"
-        "summary file not written, 3 computation failed, 64 usage error. Both files are\n"
-        "replaced only when the run has finished: otherwise they stay as they were.\n";
+        "Exit status: 0 finished, 1 input, tolerance, material or case file not accepted,\n"
+        "2 result, summary or case file not written, 3 computation failed, 64 usage\n"
+        "error. The files are replaced only when the run has finished: otherwise they\n"
+        "stay as they were.\n";
     return text;
 }
 

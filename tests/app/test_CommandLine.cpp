@@ -110,7 +110,7 @@ TEST(RunCommandLine, UsageErrorsExitWith64AndTheUsageLine) {
               "                   [--thermal-conductivity T] [--wall-temperature T]\n"
               "                   [--initial-temperature T] [--output T] [--material FILE]\n"
               "                   [--accurate [--tolerance REL]] [--summary FILE] [--report]\n"
-              "                   [--quiet]\n");
+              "                   [--quiet] [--case FILE] [--save-case FILE]\n");
 }
 
 TEST(RunCommandLine, HelpListsEveryOptionWithItsDefaultAndUnit) {
