@@ -25,8 +25,7 @@ CaseOutcome Usage(std::string message) {
 
 }  // namespace
 
-CaseOutcome ApplyCaseFile(CommandLine& command, std::optional<Material>& embedded,
-                          char separator) {
+CaseOutcome ApplyCaseFile(CommandLine& command, std::optional<Material>& embedded, char separator) {
     if (!command.caseFile) {
         return {};
     }
@@ -64,8 +63,7 @@ CaseOutcome ApplyCaseFile(CommandLine& command, std::optional<Material>& embedde
         const std::optional<double> rho = TextToDouble(command.texts.text[density], separator);
         if (rho && *rho > 0.0) {
             try {
-                command.texts.text[flow] =
-                    FieldTextOfMassFlow(*file.massFlowRate, *rho, separator);
+                command.texts.text[flow] = FieldTextOfMassFlow(*file.massFlowRate, *rho, separator);
             } catch (const VellmarError& error) {
                 return Rejected(error.what());
             }

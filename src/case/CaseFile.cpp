@@ -91,8 +91,8 @@ class CaseReader {
         ReadMaterial(result);
         ReadSolution(result);
         if (const toml::node* node = root_.get("summary")) {
-            result.summary = CaseText{Path(*node, "summary", "the JSON summary's file name"),
-                                      LineOf(*node)};
+            result.summary =
+                CaseText{Path(*node, "summary", "the JSON summary's file name"), LineOf(*node)};
             if (result.summary->text.empty()) {
                 Fail(LineOf(*node), "summary", "needs a file name");
             }

@@ -73,9 +73,9 @@ struct CaseFile {
     std::optional<CaseText> materialPath;  //!< resolved against the case file's directory
     std::optional<Material> material;      //!< an embedded [material] table
     int materialLine = 0;
-    std::optional<bool> accurate;        //!< solution: "accurate" (true) or "standard"
-    std::optional<CaseText> tolerance;   //!< as a field text of its number
-    std::optional<CaseText> summary;     //!< the JSON summary's file name
+    std::optional<bool> accurate;       //!< solution: "accurate" (true) or "standard"
+    std::optional<CaseText> tolerance;  //!< as a field text of its number
+    std::optional<CaseText> summary;    //!< the JSON summary's file name
 };
 
 //! Reads a case from the text of a file; `file` names it in the messages and is the base of

@@ -16,8 +16,8 @@ struct SavedCase {
     std::optional<std::string> materialPath;  //!< the material file as the run opened it
     const Material* material = nullptr;       //!< a material written into the case instead
     bool accurate = false;
-    std::optional<double> tolerance;      //!< of the accurate solution [-]
-    std::optional<std::string> summary;   //!< the JSON summary's file name
+    std::optional<double> tolerance;     //!< of the accurate solution [-]
+    std::optional<std::string> summary;  //!< the JSON summary's file name
 };
 
 //! The case as the text of a case file to be written at `casePath`: each number written so

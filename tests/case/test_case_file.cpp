@@ -80,7 +80,8 @@ TEST(CaseFileReading, EachFieldFromANumberOrAQuantityWithItsUnit) {
 }
 
 TEST(CaseFileReading, NumbersAreWrittenWithTheRunsDecimalSeparator) {
-    const CaseFile file = ParseCaseFile("tube_diameter = \"4.5 mm\"\ndensity = 1.2\n", "c.toml", ',');
+    const CaseFile file =
+        ParseCaseFile("tube_diameter = \"4.5 mm\"\ndensity = 1.2\n", "c.toml", ',');
     EXPECT_EQ(file.field[IndexOf("tube_diameter")]->text, "0,45");
     EXPECT_EQ(file.field[IndexOf("density")]->text, "1,2");
 }
@@ -88,11 +89,10 @@ TEST(CaseFileReading, NumbersAreWrittenWithTheRunsDecimalSeparator) {
 // A mass throughput is the volumetric flow of the file's density:
 // 20 kg/h = 20000/3600 g/s, over 0.75 g/cm3 = 7.407407... cm3/s.
 TEST(CaseFileReading, AMassFlowRateIsConvertedWithTheFilesDensity) {
-    for (const std::string text :
-         {"mass_flow_rate = \"20 kg/h\"\ndensity = \"0.75 g/cm3\"\n",
-          "density = 0.75\nmass_flow_rate = \"20 kg/h\"\n",
-          "flow_rate = \"20 kg/h\"\ndensity = 0.75\n",
-          "mass_flow_rate = 5.555555555555555\ndensity = 0.75\n"}) {
+    for (const std::string text : {"mass_flow_rate = \"20 kg/h\"\ndensity = \"0.75 g/cm3\"\n",
+                                   "density = 0.75\nmass_flow_rate = \"20 kg/h\"\n",
+                                   "flow_rate = \"20 kg/h\"\ndensity = 0.75\n",
+                                   "mass_flow_rate = 5.555555555555555\ndensity = 0.75\n"}) {
         SCOPED_TRACE(text);
         const CaseFile file = ParseCaseFile(text, "c.toml");
         ASSERT_TRUE(file.field[kFlowRate].has_value());
@@ -222,14 +222,23 @@ TEST(CaseFieldText, ReadsBackAsTheSameDouble) {
         double value;
         std::string text;
     } cases[] = {
-        {0.4, "0.4"},       {10.0, "10"},   {-24.86, "-24.86"},
-        {1e-300, "1e-300"}, {0.1 + 0.2, "0.30000000000000004"},
+        {0.4, "0.4"},
+        {10.0, "10"},
+        {-24.86, "-24.86"},
+        {1e-300, "1e-300"},
+        {0.1 + 0.2, "0.30000000000000004"},
         {5e-324, "5e-324"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FieldTextOf(c.value), c.text);
         EXPECT_EQ(*TextToDouble(FieldTextOf(c.value)), c.value);
     }
+    // The shortest correctly rounded text of this double, "77.1503300666106", rounds to the
+    // extended format and then to the double above it (found by an exact rational
+    // simulation of the two roundings): the field text needs more digits.
+    const double twice = 77.1503300666106;
+    EXPECT_NE(*TextToDouble("77.1503300666106"), twice);
+    EXPECT_EQ(*TextToDouble(FieldTextOf(twice)), twice);
     EXPECT_EQ(FieldTextOf(2.5, ','), "2,5");
     EXPECT_THROW(FieldTextOf(1.0 / 0.0), VellmarError);
 }

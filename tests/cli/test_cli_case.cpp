@@ -57,13 +57,27 @@ TEST_F(CliCaseTest, ACaseWithUnitsRunsAsItsNumbersTypedAsOptions) {
                          "output = \"die.txt\"\nsummary = \"die.json\"\n");
     const Outcome fromCase = RunCli({"--case", "die.toml"}, dir_.Path());
     ASSERT_EQ(fromCase.status, 0) << fromCase.err;
-    const Outcome typed = RunCli(
-        Join(kGridOptions,
-             {"--tube-diameter", "0.4", "--tube-length", "4", "--flow-rate", "7.407407407407407",
-              "--density", "0.75", "--specific-heat", "0.477361708203042",
-              "--thermal-conductivity", "0.00042962553738273786", "--wall-temperature", "290",
-              "--initial-temperature", "280", "--output", "die.txt", "--summary", "die.json"}),
-        other_.Path());
+    const Outcome typed = RunCli(Join(kGridOptions, {"--tube-diameter",
+                                                     "0.4",
+                                                     "--tube-length",
+                                                     "4",
+                                                     "--flow-rate",
+                                                     "7.407407407407407",
+                                                     "--density",
+                                                     "0.75",
+                                                     "--specific-heat",
+                                                     "0.477361708203042",
+                                                     "--thermal-conductivity",
+                                                     "0.00042962553738273786",
+                                                     "--wall-temperature",
+                                                     "290",
+                                                     "--initial-temperature",
+                                                     "280",
+                                                     "--output",
+                                                     "die.txt",
+                                                     "--summary",
+                                                     "die.json"}),
+                                 other_.Path());
     ASSERT_EQ(typed.status, 0) << typed.err;
     EXPECT_EQ(fromCase.out, typed.out);
     EXPECT_EQ(Bytes(dir_, "die.txt"), Bytes(other_, "die.txt"));
@@ -97,8 +111,8 @@ TEST_F(CliCaseTest, OptionsOverrideTheFilesValues) {
         if (std::find(args.begin(), args.end(), "--case") == args.end()) {
             args = Join({"--case", "c.toml"}, args);
         }
-        std::vector<std::string> typed = Join(kGridOptions, {"--density", "0.75", "--output",
-                                                             "c.txt"});
+        std::vector<std::string> typed =
+            Join(kGridOptions, {"--density", "0.75", "--output", "c.txt"});
         typed = Join(typed, c.typed);  // later options win
         const Outcome fromCase = RunCli(args, dir_.Path());
         const Outcome fromOptions = RunCli(typed, other_.Path());
@@ -114,9 +128,10 @@ TEST_F(CliCaseTest, OptionsOverrideTheFilesValues) {
 // A saved case runs again to the same bytes: of the result file, the summary and what is
 // printed; saved into another directory, its material file's name still finds the file.
 TEST_F(CliCaseTest, ASavedCaseRunsToTheSameBytes) {
-    test::WriteBytes(dir_.File("own.toml"), "law = \"sutterby\"\nunits = \"SI\"\n"
-                                            "eta0 = 1.44e4\nA = 0.3\nB = 2.1e-2\n"
-                                            "AA = 12500.5\nBB = -22.75\n");
+    test::WriteBytes(dir_.File("own.toml"),
+                     "law = \"sutterby\"\nunits = \"SI\"\n"
+                     "eta0 = 1.44e4\nA = 0.3\nB = 2.1e-2\n"
+                     "AA = 12500.5\nBB = -22.75\n");
     const std::string cy = test::ReadBytes(kMaterials + "/melt-carreau-yasuda.toml");
     std::string embedded = "\n[material]\n";
     for (std::size_t start = 0; start < cy.size();) {
@@ -136,14 +151,15 @@ TEST_F(CliCaseTest, ASavedCaseRunsToTheSameBytes) {
                  "g/cm3\"\nwall_temperature = \"535.15 K\"\nspecific_heat = \"2 kJ/(kg.K)\"\n"
                  "thermal_conductivity = \"0.18 W/(m.K)\"\noutput = \"r.txt\"\n",
          {}},
-        {"accurate",
-         kGrid + "solution = \"accurate\"\ntolerance = 1e-5\noutput = \"r.txt\"\n", {}},
+        {"accurate", kGrid + "solution = \"accurate\"\ntolerance = 1e-5\noutput = \"r.txt\"\n", {}},
         {"accurate by option", kGrid + "output = \"r.txt\"\n", {"--accurate"}},
         {"material file", kGrid + "material = \"own.toml\"\noutput = \"r.txt\"\n", {}},
-        {"material option", kGrid + "output = \"r.txt\"\n",
+        {"material option",
+         kGrid + "output = \"r.txt\"\n",
          {"--material", kMaterials + "/window-sutterby.toml"}},
-        {"other law", kGrid + "material = \"" + kMaterials +
-                          "/pp-cross-wlf.toml\"\nsolution = \"accurate\"\noutput = \"r.txt\"\n",
+        {"other law",
+         kGrid + "material = \"" + kMaterials +
+             "/pp-cross-wlf.toml\"\nsolution = \"accurate\"\noutput = \"r.txt\"\n",
          {}},
         {"embedded", kGrid + "solution = \"accurate\"\noutput = \"r.txt\"\n" + embedded, {}},
     };
@@ -151,10 +167,10 @@ TEST_F(CliCaseTest, ASavedCaseRunsToTheSameBytes) {
         SCOPED_TRACE(c.name);
         test::WriteBytes(dir_.File("c.toml"), c.text);
         std::filesystem::create_directories(dir_.File("saved"));
-        const Outcome first = RunCli(
-            Join({"--case", "c.toml", "--summary", "s.json", "--save-case", "saved/c.toml"},
-                 c.options),
-            dir_.Path());
+        const Outcome first =
+            RunCli(Join({"--case", "c.toml", "--summary", "s.json", "--save-case", "saved/c.toml"},
+                        c.options),
+                   dir_.Path());
         ASSERT_EQ(first.status, 0) << first.err;
         const std::string result = Bytes(dir_, "r.txt");
         const std::string summary = Bytes(dir_, "s.json");
@@ -175,8 +191,8 @@ TEST_F(CliCaseTest, ASavedCaseRunsToTheSameBytes) {
 }
 
 TEST_F(CliCaseTest, TheExampleCaseRuns) {
-    const Outcome run = RunCli({"--case", kCases + "/die.toml", "--summary", "die.json"},
-                               dir_.Path());
+    const Outcome run =
+        RunCli({"--case", kCases + "/die.toml", "--summary", "die.json"}, dir_.Path());
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out.rfind(Finished, 0), 0u);
     EXPECT_TRUE(test::WarningLines(run.err).empty()) << run.err;
@@ -205,22 +221,29 @@ TEST_F(CliCaseTest, RefusalsAndTheirExitStatuses) {
         {{"--case", "bad.toml"}, 1, "bad.toml:3: key \"tube_diamter\": is not a key"},
         {{"--case", "tol.toml"}, 1, "tol.toml:2: key \"tolerance\": Tolerance \"1e-12\" is below"},
         {{"--case", "law.toml"}, 1, kMaterials + "/pp-cross-wlf.toml: the cross-wlf"},
-        {{"--case", "mat.toml", "--eta0", "2"}, 64,
+        {{"--case", "mat.toml", "--eta0", "2"},
+         64,
          "vellmar-run: option '--eta0' cannot be combined with the material of case file"},
-        {{"--case", "c.toml", "--tolerance", "1e-6"}, 64,
+        {{"--case", "c.toml", "--tolerance", "1e-6"},
+         64,
          "vellmar-run: option '--tolerance' needs '--accurate'"},
         {{"--case", ""}, 64, "vellmar-run: option '--case' needs a file name"},
         {{"--save-case="}, 64, "vellmar-run: option '--save-case' needs a file name"},
         {{"--case"}, 64, "vellmar-run: option '--case' needs a value"},
-        {{"--case", "c.toml", "--save-case", "r.txt"}, 2,
+        {{"--case", "c.toml", "--save-case", "r.txt"},
+         2,
          "Cannot write case file \"r.txt\": it is the result file"},
-        {{"--case", "c.toml", "--save-case", "./c.toml"}, 2,
+        {{"--case", "c.toml", "--save-case", "./c.toml"},
+         2,
          "Cannot write case file \"./c.toml\": it is the case file"},
-        {{"--case", "mat.toml", "--save-case", "m.toml"}, 2,
+        {{"--case", "mat.toml", "--save-case", "m.toml"},
+         2,
          "Cannot write case file \"m.toml\": it is the material file"},
-        {{"--case", "c.toml", "--summary", "s.json", "--save-case", "s.json"}, 2,
+        {{"--case", "c.toml", "--summary", "s.json", "--save-case", "s.json"},
+         2,
          "Cannot write case file \"s.json\": it is the summary file"},
-        {{"--case", "c.toml", "--output", "c.toml"}, 2,
+        {{"--case", "c.toml", "--output", "c.toml"},
+         2,
          "Cannot write result file \"c.toml\": it is the case file"},
         {{"--case", "c.toml", "--save-case", "no/such/dir/c.toml"}, 2, "no/such/dir/c.toml: "},
     };
