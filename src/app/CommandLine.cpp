@@ -467,8 +467,8 @@ int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, st
                 texts[fields[k]] = fieldTexts[k];
             }
         } else if (!command.accurate) {
-            err << (caseMaterial ? *command.caseFile + " [material]" : *command.material) << ": the "
-                << material.law->Name()
+            err << (caseMaterial ? *command.caseFile + " [material]" : *command.material)
+                << ": the " << material.law->Name()
                 << " law needs --accurate: the standard solution knows only the Sutterby law of "
                    "the five material fields\n";
             return ExitStatus::InputRejected;
@@ -480,7 +480,8 @@ int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, st
     // An output that would replace one of the run's inputs is refused before anything is
     // written; the result file against the summary is the summary's own check.
     for (const std::optional<std::string>& message :
-         {OverwrittenInput(command, texts), OverwrittenCaseFile(command, texts[InputField::Edit18])}) {
+         {OverwrittenInput(command, texts),
+          OverwrittenCaseFile(command, texts[InputField::Edit18])}) {
         if (message) {
             err << *message << '\n';
             return ExitStatus::FileFailed;
