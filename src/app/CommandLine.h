@@ -38,9 +38,9 @@ struct CommandLine {
     std::optional<std::string> material;   //!< --material: the material file's name
     std::optional<std::string> caseFile;   //!< --case: the case file read before the options
     std::optional<std::string> saveCase;   //!< --save-case: where the case run is written
+    std::string error;                     //!< with UsageError: what is wrong with the arguments
     //! The fields whose options were given, which a case file's values do not replace.
     std::array<bool, InputFieldCount> given{};
-    std::string error;                     //!< with UsageError: what is wrong with the arguments
 };
 
 //! Parses the arguments after the program name. A value may begin with "-"; an option
