@@ -12,6 +12,7 @@
 
 #include "accurate/AccurateSolution.h"
 #include "app/AccurateRun.h"
+#include "app/CaseOptions.h"
 #include "app/Convert.h"
 #include "app/DesignReportSolution.h"
 #include "app/HeadlineSolution.h"
@@ -201,11 +202,13 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args, char separa
         }
         const CommandLineOption* option = FindOption(name);
         std::optional<std::string> units;
-        std::optional<std::string>* runOption = name == "tolerance"  ? &result.tolerance
-                                                : name == "summary"  ? &result.summary
-                                                : name == "material" ? &result.material
-                                                : name == "units"    ? &units
-                                                                     : nullptr;
+        std::optional<std::string>* runOption = name == "tolerance"   ? &result.tolerance
+                                                : name == "summary"   ? &result.summary
+                                                : name == "material"  ? &result.material
+                                                : name == "units"     ? &units
+                                                : name == "case"      ? &result.caseFile
+                                                : name == "save-case" ? &result.saveCase
+                                                                      : nullptr;
         if (option == nullptr && runOption == nullptr) {
             return UsageError("unknown option '--" + std::string(name) + "'");
         }
@@ -228,6 +231,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args, char separa
         } else if (option != nullptr) {
             result.densityGiven = result.densityGiven || option->field == InputField::Edit12;
             result.texts[option->field] = std::move(value);
+            result.given[static_cast<int>(option->field)] = true;
             if (IsMaterialField(option->field) && materialField.empty()) {
                 materialField = option->name;
             }
@@ -238,7 +242,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args, char separa
     if (result.action == CommandLineAction::Run) {
         // A tolerance that the standard march would silently ignore is a mistake worth
         // saying: the standard solution's accuracy is set by its grid alone.
-        if (result.tolerance && !result.accurate) {
+        if (result.tolerance && !result.accurate && !result.caseFile) {
             return UsageError("option '--tolerance' needs '--accurate'");
         }
         if (result.summary && result.summary->empty()) {
@@ -246,6 +250,12 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args, char separa
         }
         if (result.material && result.material->empty()) {
             return UsageError("option '--material' needs a file name");
+        }
+        if (result.caseFile && result.caseFile->empty()) {
+            return UsageError("option '--case' needs a file name");
+        }
+        if (result.saveCase && result.saveCase->empty()) {
+            return UsageError("option '--save-case' needs a file name");
         }
         // Two sources for one law's parameters would leave one of them silently unused.
         if (result.material && !materialField.empty()) {
@@ -273,7 +283,8 @@ std::string UsageText() {
     }
     for (const std::string_view item :
          {" [--material FILE]", " [--accurate [--tolerance REL]]", " [--summary FILE]",
-          " [--report]", " [--quiet]", " [--units cgs|si|plant]"}) {
+          " [--report]", " [--quiet]", " [--units cgs|si|plant]", " [--case FILE]",
+          " [--save-case FILE]"}) {
         if (text.size() - lineStart + item.size() > 79) {
             text += '\n';
             lineStart = text.size();
@@ -343,12 +354,17 @@ std::string HelpText(char separator) {
         "  --units cgs|si|plant      units of the headline and the report: cgs the result\n"
         "                            file's (default), si (m, Pa, W), plant (mm, bar, kW);\n"
         "                            the result file and the summary keep their units\n"
+        "  --case FILE               read the run's inputs from a case file (TOML, see the\n"
+        "                            README): the options override its values\n"
+        "  --save-case FILE          also write the case that ran as a case file, in the\n"
+        "                            result file's units; it runs again to the same files\n"
         "  --help                    print this help and exit\n"
         "  --version                 print the version and exit\n"
         "\n"
-        "Exit status: 0 finished, 1 input, tolerance or material not accepted, 2 result or\n"
-        "summary file not written, 3 computation failed, 64 usage error. Both files are\n"
-        "replaced only when the run has finished: otherwise they stay as they were.\n";
+        "Exit status: 0 finished, 1 input, tolerance, material or case file not accepted,\n"
+        "2 result, summary or case file not written, 3 computation failed, 64 usage\n"
+        "error. The files are replaced only when the run has finished: otherwise they\n"
+        "stay as they were.\n";
     return text;
 }
 
@@ -398,12 +414,15 @@ ToleranceReading ReadTolerance(std::string_view text, char separator) {
 
 int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
                    char separator) {
-    const CommandLine command = ParseCommandLine(args, separator);
+    CommandLine command = ParseCommandLine(args, separator);
+    const auto usageError = [&err](const std::string& message) {
+        err << ProgramName << ": " << message << '\n'
+            << UsageText() << "Try '" << ProgramName << " --help' for more information.\n";
+        return ExitStatus::Usage;
+    };
     switch (command.action) {
         case CommandLineAction::UsageError:
-            err << ProgramName << ": " << command.error << '\n'
-                << UsageText() << "Try '" << ProgramName << " --help' for more information.\n";
-            return ExitStatus::Usage;
+            return usageError(command.error);
         case CommandLineAction::Help:
             out << HelpText(separator);
             return ExitStatus::Completed;
@@ -412,6 +431,17 @@ int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, st
             return ExitStatus::Completed;
         case CommandLineAction::Run:
             break;
+    }
+
+    // The case file's values first, the options over them.
+    std::optional<Material> caseMaterial;
+    if (const CaseOutcome applied = ApplyCaseFile(command, caseMaterial, separator);
+        applied.status != ExitStatus::Completed) {
+        if (applied.status == ExitStatus::Usage) {
+            return usageError(applied.message);
+        }
+        err << applied.message << '\n';
+        return applied.status;
     }
 
     AccurateOptions accurateOptions;
@@ -427,18 +457,21 @@ int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, st
     InputTexts texts = command.texts;
     std::unique_ptr<ViscosityLaw> materialLaw;
     MaterialRanges materialRanges;  // where the material file states its law valid
-    if (command.material) {
+    if (command.material || caseMaterial) {
         Material material;
         std::error_code ec;
-        if (std::filesystem::is_directory(*command.material, ec)) {
+        if (caseMaterial) {
+            material = *caseMaterial;
+        } else if (std::filesystem::is_directory(*command.material, ec)) {
             err << *command.material << ": is a directory, not a material file\n";
             return ExitStatus::InputRejected;
-        }
-        try {
-            material = ReadMaterialFile(*command.material);
-        } catch (const MaterialError& e) {
-            err << MaterialMessage(e.what(), e.File(), e.Line()) << '\n';
-            return ExitStatus::InputRejected;
+        } else {
+            try {
+                material = ReadMaterialFile(*command.material);
+            } catch (const MaterialError& e) {
+                err << MaterialMessage(e.what(), e.File(), e.Line()) << '\n';
+                return ExitStatus::InputRejected;
+            }
         }
         materialRanges = RangesOf(material);
         if (material.law->Name() == "sutterby") {
@@ -451,7 +484,8 @@ int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, st
                 texts[fields[k]] = fieldTexts[k];
             }
         } else if (!command.accurate) {
-            err << *command.material << ": the " << material.law->Name()
+            err << (caseMaterial ? *command.caseFile + " [material]" : *command.material)
+                << ": the " << material.law->Name()
                 << " law needs --accurate: the standard solution knows only the Sutterby law of "
                    "the five material fields\n";
             return ExitStatus::InputRejected;
@@ -469,9 +503,13 @@ int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, st
 
     // An output that would replace one of the run's inputs is refused before anything is
     // written; the result file against the summary is the summary's own check.
-    if (const std::optional<std::string> message = OverwrittenInput(command, texts)) {
-        err << *message << '\n';
-        return ExitStatus::FileFailed;
+    for (const std::optional<std::string>& message :
+         {OverwrittenInput(command, texts),
+          OverwrittenCaseFile(command, texts[InputField::Edit18])}) {
+        if (message) {
+            err << *message << '\n';
+            return ExitStatus::FileFailed;
+        }
     }
 
     RunParameters params;
@@ -495,6 +533,23 @@ int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, st
         std::optional<SummaryFileSolution> summary;
         if (command.summary) {
             solution = &summary.emplace(*solution, *command.summary);
+        }
+        std::optional<CaseFileSolution> saveCase;
+        if (command.saveCase) {
+            std::vector<std::pair<std::string, std::string>> inputs;
+            if (command.caseFile) {
+                inputs.emplace_back(*command.caseFile, "the case file");
+            }
+            if (command.material && !caseMaterial) {
+                inputs.emplace_back(*command.material, "the material file");
+            }
+            SavedCase saved;
+            saved.materialPath = caseMaterial ? std::nullopt : command.material;
+            saved.material = caseMaterial ? &*caseMaterial : nullptr;
+            saved.accurate = command.accurate;
+            saved.tolerance = accurateOptions.tolerance;
+            saved.summary = command.summary;
+            solution = &saveCase.emplace(*solution, *command.saveCase, saved, std::move(inputs));
         }
         std::optional<HeadlineSolution> headline;
         if (!command.quiet) {

@@ -3,6 +3,7 @@
 // of one input field; the texts go through the same conversion, checks and run sequence as
 // the window's, and the messages the window would show go to standard error.
 
+#include <array>
 #include <iosfwd>
 #include <optional>
 #include <span>
@@ -38,13 +39,18 @@ struct CommandLine {
     std::optional<std::string> material;   //!< --material: the material file's name
     bool densityGiven = false;             //!< --density given: a mass flow rate may use it
     UnitSystem units = UnitSystem::Cgs;    //!< --units: what the headline and report print in
+    std::optional<std::string> caseFile;   //!< --case: the case file read before the options
+    std::optional<std::string> saveCase;   //!< --save-case: where the case run is written
     std::string error;                     //!< with UsageError: what is wrong with the arguments
+    //! The fields whose options were given, which a case file's values do not replace.
+    std::array<bool, InputFieldCount> given{};
 };
 
 //! Parses the arguments after the program name. A value may begin with "-"; an option
 //! given twice keeps its last value. Defaults are written with `separator`. --tolerance
-//! without --accurate, an empty --summary or --material name, and --material together
-//! with one of the five material fields' options are usage errors.
+//! without --accurate (unless a case file may choose the accurate solution), an empty
+//! --summary, --material, --case or --save-case name, and --material together with one of
+//! the five material fields' options are usage errors. The case file is not read here.
 CommandLine ParseCommandLine(std::span<const std::string_view> args, char separator = '.');
 
 //! Exit statuses of vellmar-run.

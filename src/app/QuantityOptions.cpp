@@ -7,6 +7,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Convert.h"
+#include "case/FieldText.h"
 #include "units/QuantityParse.h"
 #include "units/UnitError.h"
 #include "units/UnitExpression.h"
@@ -71,16 +72,6 @@ bool HasUnit(std::string_view text, char separator) {
            first == '(';
 }
 
-std::string ToText(double value, std::chars_format format, int precision, char separator) {
-    char buffer[64];
-    const std::to_chars_result written =
-        precision < 0 ? std::to_chars(buffer, buffer + sizeof buffer, value)
-                      : std::to_chars(buffer, buffer + sizeof buffer, value, format, precision);
-    std::string text(buffer, written.ptr);
-    std::replace(text.begin(), text.end(), '.', separator);
-    return text;
-}
-
 bool ReadsAs(const std::string& text, double value, char separator) {
     const std::optional<double> back = TextToDouble(text, separator);
     return back && std::bit_cast<std::uint64_t>(*back) == std::bit_cast<std::uint64_t>(value);
@@ -143,11 +134,9 @@ std::optional<Quantity> FieldQuantity(InputField field) {
 }
 
 std::string ExactFieldText(double value, char separator) {
-    std::string text = ToText(value, std::chars_format::general, -1, separator);
-    if (!ReadsAs(text, value, separator)) {
-        text = ToText(value, std::chars_format::general, 17, separator);
-    }
-    return text;
+    // One rule for every field text made from a number, the case file's too: the shortest
+    // digits, lengthened where the field's double rounding would move the last bit.
+    return FieldTextOf(value, separator);
 }
 
 bool IsMassFlowText(std::string_view text, char separator) {

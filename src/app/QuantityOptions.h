@@ -22,8 +22,9 @@ namespace vellmar {
 std::optional<Quantity> FieldQuantity(InputField field);
 
 //! The shortest text that the field conversion (TextToDouble with `separator`) reads as
-//! exactly `value`, such as "0.4" or "1.5e-05"; 17 significant digits should the shortest
-//! text ever read otherwise.
+//! exactly `value`, such as "0.4" or "1.5e-05"; more digits where the field's rounding,
+//! first to extended precision and then to double, would read the shortest text otherwise
+//! (see case/FieldText.h).
 std::string ExactFieldText(double value, char separator = '.');
 
 //! The text of `field` for a value written as `text`:

@@ -20,6 +20,7 @@
 #include "laws/PowerLaw.h"
 #include "laws/SutterbyLaw.h"
 #include "laws/Units.h"
+#include "material/MaterialTable.h"
 
 namespace vellmar {
 
@@ -155,12 +156,18 @@ int LineOf(const toml::node& node) {
 // Reads one file's root table into a Material; every fault names the file, line and key.
 class MaterialReader {
   public:
-    MaterialReader(const std::string& file, const toml::table& root) : file_(file), root_(root) {}
+    //! `prefix` goes before every key a message names, and `missingLine` is the line blamed
+    //! for a key missing from the table: 1 for a file's root, the header of a table
+    //! embedded in another document.
+    MaterialReader(const std::string& file, const toml::table& root, std::string prefix = {},
+                   int missingLine = 1)
+        : file_(file), root_(root), prefix_(std::move(prefix)), missingLine_(missingLine) {}
 
     Material Read() {
         Material material;
         material.file = file_;
-        const std::string lawName = Text(root_, "law", 1, "name the law, one of " + LawNames());
+        const std::string lawName =
+            Text(root_, "law", missingLine_, "name the law, one of " + LawNames());
         const int lawLine = LineOf(*root_.get("law"));
         const LawSpec* spec = nullptr;
         for (const LawSpec& candidate : LawSpecs()) {
@@ -169,8 +176,7 @@ class MaterialReader {
             }
         }
         if (spec == nullptr) {
-            throw MaterialError(file_, lawLine, "law",
-                                "law \"" + lawName + "\" is unknown; the laws are " + LawNames());
+            Fail(lawLine, "law", "law \"" + lawName + "\" is unknown; the laws are " + LawNames());
         }
         ReadUnits(material);
         CheckRootKeys(*spec);
@@ -188,10 +194,9 @@ class MaterialReader {
         TemperatureShift shift;
         const toml::node* shiftNode = root_.get("shift");
         if (spec->shift == LawSpec::ShiftTable::Required && shiftNode == nullptr) {
-            throw MaterialError(file_, lawLine, "shift",
-                                "a " + std::string(spec->name) +
-                                    " material needs a [shift] table with kind = \"arrhenius\" "
-                                    "or kind = \"wlf\"");
+            Fail(lawLine, "shift",
+                 "a " + std::string(spec->name) +
+                     " material needs a [shift] table with kind = \"arrhenius\" or kind = \"wlf\"");
         }
         if (shiftNode != nullptr) {
             shift = ReadShift(*shiftNode);
@@ -206,7 +211,7 @@ class MaterialReader {
 
   private:
     [[noreturn]] void Fail(int line, const std::string& key, const std::string& what) const {
-        throw MaterialError(file_, line, key, what);
+        throw MaterialError(file_, line, prefix_ + key, what);
     }
 
     std::string Text(const toml::table& table, const std::string& key, int missingLine,
@@ -225,9 +230,10 @@ class MaterialReader {
     void ReadUnits(Material& material) {
         const toml::node* node = root_.get("units");
         if (node == nullptr) {
-            Fail(1, "units", "is missing: name the unit system, units = \"SI\" or units = \"cgs\"");
+            Fail(missingLine_, "units",
+                 "is missing: name the unit system, units = \"SI\" or units = \"cgs\"");
         }
-        const std::string units = Text(root_, "units", 1, {});
+        const std::string units = Text(root_, "units", missingLine_, {});
         if (units == "SI" || units == "cgs") {
             material.units = units;
             si_ = units == "SI";
@@ -475,6 +481,8 @@ class MaterialReader {
 
     const std::string& file_;
     const toml::table& root_;
+    std::string prefix_;
+    int missingLine_;
     bool si_ = false;
     std::map<std::string, int> lines_;  //!< the line of each parameter read, by its key
 };
@@ -523,6 +531,11 @@ Material ParseMaterial(std::string_view text, const std::string& file) {
                             "not a TOML file: " + std::string(error.description()));
     }
     return MaterialReader(file, root).Read();
+}
+
+Material ReadMaterialTable(const toml::table& table, const std::string& file,
+                           const std::string& keyPrefix) {
+    return MaterialReader(file, table, keyPrefix, LineOf(table)).Read();
 }
 
 Material ReadMaterialFile(const std::string& path) {

@@ -110,7 +110,8 @@ TEST(RunCommandLine, UsageErrorsExitWith64AndTheUsageLine) {
               "                   [--thermal-conductivity T] [--wall-temperature T]\n"
               "                   [--initial-temperature T] [--output T] [--material FILE]\n"
               "                   [--accurate [--tolerance REL]] [--summary FILE] [--report]\n"
-              "                   [--quiet] [--units cgs|si|plant]\n");
+              "                   [--quiet] [--units cgs|si|plant] [--case FILE]\n"
+              "                   [--save-case FILE]\n");
 }
 
 TEST(RunCommandLine, HelpListsEveryOptionWithItsDefaultAndUnit) {
