@@ -95,7 +95,10 @@ TEST(FieldTextOf, RefusesNamingTheTextAndWhatIsWrong) {
 }
 
 TEST(ExactFieldText, ReadsBackAsTheSameDouble) {
-    for (const double value : {0.4, 1e-5, 4.6296296296296296, 146.83913466882167, -24.86, 1e300}) {
+    // 77.1503300666106 is a double whose shortest text the field's two roundings (to the
+    // extended format, then to double) read as its neighbour: it needs more digits.
+    for (const double value :
+         {0.4, 1e-5, 4.6296296296296296, 146.83913466882167, -24.86, 1e300, 77.1503300666106}) {
         SCOPED_TRACE(value);
         for (const char separator : {'.', ','}) {
             const std::string text = ExactFieldText(value, separator);

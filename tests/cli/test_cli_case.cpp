@@ -104,6 +104,8 @@ TEST_F(CliCaseTest, OptionsOverrideTheFilesValues) {
          {"--tube-length", "7.5", "--density", "0.8", "--flow-rate", "3"}},
         {{"--output", "d.txt"},
          {"--tube-length", "7.5", "--flow-rate", "7.407407407407407", "--output", "d.txt"}},
+        // A throughput typed as an option takes the density the file states.
+        {{"--flow-rate", "20 kg/h"}, {"--tube-length", "7.5", "--flow-rate", "7.407407407407407"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.size() > 1 ? c.args[0] + " " + c.args[1] : c.args[0]);
