@@ -28,7 +28,7 @@ build fuzz_quantity src/units/QuantityParse.cpp src/units/QuantityFormat.cpp \
 build fuzz_material_file src/material/MaterialFile.cpp src/material/Material.cpp \
     src/laws/SutterbyLaw.cpp src/laws/CrossWlfLaw.cpp src/laws/CarreauYasudaLaw.cpp \
     src/laws/PowerLaw.cpp src/laws/TemperatureShift.cpp src/laws/ParameterLimits.cpp \
-    src/files/InputFile.cpp src/files/OutputFile.cpp \
+    src/files/InputFile.cpp src/files/OutputFile.cpp src/files/TomlText.cpp \
     -DTOML_HEADER_ONLY=0 -DTOML_SHARED_LIB=1 -ltomlplusplus
 
 run() {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "files/OutputFile.h"
+#include "files/TomlText.h"
 #include "kernels/Error.h"
 #include "material/MaterialFile.h"
 #include "units/QuantityParse.h"
@@ -13,36 +14,6 @@
 namespace vellmar {
 
 namespace {
-
-// A TOML basic string: quotes, backslashes and control characters escaped.
-std::string Quoted(const std::string& text) {
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            quoted += '\\';
-            quoted += c;
-        } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
-            quoted += escape;
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + "\"";
-}
-
-// The shortest text that a correctly rounded parse gives back as the same double, always
-// as a TOML float.
-std::string FloatText(double value) {
-    char buffer[64];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
-    std::string text(buffer, written.ptr);
-    if (text.find_first_of(".e") == std::string::npos) {
-        text += ".0";
-    }
-    return text;
-}
 
 // `path`, a file the run opened from the current directory, as a case file at `casePath`
 // names it (see ParseCaseFile): as it is when it is absolute or the case file lies in the
@@ -92,7 +63,7 @@ std::string CaseFileText(const SavedCase& saved, const std::string& casePath) {
     std::ostringstream out;
     out << "# A case of vellmar-run, in the result file's units.\n";
     const auto real = [&out](const char* key, double value, Quantity quantity) {
-        out << key << " = " << FloatText(value) << "  # [" << InternalUnit(quantity) << "]\n";
+        out << key << " = " << TomlFloat(value) << "  # [" << InternalUnit(quantity) << "]\n";
     };
     real("tube_diameter", p.TubeDiameter, Quantity::Length);
     real("tube_length", p.TubeLength, Quantity::Length);
@@ -100,7 +71,7 @@ std::string CaseFileText(const SavedCase& saved, const std::string& casePath) {
     out << "layers = " << p.NumLayers << '\n';
     out << "length_divisions = " << p.NumLengthDivisions << '\n';
     if (saved.materialPath) {
-        out << "material = " << Quoted(PathFromCase(*saved.materialPath, casePath))
+        out << "material = " << TomlString(PathFromCase(*saved.materialPath, casePath))
             << "  # relative to this file's directory\n";
     } else if (saved.material == nullptr) {
         real("eta0", p.Eta0, Quantity::Viscosity);
@@ -114,9 +85,9 @@ std::string CaseFileText(const SavedCase& saved, const std::string& casePath) {
     real("thermal_conductivity", p.ThermalConductivity, Quantity::ThermalConductivity);
     real("wall_temperature", p.WallTemperature, Quantity::Temperature);
     real("initial_temperature", p.InitialTemperature, Quantity::Temperature);
-    out << "output = " << Quoted(p.SaveFileName) << '\n';
+    out << "output = " << TomlString(p.SaveFileName) << '\n';
     if (saved.summary) {
-        out << "summary = " << Quoted(*saved.summary) << '\n';
+        out << "summary = " << TomlString(*saved.summary) << '\n';
     }
     out << "solution = " << (saved.accurate ? "\"accurate\"" : "\"standard\"") << '\n';
     if (saved.accurate && saved.tolerance) {

@@ -14,6 +14,7 @@
 
 #include "files/InputFile.h"
 #include "files/OutputFile.h"
+#include "files/TomlText.h"
 #include "laws/CarreauYasudaLaw.h"
 #include "laws/CrossWlfLaw.h"
 #include "laws/ParameterLimits.h"
@@ -487,33 +488,6 @@ class MaterialReader {
     std::map<std::string, int> lines_;  //!< the line of each parameter read, by its key
 };
 
-// A TOML basic string: quotes, backslashes and control characters escaped.
-std::string Quoted(const std::string& text) {
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            quoted += '\\';
-            quoted += c;
-        } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
-            quoted += escape;
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + "\"";
-}
-
-// The shortest text that reads back as the same double, always as a TOML float.
-std::string FloatText(double value) {
-    std::string text = NumberText(value);
-    if (text.find_first_of(".e") == std::string::npos) {
-        text += ".0";
-    }
-    return text;
-}
-
 }  // namespace
 
 MaterialError::MaterialError(std::string file, int line, std::string key, const std::string& what)
@@ -563,19 +537,19 @@ std::string MaterialFileText(const Material& material, std::string_view comment)
         start = end + 1;
     }
     if (!material.name.empty()) {
-        out << "name = " << Quoted(material.name) << '\n';
+        out << "name = " << TomlString(material.name) << '\n';
     }
     if (!material.source.empty()) {
-        out << "source = " << Quoted(material.source) << '\n';
+        out << "source = " << TomlString(material.source) << '\n';
     }
-    out << "law = " << Quoted(material.law->Name()) << '\n';
+    out << "law = " << TomlString(material.law->Name()) << '\n';
     out << "units = \"cgs\"\n";
     std::vector<LawParameter> shiftParameters;
     for (const LawParameter& p : material.law->Parameters()) {
         if (p.name.rfind("shift.", 0) == 0) {
             shiftParameters.push_back(p);
         } else {
-            out << p.name << " = " << FloatText(p.value) << "  # [" << p.unit << "]\n";
+            out << p.name << " = " << TomlFloat(p.value) << "  # [" << p.unit << "]\n";
         }
     }
     const TemperatureShift* shift = nullptr;
@@ -585,19 +559,19 @@ std::string MaterialFileText(const Material& material, std::string_view comment)
         shift = &power->Shift();
     }
     if (shift != nullptr && shift->kind() != TemperatureShift::Kind::None) {
-        out << "\n[shift]\nkind = " << Quoted(shift->KindName()) << '\n';
+        out << "\n[shift]\nkind = " << TomlString(shift->KindName()) << '\n';
         for (const LawParameter& p : shiftParameters) {
-            out << p.name.substr(6) << " = " << FloatText(p.value) << "  # [" << p.unit << "]\n";
+            out << p.name.substr(6) << " = " << TomlFloat(p.value) << "  # [" << p.unit << "]\n";
         }
     }
     if (material.temperatureRange || material.shearRateRange) {
         out << "\n[range]\n";
         if (const auto& t = material.temperatureRange) {
-            out << "temperature = [" << FloatText(t->low + units::kZeroCelsius) << ", "
-                << FloatText(t->high + units::kZeroCelsius) << "]  # [K]\n";
+            out << "temperature = [" << TomlFloat(t->low + units::kZeroCelsius) << ", "
+                << TomlFloat(t->high + units::kZeroCelsius) << "]  # [K]\n";
         }
         if (const auto& g = material.shearRateRange) {
-            out << "shear_rate = [" << FloatText(g->low) << ", " << FloatText(g->high)
+            out << "shear_rate = [" << TomlFloat(g->low) << ", " << TomlFloat(g->high)
                 << "]  # [1/s]\n";
         }
     }
