@@ -37,31 +37,22 @@ std::optional<std::string> OverwrittenCaseFile(const CommandLine& command,
 //! result file is, so that a name that cannot be written fails before the march, written
 //! and put in place with the run's other files. A path that names one of the run's inputs
 //! or outputs is refused before anything is written.
-class CaseFileSolution final : public RunSolution {
+class CaseFileSolution final : public WrappedSolution {
   public:
     //! `saved` without its inputs, which the run supplies; `inputs` lists the run's input
     //! files (case, material) with what each is, for the refusal.
     CaseFileSolution(RunSolution& inner, std::string path, SavedCase saved,
                      std::vector<std::pair<std::string, std::string>> inputs)
-        : inner_(inner), path_(std::move(path)), saved_(saved), inputs_(std::move(inputs)) {}
+        : WrappedSolution(inner),
+          path_(std::move(path)),
+          saved_(saved),
+          inputs_(std::move(inputs)) {}
 
-    const ViscosityLaw* Law() const override { return inner_.Law(); }
     std::optional<std::string> Prepare(const RunParameters& params) override;
-    const StationRecords& Solve(const RunParameters& params) override {
-        return inner_.Solve(params);
-    }
     std::optional<std::string> Finish(const RunParameters& params) override;
     void Commit() override;
-    DesignQuantities Design(const RunParameters& params) const override {
-        return inner_.Design(params);
-    }
-    JsonValue Summary(const RunParameters& params) const override { return inner_.Summary(params); }
-    std::vector<std::string> Warnings(const RunParameters& params) const override {
-        return inner_.Warnings(params);
-    }
 
   private:
-    RunSolution& inner_;
     std::string path_;
     SavedCase saved_;
     std::vector<std::pair<std::string, std::string>> inputs_;

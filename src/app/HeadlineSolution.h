@@ -18,25 +18,13 @@ namespace vellmar {
 //! leave the headline with the outlet's two numbers and do not end the run: the headline
 //! only shows what the run has found. The design quantities made here serve Design until
 //! the next Solve, so that a report beside the headline does not compute them again.
-class HeadlineSolution final : public RunSolution {
+class HeadlineSolution final : public WrappedSolution {
   public:
     HeadlineSolution(RunSolution& inner, const AccurateRun* accurate)
-        : inner_(inner), accurate_(accurate) {}
+        : WrappedSolution(inner), accurate_(accurate) {}
 
-    const ViscosityLaw* Law() const override { return inner_.Law(); }
-    std::optional<std::string> Prepare(const RunParameters& params) override {
-        return inner_.Prepare(params);
-    }
     const StationRecords& Solve(const RunParameters& params) override;
-    std::optional<std::string> Finish(const RunParameters& params) override {
-        return inner_.Finish(params);
-    }
-    void Commit() override { inner_.Commit(); }
     DesignQuantities Design(const RunParameters& params) const override;
-    JsonValue Summary(const RunParameters& params) const override { return inner_.Summary(params); }
-    std::vector<std::string> Warnings(const RunParameters& params) const override {
-        return inner_.Warnings(params);
-    }
 
     //! The items of the last Solve, empty before the first.
     const std::vector<HeadlineItem>& Items() const { return items_; }
@@ -44,7 +32,6 @@ class HeadlineSolution final : public RunSolution {
     const std::string& DesignFailure() const { return designFailure_; }
 
   private:
-    RunSolution& inner_;
     const AccurateRun* accurate_;
     std::vector<HeadlineItem> items_;
     std::optional<DesignQuantities> design_;

@@ -51,6 +51,36 @@ class RunSolution {
     virtual std::vector<std::string> Warnings(const RunParameters& params) const;
 };
 
+//! A solution around another one that hands every call on to it. A wrapper that adds a
+//! file or a text to a run (a summary, a report, a headline, a saved case) overrides only
+//! what it adds, so that nothing the inner solution gives is lost on the way out.
+class WrappedSolution : public RunSolution {
+  public:
+    explicit WrappedSolution(RunSolution& inner) : inner_(inner) {}
+
+    const ViscosityLaw* Law() const override { return inner_.Law(); }
+    std::optional<std::string> Prepare(const RunParameters& params) override {
+        return inner_.Prepare(params);
+    }
+    const StationRecords& Solve(const RunParameters& params) override {
+        return inner_.Solve(params);
+    }
+    std::optional<std::string> Finish(const RunParameters& params) override {
+        return inner_.Finish(params);
+    }
+    void Commit() override { inner_.Commit(); }
+    DesignQuantities Design(const RunParameters& params) const override {
+        return inner_.Design(params);
+    }
+    JsonValue Summary(const RunParameters& params) const override { return inner_.Summary(params); }
+    std::vector<std::string> Warnings(const RunParameters& params) const override {
+        return inner_.Warnings(params);
+    }
+
+  protected:
+    RunSolution& inner_;
+};
+
 //! The standard march, SimulateFlow: the window's solution and the command line's default.
 class StandardSolution final : public RunSolution {
   public:

@@ -14,12 +14,11 @@ namespace vellmar {
 //! place: a run that fails leaves an earlier summary as it was. The summary is made right
 //! after the march, so that design quantities that cannot be computed end the run before
 //! the result file is written.
-class SummaryFileSolution final : public RunSolution {
+class SummaryFileSolution final : public WrappedSolution {
   public:
     SummaryFileSolution(RunSolution& inner, std::string path)
-        : inner_(inner), path_(std::move(path)) {}
+        : WrappedSolution(inner), path_(std::move(path)) {}
 
-    const ViscosityLaw* Law() const override { return inner_.Law(); }
     //! Refuses a path that names the result file, or one that cannot be written (see
     //! ReplacedFile::Open), with a message naming the path.
     std::optional<std::string> Prepare(const RunParameters& params) override;
@@ -30,16 +29,8 @@ class SummaryFileSolution final : public RunSolution {
     std::optional<std::string> Finish(const RunParameters& params) override;
     //! Puts the summary in place; throws FileError naming the path when it cannot be.
     void Commit() override;
-    DesignQuantities Design(const RunParameters& params) const override {
-        return inner_.Design(params);
-    }
-    JsonValue Summary(const RunParameters& params) const override { return inner_.Summary(params); }
-    std::vector<std::string> Warnings(const RunParameters& params) const override {
-        return inner_.Warnings(params);
-    }
 
   private:
-    RunSolution& inner_;
     std::string path_;
     ReplacedFile file_;
     std::string text_;  // the summary of the last Solve
