@@ -69,7 +69,9 @@ std::vector<CaseOutcome> RunCases(std::span<const InputTexts> cases, char separa
     std::vector<CaseInputs> standard;
     standard.reserve(cases.size());
     for (const InputTexts& texts : cases) {
-        standard.push_back({texts, std::nullopt, nullptr, {}});
+        scripting::CaseInputs inputs;
+        inputs.texts = texts;
+        standard.push_back(std::move(inputs));
     }
     return RunCases(std::span<const CaseInputs>(standard), separator, options);
 }
