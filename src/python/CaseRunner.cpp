@@ -69,9 +69,7 @@ std::vector<CaseOutcome> RunCases(std::span<const InputTexts> cases, char separa
     std::vector<CaseInputs> standard;
     standard.reserve(cases.size());
     for (const InputTexts& texts : cases) {
-        scripting::CaseInputs inputs;
-        inputs.texts = texts;
-        standard.push_back(std::move(inputs));
+        standard.push_back({texts, std::nullopt, nullptr, {}});
     }
     return RunCases(std::span<const CaseInputs>(standard), separator, options);
 }

@@ -14,7 +14,6 @@
 #include "app/RunInputs.h"
 #include "app/RunWarnings.h"
 #include "laws/ViscosityLaw.h"
-#include "material/Material.h"
 #include "solver/RunParameters.h"
 
 namespace vellmar::scripting {
@@ -30,11 +29,6 @@ struct CaseInputs {
     std::shared_ptr<const ViscosityLaw> law;
     //! The ranges the material states its law valid in, for the warnings; none without one.
     MaterialRanges ranges;
-    //! For a case saved from the run (see ModelRun): the material file read, as an
-    //! absolute path, or the material given as an object; a case file's summary name.
-    std::optional<std::string> materialPath;
-    std::shared_ptr<const Material> material;
-    std::optional<std::string> summary;
 };
 
 struct CaseOutcome {

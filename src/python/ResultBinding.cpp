@@ -405,15 +405,16 @@ AccurateOptions AccurateOptionsOf(py::handle tolerance, char separator) {
 scripting::CaseInputs PrepareRun(std::span<const py::object> values, const py::object& material,
                                  bool accurate, const py::object& tolerance,
                                  MaterialCache* materials, const KeywordsGiven& given,
-                                 const py::object& caseFile);
+                                 const py::object& caseFile, CaseOrigin* origin);
 
 namespace {
 
 py::object Run(std::span<const py::object> values, const py::object& material, bool accurate,
                const py::object& tolerance, const KeywordsGiven& given,
                const py::object& caseFile) {
+    CaseOrigin origin;
     scripting::CaseInputs inputs =
-        PrepareRun(values, material, accurate, tolerance, nullptr, given, caseFile);
+        PrepareRun(values, material, accurate, tolerance, nullptr, given, caseFile, &origin);
     const char separator = ModuleSeparator();
     auto run = std::make_unique<ModelRun>();
     // An accurate run can take long: a Ctrl-C stops it between two steps.
@@ -436,9 +437,9 @@ py::object Run(std::span<const py::object> values, const py::object& material, b
                         std::to_string(static_cast<int>(100.0 * last.fraction)) +
                         " % of its refinement round " + std::to_string(last.round + 1));
     }
-    run->MaterialPath = std::move(inputs.materialPath);
-    run->CaseMaterial = std::move(inputs.material);
-    run->SummaryFile = std::move(inputs.summary);
+    run->MaterialPath = std::move(origin.materialPath);
+    run->CaseMaterial = std::move(origin.material);
+    run->SummaryFile = std::move(origin.summary);
     // One Python warning a run, however many the run has: each is one line of it.
     if (!run->Warnings.empty()) {
         std::string text;
@@ -553,7 +554,8 @@ CaseGiven ApplyCase(const py::object& caseFile, InputTexts texts, const py::obje
 scripting::CaseInputs PrepareRun(std::span<const py::object> values, const py::object& material,
                                  bool accurate, const py::object& tolerance,
                                  MaterialCache* materials, const KeywordsGiven& given,
-                                 const py::object& caseFile) {
+                                 const py::object& caseFile, CaseOrigin* origin) {
+    CaseOrigin saved;
     const char separator = ModuleSeparator();
     scripting::CaseInputs inputs;
     bool densityGiven =
@@ -582,10 +584,10 @@ scripting::CaseInputs PrepareRun(std::span<const py::object> values, const py::o
         }
         inputs.texts = std::move(fromCase.texts);
         densityGiven = fromCase.densityGiven;
-        inputs.summary = std::move(fromCase.summary);
+        saved.summary = std::move(fromCase.summary);
         if (fromCase.material) {
             fluid = std::make_shared<const Material>(std::move(*fromCase.material));
-            inputs.material = fluid;
+            saved.material = fluid;
         } else if (fromCase.materialPath) {
             materialObject = py::str(*fromCase.materialPath);
         }
@@ -602,9 +604,9 @@ scripting::CaseInputs PrepareRun(std::span<const py::object> values, const py::o
         }
         if (PyUnicode_Check(materialObject.ptr()) || PyBytes_Check(materialObject.ptr()) ||
             py::hasattr(materialObject, "__fspath__")) {
-            inputs.materialPath = AbsolutePath(FileSystemPath(materialObject));
+            saved.materialPath = AbsolutePath(FileSystemPath(materialObject));
         } else {
-            inputs.material = fluid;
+            saved.material = fluid;
         }
     }
     if (fluid) {
@@ -636,6 +638,9 @@ scripting::CaseInputs PrepareRun(std::span<const py::object> values, const py::o
     }
     // A value written with its unit runs as the field text of the same value.
     ConvertKeywordQuantities(inputs.texts, densityGiven);
+    if (origin != nullptr) {
+        *origin = std::move(saved);
+    }
     return inputs;
 }
 
@@ -726,6 +731,12 @@ std::string RunDoc() {
         "and its thirteen checks "
         "apply, with its messages.\n"
         "\n"
+        "A str value may carry its unit instead: tube_diameter=\"4 mm\",\n"
+        "flow_rate=\"20 kg/h\" (a mass flow rate, with density given), wall_temperature=\n"
+        "\"573.15 K\", eta0=\"1.44e4 Pa.s\", thermal_conductivity=\"0.18 W/(m.K)\"; it is\n"
+        "converted as vellmar-run converts its options, into the field text of the same value\n"
+        "in the unit below, so the run and its result file are those of that value.\n"
+        "\n"
         "Parameters (keyword only; units cm, s, gf, cal, degC)\n"
         "----------\n";
     for (const RunKeyword& keyword : RunKeywords()) {
@@ -754,6 +765,12 @@ std::string RunDoc() {
         "    Requested relative accuracy of the accurate solution [-], between 1e-09 and\n"
         "    0.01; read and checked as vellmar-run --tolerance, before the fields. Only\n"
         "    with accurate=True.\n"
+        "case : None, str or os.PathLike, default None\n"
+        "    A case file (TOML, as vellmar-run --case reads it): its values stand where a\n"
+        "    keyword is not given, the keywords given override them; its material (a file or\n"
+        "    a [material] table) gives the fluid unless material= replaces it, and its\n"
+        "    solution = \"accurate\" runs the accurate solution unless accurate=False is\n"
+        "    given. Result.save_case writes the case that ran.\n"
         "\n"
         "Returns\n"
         "-------\n"
@@ -767,7 +784,14 @@ std::string RunDoc() {
         "    tolerance out of range or not a number, with vellmar-run's message; a\n"
         "    tolerance without accurate=True; a non-Sutterby material without accurate=True;\n"
         "    a material field outside its physical range, naming the keyword, the value and\n"
-        "    the range ('eta0 -1 is out of its physical range 0 < eta0').\n"
+        "    the range ('eta0 -1 is out of its physical range 0 < eta0'); a value with a unit\n"
+        "    of another quantity or an unknown unit, naming the keyword ('tube_diameter:\n"
+        "    \"4 bar\": \"bar\" is a unit of pressure (M L^-1 T^-2), not of length (L)'); a\n"
+        "    mass flow rate without density; a material keyword beside a case file's\n"
+        "    material.\n"
+        "vellmar.CaseError\n"
+        "    A case file that cannot be read or used (a ValueError naming file, line and\n"
+        "    key, with the attributes file, line and key).\n"
         "\n"
         "Warns\n"
         "-----\n"
@@ -907,8 +931,8 @@ cannot be written.)doc")
             py::arg("path"),
             R"doc(Writes the case that ran to path (str, bytes or os.PathLike; replaced whole) as a
 case file: every input in the result file's units, as the number the run computed with, the
-solution and its tolerance, and the material (its file's path, relative to the case file's
-directory, or the material itself), so that vellmar.run(case=path) and vellmar-run --case
+solution and its tolerance, and the material (its file's absolute path, or the material
+itself as a [material] table), so that vellmar.run(case=path) and vellmar-run --case
 path run to the same result (the same write() bytes).
 
 Raises OSError (FileNotFoundError, PermissionError, ...) with the path when the file

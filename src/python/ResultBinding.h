@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -33,6 +34,13 @@ struct KeywordsGiven {
     bool Field(std::size_t k) const { return k < fields.size() && fields[k]; }
 };
 
+//! What a case saved from a run names besides its inputs (see ModelRun).
+struct CaseOrigin {
+    std::optional<std::string> materialPath;   //!< the material file read, absolute
+    std::shared_ptr<const Material> material;  //!< a material given as an object
+    std::optional<std::string> summary;        //!< a case file's summary name
+};
+
 //! One call of vellmar.run made ready for the calculation, with vellmar.run's checks and
 //! messages: the tolerance (ValueError; without `accurate` only the default), the fifteen
 //! values as field texts (TypeError), the material (a path, Material or Law; MaterialError
@@ -46,7 +54,8 @@ scripting::CaseInputs PrepareRun(std::span<const py::object> values, const py::o
                                  bool accurate, const py::object& tolerance,
                                  MaterialCache* materials = nullptr,
                                  const KeywordsGiven& given = {},
-                                 const py::object& caseFile = py::none());
+                                 const py::object& caseFile = py::none(),
+                                 CaseOrigin* origin = nullptr);
 
 //! The docstring of vellmar.run.
 std::string RunDoc();
