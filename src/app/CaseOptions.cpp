@@ -35,6 +35,11 @@ CaseOutcome ApplyCaseFile(CommandLine& command, std::optional<Material>& embedde
     } catch (const CaseError& error) {
         return Rejected(MaterialMessage(error.what(), error.File(), error.Line()));
     }
+    return ApplyCaseFile(command, std::move(file), embedded, separator);
+}
+
+CaseOutcome ApplyCaseFile(CommandLine& command, CaseFile file, std::optional<Material>& embedded,
+                          char separator) {
     const auto place = [&file](int line, const char* key) {
         return file.file + ":" + std::to_string(line) + ": key \"" + key + "\": ";
     };

@@ -7,6 +7,7 @@
 
 #include "app/CommandLine.h"
 #include "app/RunSolution.h"
+#include "case/CaseFile.h"
 #include "case/CaseFileText.h"
 #include "files/OutputFile.h"
 #include "material/Material.h"
@@ -27,6 +28,11 @@ struct CaseOutcome {
 //! either, while one of the five material fields' options beside the file's material is a
 //! usage error. A tolerance the file gives is checked here, in the file's place.
 CaseOutcome ApplyCaseFile(CommandLine& command, std::optional<Material>& embedded,
+                          char separator = '.');
+
+//! ApplyCaseFile of a case file already read (ReadCaseFile of `command.caseFile`), for a
+//! caller that maps the reader's CaseError itself.
+CaseOutcome ApplyCaseFile(CommandLine& command, CaseFile file, std::optional<Material>& embedded,
                           char separator = '.');
 
 //! The refusal of a result or summary file that would overwrite the case file, or nothing.

@@ -6,6 +6,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Convert.h"
+#include "app/QuantityOptions.h"
 
 namespace vellmar::python {
 
@@ -124,6 +125,65 @@ InputTexts RunTexts(std::span<const py::object> values) {
         texts[keywords[k].field] = FieldText(values[k], keywords[k]);
     }
     return texts;
+}
+
+namespace {
+
+//! The keyword of `field`: one of RunKeywords().
+const RunKeyword& KeywordOf(InputField field) {
+    for (const RunKeyword& keyword : RunKeywords()) {
+        if (keyword.field == field) {
+            return keyword;
+        }
+    }
+    throw std::logic_error("no keyword for a field");
+}
+
+//! Whether the run will read `text` as a number of the field's kind.
+bool ReadsAsNumber(InputField field, const std::string& text) {
+    if (IsCountField(field)) {
+        return TextToInteger(text).has_value();
+    }
+    return TextToDouble(text, separator).has_value();
+}
+
+}  // namespace
+
+void ConvertKeywordQuantities(InputTexts& texts, bool densityGiven) {
+    // The density a mass flow rate is divided by, read as the run will read its field.
+    std::optional<double> density;
+    std::string densityError;
+    if (densityGiven) {
+        if (const std::optional<std::string> text =
+                FieldTextOf(InputField::Edit12, texts[InputField::Edit12], separator, std::nullopt,
+                            &densityError)) {
+            density = TextToDouble(*text, separator);
+        }
+    }
+    for (const RunKeyword& keyword : RunKeywords()) {
+        const std::string& text = texts[keyword.field];
+        std::string error;
+        std::optional<std::string> converted =
+            FieldTextOf(keyword.field, text, separator, density, &error);
+        if (!converted) {
+            std::string message = keyword.name + ": " + error;
+            if (keyword.field == InputField::Edit4 && !density && IsMassFlowText(text, separator)) {
+                // The density's own fault first; without one, where the density goes.
+                if (!densityGiven) {
+                    message += ": pass density=";
+                } else if (!densityError.empty()) {
+                    message = KeywordOf(InputField::Edit12).name + ": " + densityError;
+                } else {
+                    message += ": density \"" + texts[InputField::Edit12] + "\" is not a number";
+                }
+            }
+            throw py::value_error(message);
+        }
+        if (!ReadsAsNumber(keyword.field, *converted)) {
+            return;  // the run refuses this field with the window's message
+        }
+        texts[keyword.field] = std::move(*converted);
+    }
 }
 
 py::object InputValue(const RunParameters& p, const RunKeyword& keyword) {

@@ -48,6 +48,15 @@ std::string FieldText(py::handle value, const RunKeyword& keyword);
 //! memory writes no file until asked to).
 InputTexts RunTexts(std::span<const py::object> values);
 
+//! Every text of `texts` written with a unit ("4 mm", "20 kg/h") as the field text of the
+//! same value in the field's unit, as vellmar-run converts its options; a bare number, and
+//! every field from the first text that is no number on, left for the run to read (and
+//! refuse with the window's message). A mass flow rate is divided by the density field's
+//! value only when `densityGiven`. Throws py::value_error naming the keyword before the
+//! core's reason: 'tube_diameter: "4 bar": "bar" is a unit of pressure (...), not of
+//! length (L)'.
+void ConvertKeywordQuantities(InputTexts& texts, bool densityGiven);
+
 //! A converted input as Python sees it: int for a count, float for a real number.
 py::object InputValue(const RunParameters& params, const RunKeyword& keyword);
 

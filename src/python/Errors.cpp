@@ -4,6 +4,7 @@
 #include <cstring>
 #include <exception>
 
+#include "case/CaseFile.h"
 #include "files/OutputFile.h"
 #include "kernels/Error.h"
 #include "material/MaterialFile.h"
@@ -19,6 +20,7 @@ namespace {
 PyObject* computationErrorType = nullptr;
 PyObject* resultFileErrorType = nullptr;
 PyObject* materialErrorType = nullptr;
+PyObject* caseErrorType = nullptr;
 
 PyObject* NewExceptionType(const char* name, const char* doc, PyObject* base) {
     PyObject* type = PyErr_NewExceptionWithDoc(name, doc, base, nullptr);
@@ -40,6 +42,14 @@ void RaiseMaterialError(const MaterialError& e) {
     error.attr("line") = e.Line();
     error.attr("key") = e.Key();
     PyErr_SetObject(materialErrorType, error.ptr());
+}
+
+void RaiseCaseError(const CaseError& e) {
+    py::object error = py::reinterpret_borrow<py::object>(caseErrorType)(e.what());
+    error.attr("file") = e.File();
+    error.attr("line") = e.Line();
+    error.attr("key") = e.Key();
+    PyErr_SetObject(caseErrorType, error.ptr());
 }
 
 }  // namespace
@@ -64,7 +74,14 @@ void RegisterErrors(py::module_& module) {
         "reads 'FILE:LINE: key \"KEY\": what is wrong'; the attributes file, line and key\n"
         "hold the three (line 0 and key '' when the fault lies in no one line or key).",
         PyExc_ValueError);
+    caseErrorType = NewExceptionType(
+        "vellmar.CaseError",
+        "A case file that cannot be read or does not describe a case. The message reads\n"
+        "'FILE:LINE: key \"KEY\": what is wrong'; the attributes file, line and key hold the\n"
+        "three (line 0 and key '' when the fault lies in no one line or key).",
+        PyExc_ValueError);
     module.attr("MaterialError") = py::handle(materialErrorType);
+    module.attr("CaseError") = py::handle(caseErrorType);
     module.attr("ComputationError") = py::handle(computationErrorType);
     module.attr("ResultFileError") = py::handle(resultFileErrorType);
 
@@ -79,6 +96,8 @@ void RegisterErrors(py::module_& module) {
             PyErr_SetString(computationErrorType, e.what());
         } catch (const ResultFileError& e) {
             RaiseResultFileError(e);
+        } catch (const CaseError& e) {
+            RaiseCaseError(e);
         } catch (const MaterialError& e) {
             RaiseMaterialError(e);
             // A file the module writes fails inside WriteWithoutLock, which raises OSError

@@ -3,6 +3,8 @@
 //   a rejected input (the window's message)   -> ValueError
 //   ComputationError (naming the station)     -> vellmar.ComputationError (a RuntimeError)
 //   ResultFileError (naming the line)         -> vellmar.ResultFileError (a ValueError)
+//   MaterialError, CaseError (file:line:key)  -> vellmar.MaterialError, vellmar.CaseError
+//                                                (ValueErrors with file, line and key)
 //   a result file that cannot be written      -> OSError with the path (see RaiseOSError)
 //   any other error of the core               -> RuntimeError
 

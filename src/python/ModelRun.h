@@ -18,6 +18,7 @@
 #include "app/RunInputs.h"
 #include "app/RunWarnings.h"
 #include "kernels/Error.h"
+#include "material/Material.h"
 #include "report/JsonWriter.h"
 #include "solver/FlowSolution.h"
 #include "solver/RunParameters.h"
@@ -82,6 +83,12 @@ struct ModelRun {
     //! What the numbers say about the model's assumptions and the answer's accuracy (see
     //! app/RunWarnings.h), as vellmar-run prints them.
     std::vector<std::string> Warnings;
+    //! What a case saved from the run names besides its inputs: the material file it read
+    //! (an absolute path), or a material given as an object, written into the case; the
+    //! JSON summary's file name a case file gave.
+    std::optional<std::string> MaterialPath;
+    std::shared_ptr<const Material> CaseMaterial;
+    std::optional<std::string> SummaryFile;
 };
 
 //! Converts and checks `texts` with `separator` and marches the standard solution. Throws

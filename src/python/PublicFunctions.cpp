@@ -17,10 +17,11 @@ std::string Repr(py::handle value) {
     return py::repr(value).cast<std::string>();
 }
 
-//! run's definition, made from the keyword table so that its defaults are the window's.
+//! run's definition, made from the keyword table so that its defaults are the window's. The
+//! signature help() shows is that of the keywords; the call passes on only those given, so
+//! that a case file's values stand where a keyword is left at its default.
 std::string RunSource() {
     std::string parameters;
-    std::string forwarded;
     for (const RunKeyword& keyword : RunKeywords()) {
         const py::object value =
             keyword.count ? py::object(py::int_(static_cast<long long>(keyword.defaultValue)))
@@ -28,9 +29,8 @@ std::string RunSource() {
         parameters += "    " + keyword.name +
                       (keyword.count ? ": 'int | str' = " : ": 'float | str' = ") + Repr(value) +
                       ",\n";
-        forwarded += keyword.name + ", ";  // by position: the quickest call
     }
-    return "def run(\n"
+    return "def _run_signature(\n"
            "    *,\n" +
            parameters +
            "    material: 'None | str | os.PathLike | Material | Law' = None,\n"
@@ -38,9 +38,14 @@ std::string RunSource() {
            "    tolerance: 'float' = " +
            Repr(py::float_(DefaultTolerance)) +
            ",\n"
+           "    case: 'None | str | os.PathLike' = None,\n"
            ") -> 'Result':\n"
-           "    return _run(" +
-           forwarded + "material, accurate, tolerance)\n";
+           "    pass\n"
+           "def run(**keywords) -> 'Result':\n"
+           "    return _run(keywords)\n"
+           "import inspect as _inspect\n"
+           "run.__signature__ = _inspect.signature(_run_signature)\n"
+           "del _inspect, _run_signature\n";
 }
 
 constexpr const char* kSweepSource =

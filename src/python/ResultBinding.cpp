@@ -3,13 +3,18 @@
 #include <pybind11/numpy.h>
 
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/CaseOptions.h"
 #include "app/CommandLine.h"
+#include "case/CaseFile.h"
+#include "case/CaseFileText.h"
 #include "design/DesignQuantities.h"
+#include "files/OutputFile.h"
 #include "kernels/Error.h"
 #include "laws/SutterbyLaw.h"
 #include "laws/ViscosityLaw.h"
@@ -71,6 +76,13 @@ py::dict GetState(const ModelRun& run) {
         warnings.append(warning);
     }
     state["warnings"] = warnings;
+    // What a case saved from the result names; states of older versions lack the keys.
+    if (run.MaterialPath) {
+        state["material_path"] = *run.MaterialPath;
+    }
+    if (run.SummaryFile) {
+        state["summary_file"] = *run.SummaryFile;
+    }
     if (run.MaterialLaw) {
         // A material's own law travels with its result: the summary and the design
         // quantities need it. States of older versions lack the key.
@@ -120,6 +132,13 @@ ModelRun SetState(const py::dict& state) {
         for (const py::handle warning : state["warnings"].cast<py::list>()) {
             run.Warnings.push_back(warning.cast<std::string>());
         }
+    }
+
+    if (state.contains("material_path")) {
+        run.MaterialPath = state["material_path"].cast<std::string>();
+    }
+    if (state.contains("summary_file")) {
+        run.SummaryFile = state["summary_file"].cast<std::string>();
     }
 
     FlowSolution& out = run.Output;
@@ -381,9 +400,21 @@ AccurateOptions AccurateOptionsOf(py::handle tolerance, char separator) {
     return options;
 }
 
+}  // namespace
+
+scripting::CaseInputs PrepareRun(std::span<const py::object> values, const py::object& material,
+                                 bool accurate, const py::object& tolerance,
+                                 MaterialCache* materials, const KeywordsGiven& given,
+                                 const py::object& caseFile, CaseOrigin* origin);
+
+namespace {
+
 py::object Run(std::span<const py::object> values, const py::object& material, bool accurate,
-               const py::object& tolerance) {
-    scripting::CaseInputs inputs = PrepareRun(values, material, accurate, tolerance);
+               const py::object& tolerance, const KeywordsGiven& given,
+               const py::object& caseFile) {
+    CaseOrigin origin;
+    scripting::CaseInputs inputs =
+        PrepareRun(values, material, accurate, tolerance, nullptr, given, caseFile, &origin);
     const char separator = ModuleSeparator();
     auto run = std::make_unique<ModelRun>();
     // An accurate run can take long: a Ctrl-C stops it between two steps.
@@ -406,6 +437,9 @@ py::object Run(std::span<const py::object> values, const py::object& material, b
                         std::to_string(static_cast<int>(100.0 * last.fraction)) +
                         " % of its refinement round " + std::to_string(last.round + 1));
     }
+    run->MaterialPath = std::move(origin.materialPath);
+    run->CaseMaterial = std::move(origin.material);
+    run->SummaryFile = std::move(origin.summary);
     // One Python warning a run, however many the run has: each is one line of it.
     if (!run->Warnings.empty()) {
         std::string text;
@@ -421,59 +455,270 @@ py::object Run(std::span<const py::object> values, const py::object& material, b
 
 }  // namespace
 
+namespace {
+
+const char* const kToleranceWithoutAccurate =
+    "tolerance needs accurate=True: the standard solution has no "
+    "tolerance";
+
+//! The material keywords, which a case file's material replaces.
+bool IsMaterialKeyword(const RunKeyword& keyword) {
+    return keyword.field >= InputField::Edit7 && keyword.field <= InputField::Edit11;
+}
+
+//! A material file's path as the saved case names it: absolute, so that a case saved from
+//! another directory still finds it.
+std::string AbsolutePath(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    return ec ? path : absolute.lexically_normal().string();
+}
+
+//! What a case file gives a call of vellmar.run: its texts under the keywords given.
+struct CaseGiven {
+    InputTexts texts;
+    bool densityGiven = false;
+    bool accurate = false;
+    std::optional<std::string> tolerance;
+    std::optional<std::string> materialPath;  // a material file the case names
+    std::optional<Material> material;         // a material the case embeds
+    std::optional<std::string> summary;
+};
+
+CaseGiven ApplyCase(const py::object& caseFile, InputTexts texts, const py::object& material,
+                    bool accurate, const py::object& tolerance, const KeywordsGiven& given) {
+    const char separator = ModuleSeparator();
+    const std::vector<RunKeyword>& keywords = RunKeywords();
+    CommandLine command;
+    command.texts = std::move(texts);
+    for (std::size_t k = 0; k < keywords.size(); ++k) {
+        command.given[static_cast<std::size_t>(keywords[k].field)] = given.Field(k);
+    }
+    command.densityGiven =
+        given.Field(static_cast<std::size_t>(FindRunKeyword("density") - keywords.data()));
+    command.caseFile = FileSystemPath(caseFile);
+    command.accurate = accurate;
+    if (!material.is_none()) {
+        command.material = std::string();  // the keyword's material replaces the case's
+    }
+    if (given.tolerance) {
+        command.tolerance = FieldText(tolerance, ToleranceKeyword());
+    }
+    CaseFile file;
+    {
+        py::gil_scoped_release release;
+        file = ReadCaseFile(*command.caseFile, separator);
+    }
+    if ((file.materialPath || file.material) && material.is_none()) {
+        for (std::size_t k = 0; k < keywords.size(); ++k) {
+            if (given.Field(k) && IsMaterialKeyword(keywords[k])) {
+                throw py::value_error(keywords[k].name +
+                                      " cannot be combined with the material of case file '" +
+                                      file.file + "': pass material= to replace it");
+            }
+        }
+    }
+    std::optional<Material> embedded;
+    const CaseOutcome outcome = ApplyCaseFile(command, std::move(file), embedded, separator);
+    if (outcome.status == ExitStatus::Usage && command.tolerance && !command.accurate) {
+        throw py::value_error(kToleranceWithoutAccurate);
+    }
+    if (outcome.status != ExitStatus::Completed) {
+        throw py::value_error(outcome.message);
+    }
+    CaseGiven run;
+    run.texts = std::move(command.texts);
+    run.densityGiven = command.densityGiven;
+    run.accurate = command.accurate;
+    run.tolerance = command.tolerance;
+    if (given.accurate && !accurate) {
+        // accurate=False asks for the standard solution of an accurate case.
+        run.accurate = false;
+        if (!given.tolerance) {
+            run.tolerance.reset();
+        }
+    }
+    if (material.is_none()) {
+        if (embedded) {
+            run.material = std::move(embedded);
+        } else if (command.material) {
+            run.materialPath = command.material;
+        }
+    }
+    run.summary = command.summary;
+    return run;
+}
+
+}  // namespace
+
 scripting::CaseInputs PrepareRun(std::span<const py::object> values, const py::object& material,
                                  bool accurate, const py::object& tolerance,
-                                 MaterialCache* materials) {
+                                 MaterialCache* materials, const KeywordsGiven& given,
+                                 const py::object& caseFile, CaseOrigin* origin) {
+    CaseOrigin saved;
     const char separator = ModuleSeparator();
     scripting::CaseInputs inputs;
-    if (accurate) {
-        // As on the command line, the tolerance is checked before the fields.
-        inputs.accurate = AccurateOptionsOf(tolerance, separator);
-    } else if (!PyFloat_Check(tolerance.ptr()) || tolerance.cast<double>() != DefaultTolerance) {
-        // A tolerance the standard march would silently ignore is a mistake worth a word.
-        throw py::value_error(
-            "tolerance needs accurate=True: the standard solution has no "
-            "tolerance");
-    }
-    inputs.texts = RunTexts(values);
-    if (material.is_none()) {
-        return inputs;
-    }
-    // A Sutterby material fills the window's five material fields, so that the run is the
-    // one the window makes of them; another law needs the accurate solution, which takes
-    // any law.
+    bool densityGiven =
+        given.Field(static_cast<std::size_t>(FindRunKeyword("density") - RunKeywords().data()));
     std::shared_ptr<const Material> fluid;
-    if (materials != nullptr) {
-        std::shared_ptr<const Material>& cached = (*materials)[material.ptr()];
-        if (!cached) {
-            cached = std::make_shared<const Material>(MaterialOf(material));
+    py::object materialObject = material;
+    if (caseFile.is_none()) {
+        if (accurate) {
+            // As on the command line, the tolerance is checked before the fields.
+            inputs.accurate = AccurateOptionsOf(tolerance, separator);
+        } else if (!PyFloat_Check(tolerance.ptr()) ||
+                   tolerance.cast<double>() != DefaultTolerance) {
+            // A tolerance the standard march would silently ignore is a mistake worth a word.
+            throw py::value_error(kToleranceWithoutAccurate);
         }
-        fluid = cached;
+        inputs.texts = RunTexts(values);
     } else {
-        fluid = std::make_shared<const Material>(MaterialOf(material));
-    }
-    if (fluid->law && fluid->law->Name() == "sutterby") {
-        const std::array<std::string, 5> five = SutterbyFieldTexts(*fluid, separator);
-        constexpr std::array<InputField, 5> fields = {InputField::Edit7, InputField::Edit8,
-                                                      InputField::Edit9, InputField::Edit10,
-                                                      InputField::Edit11};
-        for (std::size_t i = 0; i < fields.size(); ++i) {
-            inputs.texts[fields[i]] = five[i];
+        CaseGiven fromCase =
+            ApplyCase(caseFile, RunTexts(values), material, accurate, tolerance, given);
+        if (fromCase.accurate) {
+            inputs.accurate = fromCase.tolerance
+                                  ? AccurateOptionsOf(py::str(*fromCase.tolerance), separator)
+                                  : AccurateOptionsOf(py::float_(DefaultTolerance), separator);
+        } else if (fromCase.tolerance) {
+            throw py::value_error(kToleranceWithoutAccurate);
         }
-    } else if (!inputs.accurate) {
-        // A vellmar.Law is a material without a file.
-        const std::string what =
-            fluid->file.empty() ? std::string("the material law")
-                                : "material " + py::repr(py::str(fluid->file)).cast<std::string>();
-        throw py::value_error(what + " follows the " +
-                              (fluid->law ? fluid->law->Name() : std::string("unknown")) +
-                              " law, which only the accurate solution runs: pass accurate=True");
-    } else {
-        inputs.law = std::shared_ptr<const ViscosityLaw>(fluid->law->Clone());
+        inputs.texts = std::move(fromCase.texts);
+        densityGiven = fromCase.densityGiven;
+        saved.summary = std::move(fromCase.summary);
+        if (fromCase.material) {
+            fluid = std::make_shared<const Material>(std::move(*fromCase.material));
+            saved.material = fluid;
+        } else if (fromCase.materialPath) {
+            materialObject = py::str(*fromCase.materialPath);
+        }
     }
-    inputs.ranges = RangesOf(*fluid);
+    if (!materialObject.is_none() && !fluid) {
+        if (materials != nullptr) {
+            std::shared_ptr<const Material>& cached = (*materials)[materialObject.ptr()];
+            if (!cached) {
+                cached = std::make_shared<const Material>(MaterialOf(materialObject));
+            }
+            fluid = cached;
+        } else {
+            fluid = std::make_shared<const Material>(MaterialOf(materialObject));
+        }
+        if (PyUnicode_Check(materialObject.ptr()) || PyBytes_Check(materialObject.ptr()) ||
+            py::hasattr(materialObject, "__fspath__")) {
+            saved.materialPath = AbsolutePath(FileSystemPath(materialObject));
+        } else {
+            saved.material = fluid;
+        }
+    }
+    if (fluid) {
+        // A Sutterby material fills the window's five material fields, so that the run is the
+        // one the window makes of them; another law needs the accurate solution, which takes
+        // any law.
+        if (fluid->law && fluid->law->Name() == "sutterby") {
+            const std::array<std::string, 5> five = SutterbyFieldTexts(*fluid, separator);
+            constexpr std::array<InputField, 5> fields = {InputField::Edit7, InputField::Edit8,
+                                                          InputField::Edit9, InputField::Edit10,
+                                                          InputField::Edit11};
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                inputs.texts[fields[i]] = five[i];
+            }
+        } else if (!inputs.accurate) {
+            // A vellmar.Law is a material without a file.
+            const std::string what =
+                fluid->file.empty()
+                    ? std::string("the material law")
+                    : "material " + py::repr(py::str(fluid->file)).cast<std::string>();
+            throw py::value_error(what + " follows the " +
+                                  (fluid->law ? fluid->law->Name() : std::string("unknown")) +
+                                  " law, which only the accurate solution runs: pass "
+                                  "accurate=True");
+        } else {
+            inputs.law = std::shared_ptr<const ViscosityLaw>(fluid->law->Clone());
+        }
+        inputs.ranges = RangesOf(*fluid);
+    }
+    // A value written with its unit runs as the field text of the same value.
+    ConvertKeywordQuantities(inputs.texts, densityGiven);
+    if (origin != nullptr) {
+        *origin = std::move(saved);
+    }
     return inputs;
 }
+
+namespace {
+
+//! vellmar.run's keywords as given (the defaults left out): each checked against the
+//! signature, the rest at their defaults.
+py::object RunKeywordsCall(const py::dict& keywords) {
+    const std::vector<RunKeyword>& table = RunKeywords();
+    std::vector<py::object> values;
+    KeywordsGiven given;
+    given.fields.assign(table.size(), false);
+    for (const RunKeyword& keyword : table) {
+        values.push_back(keyword.count
+                             ? py::object(py::int_(static_cast<long long>(keyword.defaultValue)))
+                             : py::object(py::float_(keyword.defaultValue)));
+    }
+    py::object material = py::none();
+    bool accurate = false;
+    py::object tolerance = py::float_(DefaultTolerance);
+    py::object caseFile = py::none();
+    for (const auto& [key, value] : keywords) {
+        const std::string name = py::str(key);
+        if (const RunKeyword* keyword = FindRunKeyword(name)) {
+            const auto k = static_cast<std::size_t>(keyword - table.data());
+            values[k] = py::reinterpret_borrow<py::object>(value);
+            given.fields[k] = true;
+        } else if (name == "material") {
+            material = py::reinterpret_borrow<py::object>(value);
+        } else if (name == "accurate") {
+            accurate = value.cast<bool>();
+            given.accurate = true;
+        } else if (name == "tolerance") {
+            tolerance = py::reinterpret_borrow<py::object>(value);
+            given.tolerance = true;
+        } else if (name == "case") {
+            caseFile = py::reinterpret_borrow<py::object>(value);
+        } else {
+            throw py::type_error("run() got an unexpected keyword argument '" + name + "'");
+        }
+    }
+    return Run(values, material, accurate, tolerance, given, caseFile);
+}
+
+//! Writes the case `run` ran to `path` as a case file that runs again to the same result.
+void SaveCase(const ModelRun& run, py::handle path) {
+    const std::string fileName = FileSystemPath(path);
+    std::shared_ptr<const Material> material = run.CaseMaterial;
+    if (!material && !run.MaterialPath && !run.FieldLaw) {
+        // A material's own law without its file: written into the case as a material.
+        if (!run.MaterialLaw) {
+            throw py::value_error(
+                "save_case() needs the material's law, which a result pickled by an older "
+                "vellmar does not carry");
+        }
+        auto own = std::make_shared<Material>();
+        own->law = run.MaterialLaw->Clone();
+        material = std::move(own);
+    }
+    SavedCase saved;
+    saved.params = &run.Inputs;
+    saved.materialPath = run.MaterialPath;
+    saved.material = material.get();
+    saved.accurate = run.Accurate.has_value();
+    if (run.Accurate) {
+        saved.tolerance = run.Accurate->tolerance;
+    }
+    saved.summary = run.SummaryFile;
+    WriteWithoutLock(path, [&] {
+        const std::string text = CaseFileText(saved, fileName);
+        ReplacedFile file;
+        file.Open(fileName);
+        file.Write(text);
+        file.Commit();
+    });
+}
+
+}  // namespace
 
 std::string RunDoc() {
     std::string doc =
@@ -485,6 +730,12 @@ std::string RunDoc() {
         "the environment's locale (see vellmar.decimal_separator). The window's conversion\n"
         "and its thirteen checks "
         "apply, with its messages.\n"
+        "\n"
+        "A str value may carry its unit instead: tube_diameter=\"4 mm\",\n"
+        "flow_rate=\"20 kg/h\" (a mass flow rate, with density given), wall_temperature=\n"
+        "\"573.15 K\", eta0=\"1.44e4 Pa.s\", thermal_conductivity=\"0.18 W/(m.K)\"; it is\n"
+        "converted as vellmar-run converts its options, into the field text of the same value\n"
+        "in the unit below, so the run and its result file are those of that value.\n"
         "\n"
         "Parameters (keyword only; units cm, s, gf, cal, degC)\n"
         "----------\n";
@@ -514,6 +765,12 @@ std::string RunDoc() {
         "    Requested relative accuracy of the accurate solution [-], between 1e-09 and\n"
         "    0.01; read and checked as vellmar-run --tolerance, before the fields. Only\n"
         "    with accurate=True.\n"
+        "case : None, str or os.PathLike, default None\n"
+        "    A case file (TOML, as vellmar-run --case reads it): its values stand where a\n"
+        "    keyword is not given, the keywords given override them; its material (a file or\n"
+        "    a [material] table) gives the fluid unless material= replaces it, and its\n"
+        "    solution = \"accurate\" runs the accurate solution unless accurate=False is\n"
+        "    given. Result.save_case writes the case that ran.\n"
         "\n"
         "Returns\n"
         "-------\n"
@@ -527,7 +784,14 @@ std::string RunDoc() {
         "    tolerance out of range or not a number, with vellmar-run's message; a\n"
         "    tolerance without accurate=True; a non-Sutterby material without accurate=True;\n"
         "    a material field outside its physical range, naming the keyword, the value and\n"
-        "    the range ('eta0 -1 is out of its physical range 0 < eta0').\n"
+        "    the range ('eta0 -1 is out of its physical range 0 < eta0'); a value with a unit\n"
+        "    of another quantity or an unknown unit, naming the keyword ('tube_diameter:\n"
+        "    \"4 bar\": \"bar\" is a unit of pressure (M L^-1 T^-2), not of length (L)'); a\n"
+        "    mass flow rate without density; a material keyword beside a case file's\n"
+        "    material.\n"
+        "vellmar.CaseError\n"
+        "    A case file that cannot be read or used (a ValueError naming file, line and\n"
+        "    key, with the attributes file, line and key).\n"
         "\n"
         "Warns\n"
         "-----\n"
@@ -662,6 +926,17 @@ the tables, byte for byte what vellmar-run writes for the same inputs and locale
 
 Raises OSError (FileNotFoundError, PermissionError, ...) with the path when the file
 cannot be written.)doc")
+        .def(
+            "save_case", [](const ModelRun& run, py::handle path) { SaveCase(run, path); },
+            py::arg("path"),
+            R"doc(Writes the case that ran to path (str, bytes or os.PathLike; replaced whole) as a
+case file: every input in the result file's units, as the number the run computed with, the
+solution and its tolerance, and the material (its file's absolute path, or the material
+itself as a [material] table), so that vellmar.run(case=path) and vellmar-run --case
+path run to the same result (the same write() bytes).
+
+Raises OSError (FileNotFoundError, PermissionError, ...) with the path when the file
+cannot be written.)doc")
         .def("summary", &Summary,
              R"doc(The run's JSON summary as a dict: what json.load gives for the file that
 vellmar-run --summary writes for the same inputs (but "output", None here: a result held in
@@ -715,44 +990,9 @@ vellmar.ComputationError naming the place when the design quantities cannot be c
         .def("__repr__", &Repr)
         .def(py::pickle(&GetState, &SetState));
 
-    const std::vector<RunKeyword>& k = RunKeywords();
-    const auto real = [&](int i) {
-        return py::arg(k[i].name.c_str()) = py::float_(k[i].defaultValue);
-    };
-    const auto count = [&](int i) {
-        return py::arg(k[i].name.c_str()) = py::int_(static_cast<long long>(k[i].defaultValue));
-    };
-    module.def(
-        "_run",
-        [](RealArgument tubeDiameter, RealArgument tubeLength, RealArgument flowRate,
-           CountArgument layers, CountArgument lengthDivisions, RealArgument eta0,
-           RealArgument sutterbyA, RealArgument sutterbyB, RealArgument shiftAA,
-           RealArgument shiftBB, RealArgument density, RealArgument specificHeat,
-           RealArgument thermalConductivity, RealArgument wallTemperature,
-           RealArgument initialTemperature, const py::object& material, bool accurate,
-           RealArgument tolerance) {
-            const std::array<py::object, 15> values = {tubeDiameter.value,
-                                                       tubeLength.value,
-                                                       flowRate.value,
-                                                       layers.value,
-                                                       lengthDivisions.value,
-                                                       eta0.value,
-                                                       sutterbyA.value,
-                                                       sutterbyB.value,
-                                                       shiftAA.value,
-                                                       shiftBB.value,
-                                                       density.value,
-                                                       specificHeat.value,
-                                                       thermalConductivity.value,
-                                                       wallTemperature.value,
-                                                       initialTemperature.value};
-            return Run(values, material, accurate, tolerance.value);
-        },
-        real(0), real(1), real(2), count(3), count(4), real(5), real(6), real(7), real(8), real(9),
-        real(10), real(11), real(12), real(13), real(14), py::arg("material") = py::none(),
-        py::arg("accurate") = false, py::arg("tolerance") = py::float_(DefaultTolerance),
-        "The compiled calculation behind vellmar.run, which documents it; its arguments in "
-        "vellmar.run's order.");
+    module.def("_run", &RunKeywordsCall, py::arg("keywords"),
+               "The compiled calculation behind vellmar.run, which documents it: the keywords "
+               "given, as a dict.");
 }
 
 }  // namespace vellmar::python

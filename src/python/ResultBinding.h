@@ -5,8 +5,10 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "material/Material.h"
 #include "python/CaseRunner.h"
@@ -21,14 +23,39 @@ inline constexpr double DefaultTolerance = 1e-5;
 //! Materials already read, by the Python object that named them (alive while in use).
 using MaterialCache = std::map<PyObject*, std::shared_ptr<const Material>>;
 
+//! Which of vellmar.run's keywords a call gave, rather than left at their defaults: a case
+//! file's values stand where a keyword is not given, and a mass flow rate takes the
+//! density only when it is given.
+struct KeywordsGiven {
+    std::vector<bool> fields;  //!< in the order of RunKeywords(); empty: none given
+    bool accurate = false;
+    bool tolerance = false;
+
+    bool Field(std::size_t k) const { return k < fields.size() && fields[k]; }
+};
+
+//! What a case saved from a run names besides its inputs (see ModelRun).
+struct CaseOrigin {
+    std::optional<std::string> materialPath;   //!< the material file read, absolute
+    std::shared_ptr<const Material> material;  //!< a material given as an object
+    std::optional<std::string> summary;        //!< a case file's summary name
+};
+
 //! One call of vellmar.run made ready for the calculation, with vellmar.run's checks and
 //! messages: the tolerance (ValueError; without `accurate` only the default), the fifteen
 //! values as field texts (TypeError), the material (a path, Material or Law; MaterialError
 //! for a bad file, ValueError for a law other than Sutterby without `accurate`). With
-//! `materials`, each material object is read once.
+//! `materials`, each material object is read once. A value written with its unit is
+//! converted (ValueError naming the keyword, see ConvertKeywordQuantities). With `caseFile`
+//! (a path) the case file's values stand under the keywords `given` gives
+//! (vellmar.CaseError for a file that cannot be read or used, ValueError for one whose
+//! material meets one of the five material keywords).
 scripting::CaseInputs PrepareRun(std::span<const py::object> values, const py::object& material,
                                  bool accurate, const py::object& tolerance,
-                                 MaterialCache* materials = nullptr);
+                                 MaterialCache* materials = nullptr,
+                                 const KeywordsGiven& given = {},
+                                 const py::object& caseFile = py::none(),
+                                 CaseOrigin* origin = nullptr);
 
 //! The docstring of vellmar.run.
 std::string RunDoc();

@@ -40,6 +40,8 @@ struct CaseValues {
     py::object material = py::none();
     py::object accurate = py::bool_(false);
     py::object tolerance = py::float_(DefaultTolerance);
+    //! Whether the base or a range gives the density, which a mass flow rate then takes.
+    bool densityGiven = false;
 
     py::object Get(const std::string& name) const {
         if (name == kMaterial) {
@@ -63,6 +65,7 @@ struct CaseValues {
         } else if (name == kTolerance) {
             tolerance = std::move(value);
         } else {
+            densityGiven = densityGiven || name == "density";
             const std::vector<RunKeyword>& keywords = RunKeywords();
             for (std::size_t k = 0; k < keywords.size(); ++k) {
                 if (keywords[k].name == name) {
@@ -244,8 +247,12 @@ py::object Sweep(const py::object& base, const py::kwargs& kwargs) {
         anyMaterial = anyMaterial || !values.material.is_none();
         try {
             CallRaisingPythonErrors([&] {
+                KeywordsGiven given;
+                given.fields.assign(RunKeywords().size(), false);
+                given.fields[static_cast<std::size_t>(FindRunKeyword("density") -
+                                                      RunKeywords().data())] = values.densityGiven;
                 runnable.push_back(PrepareRun(values.fields, values.material, accurate,
-                                              values.tolerance, &materials));
+                                              values.tolerance, &materials, given));
             });
             runnableCase.push_back(c);
             if (runnable.back().accurate) {

@@ -37,6 +37,16 @@ class MaterialError(ValueError):
     #: The key at fault; '' when the fault lies in no one key.
     key: str
 
+class CaseError(ValueError):
+    """A case file that cannot be read or used; 'FILE:LINE: key "KEY": what is wrong'."""
+
+    #: The file, as named by the caller.
+    file: str
+    #: The line at fault, counted from 1; 0 when the fault lies in no one line.
+    line: int
+    #: The key at fault; '' when the fault lies in no one key.
+    key: str
+
 class FitError(ValueError):
     """Flow data that cannot be read or cannot determine the law; vellmar-fit's message,
     naming the file and line ('FILE:LINE: what') or the arrays' row."""
@@ -233,6 +243,8 @@ class Result:
         """The decimal separator the inputs were read with and write() writes with."""
     def write(self, path: _Path) -> None:
         """Writes the result file, byte for byte vellmar-run's for the same inputs."""
+    def save_case(self, path: _Path) -> None:
+        """Writes the case that ran as a case file; run(case=path) runs it again."""
     def summary(self) -> dict[str, Any]:
         """The JSON summary of vellmar-run --summary as a dict ("output" None)."""
     def design(self) -> dict[str, Any]:
@@ -305,6 +317,7 @@ def run(
     material: None | _Path | Material | Law = None,
     accurate: bool = False,
     tolerance: float | str = 1e-05,
+    case: None | _Path = None,
 ) -> Result:
     """Runs one calculation.
 
@@ -315,10 +328,14 @@ def run(
     wall_temperature [degC], initial_temperature (inlet) [degC]. material: a material
     file's path, a Material or a Law (a Sutterby one replaces the five Sutterby fields,
     another law needs accurate=True). accurate=True solves to tolerance [-] (1e-09 to 0.01) with error
-    estimates, as vellmar-run --accurate --tolerance.
+    estimates, as vellmar-run --accurate --tolerance. A str value may carry its unit
+    ("4 mm", "20 kg/h" with density given, "573.15 K", "1.44e4 Pa.s"), converted exactly as
+    vellmar-run's options are. case: a case file (TOML) whose values stand where a keyword
+    is not given, as vellmar-run --case; Result.save_case writes one.
 
     Raises ValueError with the window's message for an input the window refuses (and
-    vellmar-run's for a tolerance), MaterialError for a bad material file, and
+    vellmar-run's for a tolerance, naming the keyword for a unit of the wrong dimension or an
+    unknown one), MaterialError for a bad material file, CaseError for a bad case file, and
     ComputationError naming the station when the calculation fails.
     """
 
