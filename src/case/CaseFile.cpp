@@ -373,13 +373,8 @@ CaseFile ReadCaseFile(const std::string& path, char separator) {
     try {
         text = ReadInputFile(path, kMaxCaseFileBytes);
     } catch (const InputFileError& error) {
-        // The reader's message is "PATH: reason"; the reason goes behind the file's place.
-        const std::string message = error.what();
-        const std::string prefix = path + ": ";
-        throw CaseError(path, 0, "",
-                        message.compare(0, prefix.size(), prefix) == 0
-                            ? message.substr(prefix.size())
-                            : message);
+        // The reason goes behind the file's place.
+        throw CaseError(path, 0, "", error.Reason());
     }
     return ParseCaseFile(text, path, separator);
 }

@@ -29,7 +29,7 @@ class Descriptor {
 };
 
 [[noreturn]] void Fail(const std::string& path, const std::string& reason, int error) {
-    throw InputFileError(path + ": " + reason, error);
+    throw InputFileError(path, reason, error);
 }
 
 [[noreturn]] void FailSystem(const std::string& path, const char* what, int error) {

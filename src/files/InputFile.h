@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 
 #include "kernels/Error.h"
 
@@ -13,12 +14,16 @@ namespace vellmar {
 //! A file that could not be read; the message starts with the path as given.
 class InputFileError : public VellmarError {
   public:
-    InputFileError(const std::string& message, int error)
-        : VellmarError(message), error_(error) {}
+    InputFileError(const std::string& path, std::string reason, int error)
+        : VellmarError(path + ": " + reason), reason_(std::move(reason)), error_(error) {}
+    //! The message without the path ("is a directory, not a file"), for readers that name
+    //! the file in their own way.
+    const std::string& Reason() const { return reason_; }
     //! errno of the failed system call, 0 when the file was refused for its kind or size.
     int Error() const { return error_; }
 
   private:
+    std::string reason_;
     int error_;
 };
 

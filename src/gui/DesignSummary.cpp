@@ -112,13 +112,8 @@ std::optional<DesignSummary> ReadRunSummary(const QString& path, QString* error)
         bytes = ReadInputFile(file, kMaxSummaryBytes);
     } catch (const InputFileError& failure) {
         if (error != nullptr) {
-            // The reader's message is "PATH: reason"; the window names the file alone.
-            const std::string message = failure.what();
-            const std::string prefix = file + ": ";
-            *error = name + QStringLiteral(": ") +
-                     QString::fromStdString(message.compare(0, prefix.size(), prefix) == 0
-                                                ? message.substr(prefix.size())
-                                                : message);
+            // The window names the file alone, not its whole path.
+            *error = name + QStringLiteral(": ") + QString::fromStdString(failure.Reason());
         }
         return std::nullopt;
     }

@@ -517,13 +517,8 @@ Material ReadMaterialFile(const std::string& path) {
     try {
         text = ReadInputFile(path, kMaxMaterialFileBytes);
     } catch (const InputFileError& error) {
-        // The reader's message is "PATH: reason"; the reason goes behind the file's place.
-        const std::string message = error.what();
-        const std::string prefix = path + ": ";
-        throw MaterialError(path, 0, "",
-                            message.compare(0, prefix.size(), prefix) == 0
-                                ? message.substr(prefix.size())
-                                : message);
+        // The reason goes behind the file's place.
+        throw MaterialError(path, 0, "", error.Reason());
     }
     return ParseMaterial(text, path);
 }

@@ -615,13 +615,7 @@ ResultData ReadResultFile(const std::string& path, std::string_view name) {
             throw ResultFileError(shown + ": too large for a result file", 0);
         }
         // A directory, a pipe, a device: the reader's reason behind the name.
-        const std::string message = error.what();
-        const std::string prefix = path + ": ";
-        throw ResultFileError(
-            shown + ": " +
-                (message.compare(0, prefix.size(), prefix) == 0 ? message.substr(prefix.size())
-                                                                : message),
-            0);
+        throw ResultFileError(shown + ": " + error.Reason(), 0);
     }
     ResultData data = ParseResultText(text, shown);
     data.Inputs.SaveFileName = path;
