@@ -1,0 +1,117 @@
+#include "studio/StudioWindow.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "app/CaseEntry.h"
+#include "case/CaseFile.h"
+#include "material/MaterialFile.h"
+#include "studio/CasePanel.h"
+#include "studio/HeadlinePanel.h"
+#include "studio/LiveSolver.h"
+
+namespace vellmar::studio {
+
+StudioWindow::StudioWindow(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("studio"));
+    setWindowTitle(tr("Vellmar Studio"));
+
+    solver_ = new LiveSolver(this);
+    case_ = new CasePanel;
+    headline_ = new HeadlinePanel;
+    views_ = new QTabWidget;
+    views_->setObjectName(QStringLiteral("views"));
+    views_->hide();  // until a view is added
+
+    auto* caseScroll = new QScrollArea;
+    caseScroll->setObjectName(QStringLiteral("case_scroll"));
+    caseScroll->setWidget(case_);
+    caseScroll->setWidgetResizable(true);
+    caseScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    caseScroll->setMinimumWidth(case_->sizeHint().width() + 24);
+    auto* headlineScroll = new QScrollArea;
+    headlineScroll->setWidget(headline_);
+    headlineScroll->setWidgetResizable(true);
+
+    auto* right = new QSplitter(Qt::Vertical);
+    right->addWidget(headlineScroll);
+    right->addWidget(views_);
+    auto* split = new QSplitter(Qt::Horizontal);
+    split->setObjectName(QStringLiteral("studio_split"));
+    split->addWidget(caseScroll);
+    split->addWidget(right);
+    split->setStretchFactor(1, 1);
+    setCentralWidget(split);
+
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    QAction* quit = file->addAction(tr("&Quit"), qApp, &QApplication::closeAllWindows);
+    quit->setShortcut(QKeySequence::Quit);
+
+    settle_.setSingleShot(true);
+    settle_.setInterval(SettleMilliseconds);
+    connect(&settle_, &QTimer::timeout, this, [this] {
+        if (trailing_) {
+            trailing_ = false;
+            SolveNow();
+        }
+    });
+    connect(case_, &CasePanel::Changed, this, &StudioWindow::CaseChanged);
+    connect(solver_, &LiveSolver::Solved, headline_, &HeadlinePanel::ShowAnswer);
+    connect(solver_, &LiveSolver::Failed, headline_, &HeadlinePanel::ShowFailure);
+
+    resize(1180, 760);
+    CaseChanged(case_->CurrentCase().has_value());
+}
+
+StudioWindow::~StudioWindow() = default;
+
+bool StudioWindow::OpenCase(const QString& path) {
+    try {
+        case_->SetEntry(CaseEntryOf(ReadCaseFile(path.toStdString())));
+    } catch (const VellmarError& e) {
+        solver_->Cancel();
+        headline_->ShowFailure(QString::fromStdString(e.what()));
+        return false;
+    }
+    setWindowTitle(tr("%1 - Vellmar Studio").arg(QFileInfo(path).fileName()));
+    return true;
+}
+
+void StudioWindow::AddView(QWidget* view, const QString& title) {
+    views_->addTab(view, title);
+    views_->show();
+}
+
+void StudioWindow::CaseChanged(bool valid) {
+    if (!valid) {
+        // Nothing runs on a wrong field: its message stands beside it.
+        settle_.stop();
+        trailing_ = false;
+        solver_->Cancel();
+        headline_->MarkStale(tr("a field is wrong (see its message)"));
+        return;
+    }
+    headline_->MarkStale(tr("solving the changed case…"));
+    // The first change after a quiet spell is solved at once; the changes that follow it
+    // closely (typing) are solved together once they settle.
+    if (settle_.isActive()) {
+        trailing_ = true;
+    } else {
+        SolveNow();
+    }
+    settle_.start();
+}
+
+void StudioWindow::SolveNow() {
+    std::optional<vellmar::Case> c = case_->CurrentCase();
+    if (c) {
+        solver_->Submit(std::move(*c));
+    }
+}
+
+}  // namespace vellmar::studio
