@@ -49,6 +49,7 @@ void LiveSolver::Work() {
             c = std::move(*pending_);
             pending_.reset();
             generation = generation_.load();
+            running_ = true;
         }
         CaseRunOptions options;
         options.progress = [this, generation](const AccurateProgress&) {
@@ -64,6 +65,7 @@ void LiveSolver::Work() {
         } catch (const std::exception& e) {
             Deliver(generation, nullptr, QString::fromStdString(e.what()));
         }
+        running_ = false;
     }
 }
 

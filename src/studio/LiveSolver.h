@@ -38,6 +38,8 @@ class LiveSolver : public QObject {
 
     //! Cases submitted so far.
     int Submitted() const { return submitted_; }
+    //! Whether the worker is solving a case now.
+    bool Running() const { return running_.load(); }
     //! Runs the worker stopped because a newer case came or Cancel was called.
     int Stopped() const { return stopped_.load(); }
 
@@ -57,6 +59,7 @@ class LiveSolver : public QObject {
     bool stop_ = false;
     std::atomic<std::uint64_t> generation_{0};
     std::atomic<int> stopped_{0};
+    std::atomic<bool> running_{false};
     int submitted_ = 0;
     std::thread worker_;
 };
