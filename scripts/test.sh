@@ -33,8 +33,8 @@ cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLMAR_BUILD_GUI=O
     -DVELLMAR_BUILD_BENCH=OFF -DVELLMAR_BUILD_PYTHON=OFF -DVELLMAR_WERROR=ON \
     -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread \
     > build-tsan/configure.log 2>&1 || { cat build-tsan/configure.log; exit 1; }
-cmake --build build-tsan -j "$jobs" --target python_tests
-TSAN_OPTIONS="halt_on_error=1 abort_on_error=0 exitcode=66" build-tsan/tests/python_tests \
+cmake --build build-tsan -j "$jobs" --target app_tests
+TSAN_OPTIONS="halt_on_error=1 abort_on_error=0 exitcode=66" build-tsan/tests/app_tests \
     --gtest_filter='ConcurrentRuns.*'
 
 if [ -x fuzz/run.sh ] || [ -f fuzz/run.sh ]; then

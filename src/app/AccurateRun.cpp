@@ -30,7 +30,7 @@ JsonValue AccurateRun::Summary(const RunParameters& params) const {
     errors.velocity = result.exitVelocityError;
     JsonValue summary =
         AccurateRunSummary(params, result.records, options_.tolerance, errors,
-                           law_ ? MaterialInputs::LeftOut : MaterialInputs::Written);
+                           law_ ? SummaryMaterialInputs::LeftOut : SummaryMaterialInputs::Written);
     AddLawSummary(summary, *RunLaw(params));
     AddDesignSummary(summary, Design(params), result.records);
     AddWarningsSummary(summary, Warnings(params));

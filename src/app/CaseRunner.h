@@ -80,10 +80,17 @@ struct CaseResult {
 };
 
 //! Checks `c` (the window's thirteen checks, then the material fields when options name
-//! them) and solves it with its solution. Throws CaseRejected with the check's message,
+//! them, then that a material's own law runs with the accurate solution and the accurate
+//! solution's tolerance) and solves it with its solution. The material's stated ranges
+//! are checked against the run, as warnings. Throws CaseRejected with the check's message,
 //! ComputationError naming the station or position when the solution fails, RunCancelled
 //! when `options.progress` stops it.
 CaseResult RunCase(const Case& c, const CaseRunOptions& options = {});
+
+//! Computes `result.design` from its full solution and law, or, when they cannot be
+//! computed (a ComputationError, a result without its law), leaves it empty with the reason
+//! in designFailure. RunCase calls it; a result rebuilt from stored numbers calls it again.
+void ComputeCaseDesign(CaseResult& result);
 
 //! The station records of `result`'s output, as the run command writes them: the same
 //! doubles, so that every writer gives what it gives for the march itself. Throws
@@ -94,7 +101,9 @@ std::unique_ptr<StationRecords> RecordsOf(const CaseResult& result);
 //! tables, byte for byte what the window writes for the same inputs.
 std::string ResultFileText(const CaseResult& result, char separator = '.');
 
-//! The JSON summary of `result`, as vellmar-run --summary writes it.
+//! The JSON summary of `result`, as vellmar-run --summary writes it: "output" among the
+//! inputs is the case's result file. Throws ComputationError with designFailure when the
+//! design quantities could not be computed, as vellmar-run then writes no summary.
 JsonValue CaseSummary(const CaseResult& result);
 
 }  // namespace vellmar

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "case/Case.h"
 #include "design/DesignQuantities.h"
 #include "design/DimensionlessNumbers.h"
 #include "laws/ViscosityLaw.h"
@@ -46,8 +47,6 @@ struct MaterialRanges {
 
 //! The stated ranges of `material`.
 MaterialRanges RangesOf(const Material& material);
-
-enum class SolutionKind { Standard, Accurate };
 
 //! The Reynolds and Peclet numbers' warnings.
 std::vector<std::string> FlowNumberWarnings(const DimensionlessNumbers& numbers);

@@ -169,9 +169,9 @@ JsonValue ModelRunSummary(const ModelRun& run) {
         errors.bulkTemperature = estimates.bulkTemperature.back();
         errors.temperature = estimates.exitTemperature;
         errors.velocity = estimates.exitVelocity;
-        summary =
-            AccurateRunSummary(run.Inputs, *records, estimates.tolerance, errors,
-                               run.FieldLaw ? MaterialInputs::Written : MaterialInputs::LeftOut);
+        summary = AccurateRunSummary(
+            run.Inputs, *records, estimates.tolerance, errors,
+            run.FieldLaw ? SummaryMaterialInputs::Written : SummaryMaterialInputs::LeftOut);
     } else {
         summary = StandardRunSummary(run.Inputs, *records);
     }

@@ -79,7 +79,7 @@ void CheckGrid(const RunParameters& params, const StationRecords& records) {
 // The parts every summary has; `errors` adds the "_error" keys.
 JsonValue BuildSummary(std::string_view solution, const RunParameters& params,
                        const StationRecords& records, const double* tolerance,
-                       const ExitErrorEstimates* errors, MaterialInputs material) {
+                       const ExitErrorEstimates* errors, SummaryMaterialInputs material) {
     CheckGrid(params, records);
     const int nodes = records.NodeCount;
     const int outlet = records.StationCount;
@@ -104,7 +104,7 @@ JsonValue BuildSummary(std::string_view solution, const RunParameters& params,
     for (const RealInput& input : kMaterialFields) {
         // Their units stay either way: "units" describes the keys a summary may hold.
         units.Set(input.key, input.unit);
-        if (material == MaterialInputs::Written) {
+        if (material == SummaryMaterialInputs::Written) {
             inputs.Set(input.key, params.*input.value);
         }
     }
@@ -159,12 +159,13 @@ JsonValue BuildSummary(std::string_view solution, const RunParameters& params,
 }  // namespace
 
 JsonValue StandardRunSummary(const RunParameters& params, const StationRecords& records) {
-    return BuildSummary("standard", params, records, nullptr, nullptr, MaterialInputs::Written);
+    return BuildSummary("standard", params, records, nullptr, nullptr,
+                        SummaryMaterialInputs::Written);
 }
 
 JsonValue AccurateRunSummary(const RunParameters& params, const StationRecords& records,
                              double tolerance, const ExitErrorEstimates& errors,
-                             MaterialInputs material) {
+                             SummaryMaterialInputs material) {
     return BuildSummary("accurate", params, records, &tolerance, &errors, material);
 }
 

@@ -49,14 +49,14 @@ JsonValue StandardRunSummary(const RunParameters& params, const StationRecords& 
 //! Whether "inputs" holds the five material fields (eta0, sutterby_a, sutterby_b,
 //! shift_aa, shift_bb): always for a run of their Sutterby law, never for a run of a law
 //! from elsewhere (a material file's), which they did not produce; "law" says what did.
-enum class MaterialInputs { Written, LeftOut };
+enum class SummaryMaterialInputs { Written, LeftOut };
 
 //! The summary of an accurate run: the same keys as a standard run's, the requested
 //! relative `tolerance` among the inputs, and the exit's error estimates. Throws
 //! VellmarError when the records or the estimates do not match `params`' grid.
 JsonValue AccurateRunSummary(const RunParameters& params, const StationRecords& records,
                              double tolerance, const ExitErrorEstimates& errors,
-                             MaterialInputs material = MaterialInputs::Written);
+                             SummaryMaterialInputs material = SummaryMaterialInputs::Written);
 
 //! Adds "law" to `summary`: {"name": the law's name, "parameters": {name: value, ...},
 //! "units": {name: unit, ...}}, the parameters in the law's own order and units. The units

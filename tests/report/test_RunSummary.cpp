@@ -162,7 +162,7 @@ TEST(RunSummary, ARunOfALawFromElsewhereLeavesTheMaterialFieldsOut) {
     errors.temperature = {0.0, 0.0, 0.0};
     errors.velocity = {0.0, 0.0, 0.0};
     const JsonValue summary = AccurateRunSummary(SmallParameters(), *SmallRecords(), 1e-5, errors,
-                                                 MaterialInputs::LeftOut);
+                                                 SummaryMaterialInputs::LeftOut);
     EXPECT_EQ(summary.At("inputs").Keys(),
               (std::vector<std::string>{"tube_diameter", "tube_length", "flow_rate", "layers",
                                         "length_divisions", "density", "specific_heat",
