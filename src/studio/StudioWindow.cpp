@@ -98,8 +98,10 @@ void StudioWindow::CaseChanged(bool valid) {
     }
     headline_->MarkStale(tr("solving the changed case…"));
     // The first change after a quiet spell is solved at once; the changes that follow it
-    // closely (typing) are solved together once they settle.
+    // closely (typing) are solved together once they settle. The run of a case already
+    // changed again is stopped, so that its answer never shows as the current one.
     if (settle_.isActive()) {
+        solver_->Cancel();
         trailing_ = true;
     } else {
         SolveNow();

@@ -199,9 +199,8 @@ TEST(CaseEntry, CaseFileGivesTheEntry) {
     EXPECT_EQ(entry[EntryField::TubeDiameter].text, "0.4");
     EXPECT_EQ(entry[EntryField::TubeDiameter].unit, "cm");
     EXPECT_EQ(entry[EntryField::FlowRate].unit, "g/s");
-    const std::optional<std::string> kgh =
-        TextInUnit(EntryField::FlowRate, entry[EntryField::FlowRate].text, "g/s", "kg/h",
-                   std::nullopt);
+    const std::optional<std::string> kgh = TextInUnit(
+        EntryField::FlowRate, entry[EntryField::FlowRate].text, "g/s", "kg/h", std::nullopt);
     ASSERT_TRUE(kgh);
     EXPECT_EQ(*kgh, "20");
     EXPECT_EQ(entry.materialSource, MaterialSource::File);
@@ -231,8 +230,7 @@ TEST(MaterialSummary, NamesLawSourceParametersAndRanges) {
     bare.temperatureRange.reset();
     const std::vector<std::string> plain = MaterialSummaryLines(bare);
     EXPECT_NE(std::find(plain.begin(), plain.end(), "Source: not stated"), plain.end());
-    EXPECT_NE(std::find(plain.begin(), plain.end(), "Valid temperatures: not stated"),
-              plain.end());
+    EXPECT_NE(std::find(plain.begin(), plain.end(), "Valid temperatures: not stated"), plain.end());
 }
 
 }  // namespace

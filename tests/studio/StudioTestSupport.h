@@ -70,7 +70,8 @@ inline QMap<QString, QString> RunHeadline(const QStringList& arguments, const QS
         }
         return items;
     }
-    const QStringList lines = QString::fromUtf8(run.readAllStandardOutput()).split(QLatin1Char('\n'));
+    const QStringList lines =
+        QString::fromUtf8(run.readAllStandardOutput()).split(QLatin1Char('\n'));
     for (const QString& line : lines) {
         // "Label", two or more blanks, "value"; the completion line has no such gap.
         const int gap = line.indexOf(QStringLiteral("  "));

@@ -27,11 +27,26 @@ class CasePanelTest : public QObject {
         QTest::addColumn<QString>("back");
         // The window's defaults rewritten by hand: 0.4 cm = 4 mm, 300 ℃ = 573.15 K,
         // 2.5 cm³/s × 1.2 g/cm³ = 3 g/s = 10.8 kg/h, 1.47 gf·s/cm² × 98.0665 Pa per gf/cm².
-        QTest::newRow("diameter") << "tube_diameter" << "mm" << "4" << "0.4";
-        QTest::newRow("length") << "tube_length" << "m" << "0.1" << "10";
-        QTest::newRow("wall") << "wall_temperature" << "K" << "573.15" << "300";
-        QTest::newRow("flow by mass") << "flow_rate" << "kg/h" << "10.8" << "2.5";
-        QTest::newRow("eta0") << "eta0" << "Pa·s" << "144.157755" << "1.47";
+        QTest::newRow("diameter") << "tube_diameter"
+                                  << "mm"
+                                  << "4"
+                                  << "0.4";
+        QTest::newRow("length") << "tube_length"
+                                << "m"
+                                << "0.1"
+                                << "10";
+        QTest::newRow("wall") << "wall_temperature"
+                              << "K"
+                              << "573.15"
+                              << "300";
+        QTest::newRow("flow by mass") << "flow_rate"
+                                      << "kg/h"
+                                      << "10.8"
+                                      << "2.5";
+        QTest::newRow("eta0") << "eta0"
+                              << "Pa·s"
+                              << "144.157755"
+                              << "1.47";
     }
     void unitSwitchKeepsTheQuantity() {
         QFETCH(QString, field);
@@ -62,14 +77,30 @@ class CasePanelTest : public QObject {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no number") << "tube_diameter" << "abc" << "not a number";
-        QTest::newRow("zero") << "tube_length" << "0" << "must be greater than 0";
-        QTest::newRow("wrong unit") << "tube_length" << "4 bar" << "unit of pressure";
-        QTest::newRow("layers") << "layers" << "1" << "whole number from 2 to 100";
-        QTest::newRow("exponent") << "sutterby_a" << "1.5" << "physical range 0 <= A < 1";
-        QTest::newRow("inlet") << "initial_temperature" << "-5" << "above 0";
-        QTest::newRow("tolerance") << "tolerance" << "0.5" << "from 1e-09 to 0.01";
-        QTest::newRow("density") << "density" << "-1" << "must be greater than 0";
+        QTest::newRow("no number") << "tube_diameter"
+                                   << "abc"
+                                   << "not a number";
+        QTest::newRow("zero") << "tube_length"
+                              << "0"
+                              << "must be greater than 0";
+        QTest::newRow("wrong unit") << "tube_length"
+                                    << "4 bar"
+                                    << "unit of pressure";
+        QTest::newRow("layers") << "layers"
+                                << "1"
+                                << "whole number from 2 to 100";
+        QTest::newRow("exponent") << "sutterby_a"
+                                  << "1.5"
+                                  << "physical range 0 <= A < 1";
+        QTest::newRow("inlet") << "initial_temperature"
+                               << "-5"
+                               << "above 0";
+        QTest::newRow("tolerance") << "tolerance"
+                                   << "0.5"
+                                   << "from 1e-09 to 0.01";
+        QTest::newRow("density") << "density"
+                                 << "-1"
+                                 << "must be greater than 0";
     }
     void wrongValueIsNamedBesideItsField() {
         QFETCH(QString, field);

@@ -55,9 +55,9 @@ class LiveAnswerTest : public QObject {
         QCOMPARE(Find<QLabel>(&window, "headline_solution")->text(),
                  QString("Accurate solution, tolerance 1e-05"));
         // The figures beyond vellmar-run's headline are there too.
-        for (const char* label : {"Shortest residence time", "Mean residence time",
-                                  "Reynolds number", "Peclet number", "Graetz number",
-                                  "Brinkman number", "Nahme-Griffith number"}) {
+        for (const char* label :
+             {"Shortest residence time", "Mean residence time", "Reynolds number", "Peclet number",
+              "Graetz number", "Brinkman number", "Nahme-Griffith number"}) {
             QVERIFY2(!window.Headline()->ValueText(label).isEmpty(), label);
         }
     }
@@ -69,18 +69,27 @@ class LiveAnswerTest : public QObject {
         QTest::addColumn<QString>("units");
         QTest::addColumn<bool>("standard");
         QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("flow") << "flow_rate" << "cm³/s" << "3" << "cgs" << false
-                              << QStringList{"--accurate", "--flow-rate", "3"};
+        QTest::newRow("flow") << "flow_rate"
+                              << "cm³/s"
+                              << "3"
+                              << "cgs" << false << QStringList{"--accurate", "--flow-rate", "3"};
         QTest::newRow("flow by mass, plant units")
-            << "flow_rate" << "kg/h" << "12" << "plant" << false
-            << QStringList{"--accurate", "--density", "1.2", "--flow-rate", "12 kg/h",
-                           "--units", "plant"};
+            << "flow_rate"
+            << "kg/h"
+            << "12"
+            << "plant" << false << QStringList{"--accurate", "--density", "1.2",  "--flow-rate",
+                                               "12 kg/h",    "--units",   "plant"};
         QTest::newRow("diameter in mm, SI units")
-            << "tube_diameter" << "mm" << "5" << "si" << false
+            << "tube_diameter"
+            << "mm"
+            << "5"
+            << "si" << false
             << QStringList{"--accurate", "--tube-diameter", "5 mm", "--units", "si"};
         QTest::newRow("wall in K, standard solution")
-            << "wall_temperature" << "K" << "583.15" << "cgs" << true
-            << QStringList{"--wall-temperature", "583.15 K"};
+            << "wall_temperature"
+            << "K"
+            << "583.15"
+            << "cgs" << true << QStringList{"--wall-temperature", "583.15 K"};
     }
     void typedChangeGivesVellmarRunsNumbers() {
         QFETCH(QString, field);
@@ -116,10 +125,10 @@ class LiveAnswerTest : public QObject {
         QCOMPARE(Find<QLineEdit>(&window, "flow_rate")->text(), QString("20"));
         Type(&window, "flow_rate", "25");
         QVERIFY(AwaitAnswer(window));
-        CompareWithRun(window,
-                       {"--case", kExamples + "/cases/die.toml", "--flow-rate", "25 kg/h",
-                        "--units", "plant"},
-                       scratch_.path());
+        CompareWithRun(
+            window,
+            {"--case", kExamples + "/cases/die.toml", "--flow-rate", "25 kg/h", "--units", "plant"},
+            scratch_.path());
     }
 
     void materialFileGivesVellmarRunsNumbers() {
@@ -136,23 +145,39 @@ class LiveAnswerTest : public QObject {
         QVERIFY2(warnings->text().contains("above 280 degC"), qPrintable(warnings->text()));
     }
 
+    void wrongFieldStartsNoRun_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("runs");  // of the valid texts on the way ("1" of "1O")
+        QTest::newRow("letters") << "abc"
+                                 << "not a number" << 0;
+        QTest::newRow("typo") << "1O"
+                              << "unknown unit \"O\"" << 1;
+        QTest::newRow("zero") << "0"
+                              << "must be greater than 0" << 0;
+    }
     void wrongFieldStartsNoRun() {
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        QFETCH(int, runs);
         StudioWindow window;
         window.show();
         QVERIFY(AwaitAnswer(window));
         const int submitted = window.Solver()->Submitted();
         const QString shown = window.Headline()->ValueText("Pressure drop");
-        Type(&window, "tube_length", "1O");
-        QLabel* message = Find<QLabel>(&window, "tube_length_message");
-        QVERIFY(message->isVisible());
-        QCOMPARE(message->text(), QString("not a number"));
+        Type(&window, "tube_length", text);
+        QLabel* label = Find<QLabel>(&window, "tube_length_message");
+        QVERIFY(label->isVisible());
+        QVERIFY2(label->text().contains(message), qPrintable(label->text()));
         QTest::qWait(3 * StudioWindow::SettleMilliseconds);
-        QCOMPARE(window.Solver()->Submitted(), submitted);
+        // No run for the wrong text, and the run of a text on the way was stopped: the
+        // answer shown is still the last one, marked stale.
+        QCOMPARE(window.Solver()->Submitted(), submitted + runs);
         QVERIFY(window.Headline()->IsStale());
         QCOMPARE(window.Headline()->ValueText("Pressure drop"), shown);
         Type(&window, "tube_length", "10");
         QVERIFY(AwaitAnswer(window));
-        QVERIFY(window.Solver()->Submitted() > submitted);
+        QVERIFY(window.Solver()->Submitted() > submitted + runs);
         QCOMPARE(window.Headline()->ValueText("Pressure drop"), shown);
     }
 
