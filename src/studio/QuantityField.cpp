@@ -78,6 +78,14 @@ EntryText QuantityField::Text() const {
 
 void QuantityField::SetText(const EntryText& text) {
     loading_ = true;
+    // A field whose unit the user never picked shows a value in the unit it comes in.
+    if (!text.unit.empty() && !QSettings().contains(UnitSettingsKey(field_))) {
+        const int own = unit_->findText(QString::fromStdString(text.unit));
+        if (own >= 0) {
+            const QSignalBlocker block(unit_);
+            unit_->setCurrentIndex(own);
+        }
+    }
     const std::string target = CurrentUnit().toStdString();
     std::optional<std::string> rewritten;
     if (!text.unit.empty() && text.unit != target) {

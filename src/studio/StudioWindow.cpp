@@ -3,10 +3,13 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/CaseEntry.h"
 #include "case/CaseFile.h"
@@ -33,7 +36,10 @@ StudioWindow::StudioWindow(QWidget* parent) : QMainWindow(parent) {
     caseScroll->setWidget(case_);
     caseScroll->setWidgetResizable(true);
     caseScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    caseScroll->setMinimumWidth(case_->sizeHint().width() + 24);
+    // Never narrower than the panel's own least width, so that no field is cut off.
+    caseScroll->setMinimumWidth(case_->minimumSizeHint().width() +
+                                caseScroll->verticalScrollBar()->sizeHint().width() +
+                                2 * caseScroll->frameWidth());
     auto* headlineScroll = new QScrollArea;
     headlineScroll->setWidget(headline_);
     headlineScroll->setWidgetResizable(true);
@@ -64,7 +70,13 @@ StudioWindow::StudioWindow(QWidget* parent) : QMainWindow(parent) {
     connect(solver_, &LiveSolver::Solved, headline_, &HeadlinePanel::ShowAnswer);
     connect(solver_, &LiveSolver::Failed, headline_, &HeadlinePanel::ShowFailure);
 
-    resize(1180, 760);
+    // As large as the case and its answer want, within the screen's room.
+    QSize size(1180, 780);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect room = screen->availableGeometry();
+        size = size.boundedTo(QSize(room.width() - 16, room.height() - 48));
+    }
+    resize(size);
     CaseChanged(case_->CurrentCase().has_value());
 }
 
