@@ -186,7 +186,7 @@ done
 
 echo "== Installed vellmar-studio"
 studio_version=$(env -i PATH="$usr/bin:/usr/bin:/bin" LC_ALL=C HOME="$scratch" \
-    QT_QPA_PLATFORM=offscreen vellmar-studio --version 2>&1) ||
+    QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$scratch" vellmar-studio --version 2>&1) ||
     fail "the installed vellmar-studio --version failed: $studio_version"
 [ "$studio_version" = "vellmar-studio $version" ] ||
     fail "vellmar-studio --version prints '$studio_version'"
