@@ -90,10 +90,10 @@ TEST(CommandLineGrammar, TakesTheNextArgumentOrTheTextAfterEqualsAsItIs) {
 }
 
 TEST(CommandLineGrammar, RecordsWhatWasGivenBesideTheTexts) {
-    const CommandLine c = ParseCommandLine(Args{"--density", "1", "--layers=3", "--accurate",
-                                                "--accurate", "--quiet", "--report", "--units",
-                                                "si", "--units=plant", "--case", "c.toml",
-                                                "--save-case=s.toml", "--tolerance", "1e-4"});
+    const CommandLine c =
+        ParseCommandLine(Args{"--density", "1", "--layers=3", "--accurate", "--accurate", "--quiet",
+                              "--report", "--units", "si", "--units=plant", "--case", "c.toml",
+                              "--save-case=s.toml", "--tolerance", "1e-4"});
     ASSERT_EQ(c.action, CommandLineAction::Run) << c.error;
     EXPECT_TRUE(c.accurate);
     EXPECT_TRUE(c.quiet);
