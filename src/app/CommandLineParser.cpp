@@ -1,11 +1,16 @@
+// Reading vellmar-run's arguments: the options and what each records, declared with CLI11,
+// and the usage, help and version texts.
+
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <array>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "accurate/AccurateSolution.h"
@@ -41,6 +46,7 @@ constexpr std::array<CommandLineOption, InputFieldCount> Options = {{
     {"initial-temperature", InputField::Edit16, "inlet temperature of the fluid", "degC"},
     {"output", InputField::Edit18, "result file name", "path"},
 }};
+
 bool IsMaterialField(InputField field) {
     return field == InputField::Edit7 || field == InputField::Edit8 || field == InputField::Edit9 ||
            field == InputField::Edit10 || field == InputField::Edit11;
@@ -163,12 +169,12 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args, char separa
     });
 
     PreparedArguments prepared = PrepareArguments(app, args);
+    // The last argument CLI11 is given, which is the only one that can miss its value.
     const std::string last = prepared.args.empty() ? std::string() : prepared.args.front();
     std::optional<std::string> fault;
     try {
         app.parse(prepared.args);
     } catch (const CLI::ArgumentMismatch&) {
-        // Only the last argument can miss its value; a "--name=" has been given its empty one.
         fault = "option '" + last + "' needs a value";
     } catch (const CLI::Error& e) {
         fault = e.what();
