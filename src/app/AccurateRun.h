@@ -7,6 +7,7 @@
 
 #include "accurate/AccurateSolution.h"
 #include "app/RunSolution.h"
+#include "app/RunWarnings.h"
 
 namespace vellmar {
 
@@ -34,7 +35,7 @@ class AccurateRun final : public RunSolution {
     JsonValue Summary(const RunParameters& params) const override;
     //! The solver's warnings, then the model's (see app/RunWarnings.h); throws
     //! VellmarError before the first Solve.
-    std::vector<std::string> Warnings(const RunParameters& params) const override;
+    std::vector<std::string> Warnings(const RunParameters& params) const;
     //! The ranges the material file of the run's law states, for the warnings.
     void SetMaterialRanges(MaterialRanges ranges) { ranges_ = std::move(ranges); }
 
