@@ -39,6 +39,16 @@ CliRun RunCli(const std::vector<std::string>& args) {
     return run;
 }
 
+//! The lines of a terminal's text, each ended by '\n'.
+std::vector<std::string> TerminalLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 // The result files recomputed from the model's equations by data/run_check.py (see
 // test_ResultFile.cpp, where the window's run command writes them): vellmar-run, whose run
 // is a case of its own making, writes them byte for byte too.
@@ -155,6 +165,59 @@ TEST(CaseSolution, VellmarRunWritesAndPrintsWhatRunCaseGivesForTheSameCase) {
             warnings += "vellmar-run: warning: " + warning + "\n";
         }
         EXPECT_EQ(run.err, warnings);
+    }
+}
+
+// A flow so small (1e-310 cm3/s, a subnormal double) that the march completes but its
+// residence times overflow: the run has an answer and no design quantities. The headline
+// then shows the outlet alone and says why; a summary or a report, which need the design
+// quantities, ends the run as a failed computation with nothing written.
+TEST(CaseSolution, DesignQuantitiesThatCannotBeComputedShortenTheHeadlineOrEndTheRun) {
+    const std::string reason = "Floating-point overflow in the residence times";
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        int status;
+    };
+    const Case cases[] = {
+        {"headline", {}, 0},
+        {"summary", {"--summary", "s.json"}, 3},
+        {"report", {"--report"}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ScratchDir dir;
+        ASSERT_TRUE(dir.Ok());
+        const std::string result = dir.File("r.txt");
+        const std::string summary = dir.File("s.json");
+        test::WriteBytes(result, "an earlier run\r\n");
+        test::WriteBytes(summary, "an earlier summary");
+        std::vector<std::string> args{"--flow-rate",        "1e-310", "--layers", "4",
+                                      "--length-divisions", "4",      "--output", result};
+        for (const std::string& option : c.options) {
+            args.push_back(option == "s.json" ? summary : option);
+        }
+        const CliRun run = RunCli(args);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_EQ(test::ReadBytes(summary), "an earlier summary");
+        if (c.status != 0) {
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(run.err, reason + "\n");
+            EXPECT_EQ(test::ReadBytes(result), "an earlier run\r\n");
+            continue;
+        }
+        EXPECT_NE(run.err.find("vellmar-run: warning: the headline leaves out the design "
+                               "quantities: " +
+                               reason + "\n"),
+                  std::string::npos)
+            << run.err;
+        // The completion line, then the pressure drop and the exit bulk temperature alone.
+        const std::vector<std::string> lines = TerminalLines(run.out);
+        ASSERT_EQ(lines.size(), 3u) << run.out;
+        EXPECT_EQ(lines[0] + "\n", Finished);
+        EXPECT_EQ(lines[1].rfind("Pressure drop ", 0), 0u) << run.out;
+        EXPECT_EQ(lines[2].rfind("Exit bulk temperature ", 0), 0u) << run.out;
+        EXPECT_NE(test::ReadBytes(result), "an earlier run\r\n");
     }
 }
 
