@@ -21,7 +21,6 @@
 #include "app/ProgressReport.h"
 #include "app/QuantityOptions.h"
 #include "app/RunCommand.h"
-#include "app/RunWarnings.h"
 #include "app/SummaryFile.h"
 #include "files/OutputFile.h"
 #include "kernels/Error.h"
