@@ -11,16 +11,16 @@
 #include <vector>
 
 #include "accurate/AccurateSolution.h"
-#include "app/AccurateRun.h"
+#include "app/CaseHeadline.h"
 #include "app/CaseOptions.h"
+#include "app/CaseRunner.h"
+#include "app/CaseSolution.h"
 #include "app/Convert.h"
 #include "app/DesignReportSolution.h"
-#include "app/HeadlineSolution.h"
 #include "app/MaterialFieldChecks.h"
 #include "app/ProgressReport.h"
 #include "app/QuantityOptions.h"
 #include "app/RunCommand.h"
-#include "app/RunWarnings.h"
 #include "app/SummaryFile.h"
 #include "files/OutputFile.h"
 #include "kernels/Error.h"
@@ -156,6 +156,16 @@ ToleranceReading ReadTolerance(std::string_view text, char separator) {
     return {*value, {}};
 }
 
+namespace {
+
+//! The five material fields as a refusal names them on a terminal: the terminal's own check
+//! refuses them before any file is touched (StreamRunUi), and the case runner, which checks
+//! them again as it runs, names them alike.
+constexpr MaterialFieldNames TerminalMaterialFieldNames = {"--eta0", "--sutterby-a", "--sutterby-b",
+                                                           "--shift-aa", "--shift-bb"};
+
+}  // namespace
+
 int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
                    char separator) {
     CommandLine command = ParseCommandLine(args, separator);
@@ -188,19 +198,23 @@ int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, st
         return applied.status;
     }
 
-    AccurateOptions accurateOptions;
+    double tolerance = AccurateOptions{}.tolerance;  // of the accurate solution [-]
     if (command.tolerance) {
         const ToleranceReading reading = ReadTolerance(*command.tolerance, separator);
         if (!reading.value) {
             err << reading.message << '\n';
             return ExitStatus::InputRejected;
         }
-        accurateOptions.tolerance = *reading.value;
+        tolerance = *reading.value;
     }
 
     InputTexts texts = command.texts;
-    std::unique_ptr<ViscosityLaw> materialLaw;
-    MaterialRanges materialRanges;  // where the material file states its law valid
+    // The case the run's inputs go into: the sixteen field texts reach it through the run
+    // command's conversion, as the window's do; the rest is set here.
+    Case base;
+    base.solution.kind = command.accurate ? SolutionKind::Accurate : SolutionKind::Standard;
+    base.solution.tolerance = tolerance;
+    base.output.summaryFile = command.summary;
     if (command.material || caseMaterial) {
         Material material;
         std::error_code ec;
@@ -217,7 +231,6 @@ int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, st
                 return ExitStatus::InputRejected;
             }
         }
-        materialRanges = RangesOf(material);
         if (material.law->Name() == "sutterby") {
             // The five texts a user would type, so that the run, its checks and its file
             // are those of the same texts given as options.
@@ -233,9 +246,9 @@ int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, st
                 << " law needs --accurate: the standard solution knows only the Sutterby law of "
                    "the five material fields\n";
             return ExitStatus::InputRejected;
-        } else {
-            materialLaw = std::move(material.law);
         }
+        base.material.file = caseMaterial ? std::nullopt : command.material;
+        base.material.material = std::make_shared<const Material>(std::move(material));
     }
 
     // A quantity written with its unit runs as the field text of the same value.
@@ -261,19 +274,15 @@ int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, st
         // Declared inside the try, so that a bar on the terminal is erased before a failure's
         // message is written.
         std::optional<ProgressReport> progress;
+        CaseRunOptions runOptions;
+        runOptions.materialFieldNames = TerminalMaterialFieldNames;
         if (command.accurate) {
-            accurateOptions.progress =
+            runOptions.progress =
                 progress.emplace(err, ErrIsTerminal(err), ProgressDelay()).Callback();
         }
         StreamRunUi ui(out, err, separator, progress ? &*progress : nullptr);
-        StandardSolution standard;
-        standard.SetMaterialRanges(materialRanges);
-        std::optional<AccurateRun> accurate;
-        RunSolution* solution = &standard;
-        if (command.accurate) {
-            solution = &accurate.emplace(accurateOptions, std::move(materialLaw));
-            accurate->SetMaterialRanges(materialRanges);
-        }
+        CaseSolution run(std::move(base), std::move(runOptions));
+        RunSolution* solution = &run;
         std::optional<SummaryFileSolution> summary;
         if (command.summary) {
             solution = &summary.emplace(*solution, *command.summary);
@@ -291,39 +300,42 @@ int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, st
             saved.materialPath = caseMaterial ? std::nullopt : command.material;
             saved.material = caseMaterial ? &*caseMaterial : nullptr;
             saved.accurate = command.accurate;
-            saved.tolerance = accurateOptions.tolerance;
+            saved.tolerance = tolerance;
             saved.summary = command.summary;
             solution = &saveCase.emplace(*solution, *command.saveCase, saved, std::move(inputs));
-        }
-        std::optional<HeadlineSolution> headline;
-        if (!command.quiet) {
-            solution = &headline.emplace(*solution, accurate ? &*accurate : nullptr);
         }
         std::optional<DesignReportSolution> report;
         if (command.report) {
             solution = &report.emplace(*solution, command.units);
         }
         switch (RunCommand(texts, params, ui, *solution, separator)) {
-            case RunOutcome::Completed:
-                for (const std::string& warning : solution->Warnings(params)) {
+            case RunOutcome::Completed: {
+                // Everything printed of the run comes from the one result the files were
+                // written from.
+                const CaseResult& result = run.Result();
+                for (const std::string& warning : result.warnings) {
                     err << ProgramName << ": warning: " << warning << '\n';
                 }
-                if (headline) {
-                    if (!headline->DesignFailure().empty()) {
+                if (!command.quiet) {
+                    if (!result.design) {
                         err << ProgramName << ": warning: the headline leaves out the design "
-                            << "quantities: " << headline->DesignFailure() << '\n';
+                            << "quantities: " << result.designFailure << '\n';
                     }
-                    out << HeadlineText(headline->Items(), command.units, UnitsDisplay);
+                    out << HeadlineText(CaseHeadline(result), command.units, UnitsDisplay);
                 }
                 if (report) {
                     out << report->Report();
                 }
                 return ExitStatus::Completed;
+            }
             case RunOutcome::InputRejected:
                 return ExitStatus::InputRejected;
             case RunOutcome::FileFailed:
                 return ExitStatus::FileFailed;
         }
+    } catch (const CaseRejected& e) {
+        err << e.what() << '\n';
+        return ExitStatus::InputRejected;
     } catch (const FileError& e) {
         err << e.what() << '\n';
         return ExitStatus::FileFailed;
