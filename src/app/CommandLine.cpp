@@ -36,6 +36,12 @@ namespace {
 
 constexpr std::string_view ProgramName = RunProgramName;
 
+//! The five material fields as a refusal names them on a terminal: the terminal's own check
+//! refuses them before any file is touched (StreamRunUi), and the case runner, which checks
+//! them again as it runs, names them alike.
+constexpr MaterialFieldNames TerminalMaterialFieldNames = {"--eta0", "--sutterby-a", "--sutterby-b",
+                                                           "--shift-aa", "--shift-bb"};
+
 //! The window's side of a run, on a terminal: messages to standard error, the completion
 //! text to standard output; there is no file list to refresh.
 class StreamRunUi final : public RunUi {
@@ -61,8 +67,7 @@ class StreamRunUi final : public RunUi {
         err_ << detail << '\n';
     }
     std::optional<std::string> CheckInputs(const RunParameters& params) override {
-        return CheckMaterialFields(
-            params, {"--eta0", "--sutterby-a", "--sutterby-b", "--shift-aa", "--shift-bb"});
+        return CheckMaterialFields(params, TerminalMaterialFieldNames);
     }
 
   private:
@@ -155,16 +160,6 @@ ToleranceReading ReadTolerance(std::string_view text, char separator) {
     }
     return {*value, {}};
 }
-
-namespace {
-
-//! The five material fields as a refusal names them on a terminal: the terminal's own check
-//! refuses them before any file is touched (StreamRunUi), and the case runner, which checks
-//! them again as it runs, names them alike.
-constexpr MaterialFieldNames TerminalMaterialFieldNames = {"--eta0", "--sutterby-a", "--sutterby-b",
-                                                           "--shift-aa", "--shift-bb"};
-
-}  // namespace
 
 int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
                    char separator) {
