@@ -1,5 +1,6 @@
 // What the Python module's calls cost without Python: one run held in memory (the field
-// texts converted and checked, the march, the records copied out) beside the bare march, and
+// texts converted into a case, checked, marched, the records copied out, the warnings and
+// design quantities computed) beside the bare march, and
 // a sweep of default cases on one and on two worker threads.
 //
 // bench/python_speed.py runs this program and sets its figures beside the same calls made
@@ -12,8 +13,9 @@
 #include <vector>
 
 #include "common/DefaultParameters.h"
-#include "python/CaseRunner.h"
-#include "python/ModelRun.h"
+#include "app/CaseBatch.h"
+#include "app/CaseRunner.h"
+#include "app/RunInputs.h"
 #include "solver/SimulateFlow.h"
 
 namespace {
@@ -23,8 +25,10 @@ using vellmar::InputTexts;
 void BM_RunModelDefault(benchmark::State& state) {
     const InputTexts texts = vellmar::DefaultInputTexts();
     for (auto _ : state) {
-        const vellmar::scripting::ModelRun run = vellmar::scripting::RunModel(texts);
-        benchmark::DoNotOptimize(run.Output.PressureDrop.back());
+        vellmar::RunParameters params;
+        vellmar::ReadRunParameters(texts, params);
+        const vellmar::CaseResult run = vellmar::RunCase(vellmar::CaseOf(params));
+        benchmark::DoNotOptimize(run.output.PressureDrop.back());
     }
 }
 
@@ -39,11 +43,12 @@ void BM_SimulateFlowDefault(benchmark::State& state) {
 
 //! 1000 default cases on state.range(0) worker threads; real time, per sweep.
 void BM_Sweep1000Default(benchmark::State& state) {
-    const std::vector<InputTexts> cases(1000, vellmar::DefaultInputTexts());
-    vellmar::scripting::CaseRunnerOptions options;
+    const std::vector<vellmar::Case> cases(
+        1000, vellmar::CaseOf(vellmar::testing::DefaultParameters()));
+    vellmar::CaseBatchOptions options;
     options.threads = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        const auto outcomes = vellmar::scripting::RunCases(cases, '.', options);
+        const auto outcomes = vellmar::RunCases(cases, options);
         benchmark::DoNotOptimize(outcomes.back().pressureDrop);
     }
 }

@@ -23,6 +23,7 @@ BatchOutcome RunOneCase(const Case& c, const CaseBatchOptions& batch,
     try {
         CaseRunOptions options;
         options.materialFieldNames = batch.materialFieldNames;
+        options.designQuantities = false;  // only the outlet's numbers are kept
         // A long accurate case stops between two steps once the batch stops, so that an
         // interrupt need not wait for the cases under way.
         options.progress = [&stop](const AccurateProgress&) {

@@ -1,24 +1,40 @@
 #include "app/CaseHeadline.h"
 
+#include "kernels/Error.h"
+
 namespace vellmar {
 
-CaseHeadline HeadlineOf(const CaseResult& result) {
-    CaseHeadline headline;
-    OutletNumbers outlet = RecordsOutlet(*RecordsOf(result));
+OutletNumbers CaseOutlet(const CaseResult& result) {
+    const FlowSolution& output = result.output;
+    if (output.PressureDrop.empty() || output.BulkTemp.empty()) {
+        throw VellmarError("The headline of a case without stations");
+    }
+    OutletNumbers outlet;
+    outlet.pressureDrop = output.PressureDrop.back();
+    outlet.bulkTemperature = output.BulkTemp.back();
     if (result.accurate && !result.accurate->pressureDrop.empty() &&
         !result.accurate->bulkTemperature.empty()) {
         outlet.pressureDropError = result.accurate->pressureDrop.back();
         outlet.bulkTemperatureError = result.accurate->bulkTemperature.back();
     }
+    return outlet;
+}
+
+std::vector<HeadlineItem> CaseHeadlineItems(const CaseResult& result) {
+    const OutletNumbers outlet = CaseOutlet(result);
+    return result.design ? HeadlineItems(outlet, *result.design) : OutletItems(outlet);
+}
+
+CaseHeadline HeadlineOf(const CaseResult& result) {
+    CaseHeadline headline;
+    headline.items = CaseHeadlineItems(result);
     headline.warnings = result.warnings;
     if (!result.design) {
-        headline.items = OutletItems(outlet);
         headline.warnings.push_back("the headline leaves out the design quantities: " +
                                     result.designFailure);
         return headline;
     }
     const DesignQuantities& design = *result.design;
-    headline.items = HeadlineItems(outlet, design);
     const auto figure = [&](std::string label, double value, Quantity kind) {
         HeadlineItem item;
         item.label = std::move(label);

@@ -1,8 +1,7 @@
 #pragma once
-// The answer of a solved case at a glance, for a front end that shows it beside the inputs:
-// the headline of vellmar-run (report/Headline.h) with the accurate solution's error
-// estimates, then the residence times and the dimensionless numbers of the flow, and every
-// warning of the run.
+// The answer of a solved case at a glance (see report/Headline.h): the headline vellmar-run
+// prints, and for a front end that shows it beside the inputs, the residence times, the
+// dimensionless numbers of the flow and every warning of the run as well.
 
 #include <string>
 #include <vector>
@@ -11,6 +10,15 @@
 #include "report/Headline.h"
 
 namespace vellmar {
+
+//! The outlet's pressure drop and bulk temperature of `result` as its result file's last row
+//! holds them, with the accurate solution's error estimates when it has them.
+OutletNumbers CaseOutlet(const CaseResult& result);
+
+//! The headline items of `result`, as vellmar-run prints them. Design quantities that could
+//! not be computed leave the outlet's two numbers alone (the reason is
+//! `result.designFailure`): the headline only shows what the run has found.
+std::vector<HeadlineItem> CaseHeadlineItems(const CaseResult& result);
 
 struct CaseHeadline {
     //! The items vellmar-run prints after a run, in its order.

@@ -109,7 +109,9 @@ CaseResult RunCase(const Case& c, const CaseRunOptions& options) {
         result.accurate = std::move(estimates);
         result.full = std::make_shared<const FlowSolution>(std::move(solved->full));
     }
-    ComputeCaseDesign(result);
+    if (options.designQuantities) {
+        ComputeCaseDesign(result);
+    }
     return result;
 }
 

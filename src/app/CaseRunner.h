@@ -51,6 +51,9 @@ struct CaseRunOptions {
     //! Called after every step of the accurate solution; returning false stops the run with
     //! RunCancelled. May be empty.
     std::function<bool(const AccurateProgress&)> progress;
+    //! Whether the result gets its design quantities; a caller that keeps only the outlet's
+    //! numbers (a batch of many cases) saves their cost. The warnings are computed either way.
+    bool designQuantities = true;
 };
 
 //! One solved case.

@@ -3,7 +3,7 @@
 #include <langinfo.h>
 #include <locale.h>
 
-namespace vellmar::scripting {
+namespace vellmar::python {
 
 char EnvironmentDecimalSeparator() {
     // A locale object of our own rather than setlocale: the process's locale belongs to its
@@ -22,4 +22,4 @@ char EnvironmentDecimalSeparator() {
     return separator;
 }
 
-}  // namespace vellmar::scripting
+}  // namespace vellmar::python

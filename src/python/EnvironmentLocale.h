@@ -1,6 +1,6 @@
 #pragma once
 
-namespace vellmar::scripting {
+namespace vellmar::python {
 
 //! The decimal separator of the numeric locale that the environment names (LC_ALL,
 //! LC_NUMERIC, LANG, as setlocale(LC_NUMERIC, "") reads them), without changing the process's
@@ -9,4 +9,4 @@ namespace vellmar::scripting {
 //! separator is missing or takes more than one byte.
 char EnvironmentDecimalSeparator();
 
-}  // namespace vellmar::scripting
+}  // namespace vellmar::python

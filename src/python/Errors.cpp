@@ -4,11 +4,11 @@
 #include <cstring>
 #include <exception>
 
+#include "app/CaseRunner.h"
 #include "case/CaseFile.h"
 #include "files/OutputFile.h"
 #include "kernels/Error.h"
 #include "material/MaterialFile.h"
-#include "python/ModelRun.h"
 #include "report/ResultReader.h"
 
 namespace vellmar::python {
@@ -90,7 +90,7 @@ void RegisterErrors(py::module_& module) {
             if (pointer) {
                 std::rethrow_exception(pointer);
             }
-        } catch (const scripting::InputRejected& e) {
+        } catch (const CaseRejected& e) {
             PyErr_SetString(PyExc_ValueError, e.what());
         } catch (const ComputationError& e) {
             PyErr_SetString(computationErrorType, e.what());
@@ -125,7 +125,7 @@ void WriteWithoutLock(py::handle path, const std::function<void()>& write) {
         errno = 0;
         try {
             write();
-        } catch (const scripting::FileOpenFailed& e) {
+        } catch (const FileOpenFailed& e) {
             failed = true;
             error = e.Error();
             message = error != 0 ? std::strerror(error) : e.what();

@@ -13,9 +13,22 @@
 #include <functional>
 #include <string>
 
+#include "kernels/Error.h"
+
 namespace vellmar::python {
 
 namespace py = pybind11;
+
+//! A result file that could not be created or put in place. The message is the window's.
+class FileOpenFailed : public FileError {
+  public:
+    FileOpenFailed(const std::string& message, int error) : FileError(message), error_(error) {}
+    //! The operating system's error number of the failed open (errno), 0 when unknown.
+    int Error() const { return error_; }
+
+  private:
+    int error_;
+};
 
 //! Creates the exception types in `module` and registers the translation.
 void RegisterErrors(py::module_& module);
@@ -27,7 +40,7 @@ void RegisterErrors(py::module_& module);
 
 //! Runs `write`, which writes the file at `path`, without the interpreter's lock. A FileError
 //! it throws is raised as OSError with the path: with the error number of a failed open
-//! (scripting::FileOpenFailed) and its text, else with errno as the failed write left it and
+//! (FileOpenFailed) and its text, else with errno as the failed write left it and
 //! the core's message.
 void WriteWithoutLock(py::handle path, const std::function<void()>& write);
 

@@ -40,7 +40,7 @@ the environment names (LC_ALL, LC_NUMERIC, LANG), as vellmar-run does; it is rea
 when the module is imported: vellmar.decimal_separator.)doc";
     module.attr("__version__") = VELLMAR_VERSION;
 
-    const char separator = vellmar::scripting::EnvironmentDecimalSeparator();
+    const char separator = vellmar::python::EnvironmentDecimalSeparator();
     vellmar::python::SetModuleSeparator(separator);
     module.attr("decimal_separator") = std::string(1, separator);
 

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "app/CaseOptions.h"
+#include "app/CaseHeadline.h"
+#include "app/CaseRunner.h"
+#include "app/RunCommand.h"
 #include "app/CommandLine.h"
 #include "case/CaseFile.h"
 #include "case/CaseFileText.h"
@@ -23,7 +26,6 @@
 #include "python/Errors.h"
 #include "python/InterruptPoll.h"
 #include "python/MaterialBinding.h"
-#include "python/ModelRun.h"
 #include "python/PyValues.h"
 #include "report/CgsDisplay.h"
 #include "report/Headline.h"
@@ -31,7 +33,6 @@
 
 namespace vellmar::python {
 
-using scripting::ModelRun;
 
 namespace {
 
@@ -47,21 +48,41 @@ py::handle RunWarningType() {
     return RunWarningStorage();
 }
 
+//! The standard march's full solution is its output; only the accurate solution has a grid
+//! of its own, which a pickled result carries beside the output.
+const FlowSolution* OwnGrid(const CaseResult& result) {
+    return result.accurate ? result.full.get() : nullptr;
+}
+
+//! The name Result.solution gives the solution.
+std::string SolutionName(const CaseResult& result) {
+    return result.inputs.solution.kind == SolutionKind::Accurate ? "accurate" : "standard";
+}
+
 //! The run's JSON summary as Python values: the very dictionary json.load gives for the
-//! file vellmar-run --summary writes, but for "output".
-py::object Summary(const ModelRun& run) {
-    return ToPython(scripting::ModelRunSummary(run));
+//! file vellmar-run --summary writes, but for "output": a run held in memory names no
+//! result file.
+py::object Summary(const RunResult& run) {
+    if (!run.result.law) {
+        throw VellmarError(
+            "The summary of a material's own law needs that law, which a result pickled by an "
+            "older vellmar does not carry");
+    }
+    JsonValue summary = CaseSummary(run.result);
+    summary.At("inputs").Set("output", JsonValue());
+    return ToPython(summary);
 }
 
 // A pickled Result is a dict, so that later versions can add keys and still read older
 // states. The numbers travel as the bytes of their doubles: exact and compact.
-py::dict GetState(const ModelRun& run) {
-    const FlowSolution& out = run.Output;
+py::dict GetState(const RunResult& held) {
+    const CaseResult& run = held.result;
+    const FlowSolution& out = run.output;
     py::dict state;
     state["version"] = kStateVersion;
-    state["solution"] = run.Solution;
-    state["separator"] = std::string(1, run.Separator);
-    state["inputs"] = InputsDict(run.Inputs);
+    state["solution"] = SolutionName(run);
+    state["separator"] = std::string(1, held.separator);
+    state["inputs"] = InputsDict(run.parameters);
     state["r"] = PackDoubles(out.Radius);
     state["z"] = PackDoubles(out.Z);
     state["temperature"] = PackDoubles(out.Temp);
@@ -70,27 +91,27 @@ py::dict GetState(const ModelRun& run) {
     state["pressure_drop"] = PackDoubles(out.PressureDrop);
     state["bulk_temperature"] = PackDoubles(out.BulkTemp);
     state["wall_shear_rate"] = PackDoubles(out.WallShearRate);
-    state["field_law"] = run.FieldLaw;
+    state["field_law"] = run.fieldLaw;
     py::list warnings;
-    for (const std::string& warning : run.Warnings) {
+    for (const std::string& warning : run.warnings) {
         warnings.append(warning);
     }
     state["warnings"] = warnings;
     // What a case saved from the result names; states of older versions lack the keys.
-    if (run.MaterialPath) {
-        state["material_path"] = *run.MaterialPath;
+    if (run.inputs.material.file) {
+        state["material_path"] = *run.inputs.material.file;
     }
-    if (run.SummaryFile) {
-        state["summary_file"] = *run.SummaryFile;
+    if (run.inputs.output.summaryFile) {
+        state["summary_file"] = *run.inputs.output.summaryFile;
     }
-    if (run.MaterialLaw) {
+    if (!run.fieldLaw && run.law) {
         // A material's own law travels with its result: the summary and the design
         // quantities need it. States of older versions lack the key.
-        state["law"] = LawState(*run.MaterialLaw);
+        state["law"] = LawState(*run.law);
     }
-    if (run.Full) {
+    if (const FlowSolution* own = OwnGrid(run)) {
         // The accurate solution's own grid, from which its design quantities come.
-        const FlowSolution& full = *run.Full;
+        const FlowSolution& full = *own;
         state["full_r"] = PackDoubles(full.Radius);
         state["full_z"] = PackDoubles(full.Z);
         state["full_temperature"] = PackDoubles(full.Temp);
@@ -100,8 +121,8 @@ py::dict GetState(const ModelRun& run) {
         state["full_bulk_temperature"] = PackDoubles(full.BulkTemp);
         state["full_wall_shear_rate"] = PackDoubles(full.WallShearRate);
     }
-    if (run.Accurate) {
-        const scripting::AccurateEstimates& estimates = *run.Accurate;
+    if (run.accurate) {
+        const AccurateEstimates& estimates = *run.accurate;
         state["tolerance"] = estimates.tolerance;
         state["pressure_drop_error"] = PackDoubles(estimates.pressureDrop);
         state["bulk_temperature_error"] = PackDoubles(estimates.bulkTemperature);
@@ -111,37 +132,47 @@ py::dict GetState(const ModelRun& run) {
     return state;
 }
 
-ModelRun SetState(const py::dict& state) {
+RunResult SetState(const py::dict& state) {
     if (!state.contains("version") || state["version"].cast<int>() != kStateVersion) {
         throw py::value_error("pickled state of an unknown vellmar.Result version");
     }
-    ModelRun run;
-    run.Solution = state["solution"].cast<std::string>();
+    RunResult held;
+    CaseResult& run = held.result;
+    const std::string solution = state["solution"].cast<std::string>();
+    if (solution != "standard" && solution != "accurate") {
+        throw py::value_error("pickled state: unknown solution '" + solution + "'");
+    }
     const std::string separator = state["separator"].cast<std::string>();
     if (separator.size() != 1) {
         throw py::value_error("pickled state: the decimal separator must be one character");
     }
-    run.Separator = separator[0];
+    held.separator = separator[0];
     const py::dict inputs = state["inputs"].cast<py::dict>();
+    RunParameters params;
     for (const RunKeyword& keyword : RunKeywords()) {
-        SetInput(run.Inputs, keyword, inputs[keyword.name.c_str()]);
+        SetInput(params, keyword, inputs[keyword.name.c_str()]);
     }
-    run.Inputs.SaveFileName = "result.txt";
+    params.SaveFileName = "result.txt";
+    run.parameters = params;
+    run.inputs = CaseOf(params);
+    if (solution == "accurate") {
+        run.inputs.solution.kind = SolutionKind::Accurate;
+    }
     // States of older versions did not keep the warnings.
     if (state.contains("warnings")) {
         for (const py::handle warning : state["warnings"].cast<py::list>()) {
-            run.Warnings.push_back(warning.cast<std::string>());
+            run.warnings.push_back(warning.cast<std::string>());
         }
     }
 
     if (state.contains("material_path")) {
-        run.MaterialPath = state["material_path"].cast<std::string>();
+        run.inputs.material.file = state["material_path"].cast<std::string>();
     }
     if (state.contains("summary_file")) {
-        run.SummaryFile = state["summary_file"].cast<std::string>();
+        run.inputs.output.summaryFile = state["summary_file"].cast<std::string>();
     }
 
-    FlowSolution& out = run.Output;
+    FlowSolution& out = run.output;
     out.Radius = UnpackDoubles(state["r"], "r");
     out.Z = UnpackDoubles(state["z"], "z");
     const auto nodes = static_cast<py::ssize_t>(out.Radius.size());
@@ -155,13 +186,21 @@ ModelRun SetState(const py::dict& state) {
     out.PressureDrop = UnpackDoubles(state["pressure_drop"], "pressure_drop", stations);
     out.BulkTemp = UnpackDoubles(state["bulk_temperature"], "bulk_temperature", stations);
     out.WallShearRate = UnpackDoubles(state["wall_shear_rate"], "wall_shear_rate", stations);
-    run.FieldLaw = !state.contains("field_law") || state["field_law"].cast<bool>();
+    run.fieldLaw = !state.contains("field_law") || state["field_law"].cast<bool>();
     if (state.contains("law")) {
-        if (run.FieldLaw) {
+        if (run.fieldLaw) {
             throw py::value_error(
                 "pickled state: a material's law beside the law of the five fields");
         }
-        run.MaterialLaw = LawFromState(state["law"].cast<py::tuple>());
+        run.law = LawFromState(state["law"].cast<py::tuple>());
+        // The law stands for the material that gave it, for a case saved from the result.
+        auto material = std::make_shared<Material>();
+        material->law = run.law->Clone();
+        run.inputs.material.material = std::move(material);
+    } else if (run.fieldLaw) {
+        run.law = std::make_shared<const SutterbyLaw>(params.Eta0, params.SutterbyA,
+                                                      params.SutterbyB, params.ShiftAA,
+                                                      params.ShiftBB);
     }
     if (state.contains("full_r")) {
         FlowSolution full;
@@ -183,11 +222,11 @@ ModelRun SetState(const py::dict& state) {
             UnpackDoubles(state["full_bulk_temperature"], "full_bulk_temperature", fullStations);
         full.WallShearRate =
             UnpackDoubles(state["full_wall_shear_rate"], "full_wall_shear_rate", fullStations);
-        run.Full = std::make_shared<const FlowSolution>(std::move(full));
+        run.full = std::make_shared<const FlowSolution>(std::move(full));
     }
     // The estimates of an accurate run; a state without them is a standard run's.
     if (state.contains("tolerance")) {
-        scripting::AccurateEstimates estimates;
+        AccurateEstimates estimates;
         estimates.tolerance = state["tolerance"].cast<double>();
         estimates.pressureDrop =
             UnpackDoubles(state["pressure_drop_error"], "pressure_drop_error", stations);
@@ -197,9 +236,17 @@ ModelRun SetState(const py::dict& state) {
             UnpackDoubles(state["exit_temperature_error"], "exit_temperature_error", nodes);
         estimates.exitVelocity =
             UnpackDoubles(state["exit_velocity_error"], "exit_velocity_error", nodes);
-        run.Accurate = std::move(estimates);
+        run.inputs.solution.tolerance = estimates.tolerance;
+        run.accurate = std::move(estimates);
     }
-    return run;
+    if (!run.full) {
+        run.full = std::make_shared<const FlowSolution>(run.output);
+    }
+    {
+        py::gil_scoped_release release;
+        ComputeCaseDesign(run);
+    }
+    return held;
 }
 
 py::array_t<double> ArrayOf(const std::vector<double>& values) {
@@ -210,37 +257,24 @@ py::object Optional(const std::optional<double>& value) {
     return value ? py::object(py::float_(*value)) : py::none();
 }
 
-//! The law that produced `run`: the Sutterby law of its five fields or a material's own
-//! law; empty for a result of a material's law pickled by a version that did not keep it.
-std::shared_ptr<const ViscosityLaw> LawOfRun(const ModelRun& run) {
-    if (run.FieldLaw) {
-        const RunParameters& p = run.Inputs;
-        return std::make_shared<const SutterbyLaw>(p.Eta0, p.SutterbyA, p.SutterbyB, p.ShiftAA,
-                                                   p.ShiftBB);
-    }
-    return run.MaterialLaw;
-}
-
 //! The design quantities of the run's solution on its grid, with the run's law.
-py::dict Design(const ModelRun& run) {
-    const std::shared_ptr<const ViscosityLaw> law = LawOfRun(run);
-    if (!law) {
+py::dict Design(const RunResult& held) {
+    const CaseResult& run = held.result;
+    if (!run.law) {
         throw py::value_error(
             "design() needs the material's law, which a result pickled by an older vellmar "
             "does not carry");
     }
-    DesignQuantities design;
-    {
+    if (!run.design) {
+        throw ComputationError(run.designFailure);
+    }
+    DesignQuantities design = *run.design;
+    if (OwnGrid(run) != nullptr) {
+        // From the same full solution as the summary: the accurate solution's own grid (its
+        // output grid, interpolated to the result file's nodes, would spoil the wall slope
+        // and the energy balance), sampled at the result's stations.
         py::gil_scoped_release release;
-        // From the same full solution as the summary: the accurate solution's own grid when
-        // the result holds it (its output grid, interpolated to the result file's nodes, would
-        // spoil the wall slope and the energy balance), sampled at the result's stations.
-        if (run.Full) {
-            design = ComputeDesignQuantities(*run.Full, run.Inputs, *law);
-            design.stations = SampleStations(design, run.Output.Z);
-        } else {
-            design = ComputeDesignQuantities(run.Output, run.Inputs, *law);
-        }
+        design.stations = SampleStations(design, run.output.Z);
     }
     const auto column = [&](double StationQuantities::*member) {
         std::vector<double> values;
@@ -303,59 +337,66 @@ py::dict Design(const ModelRun& run) {
     return result;
 }
 
-//! The outlet's numbers as the result file gives them, with an accurate run's estimates.
-OutletNumbers OutletOf(const ModelRun& run) {
-    OutletNumbers outlet;
-    outlet.pressureDrop = run.Output.PressureDrop.back();
-    outlet.bulkTemperature = run.Output.BulkTemp.back();
-    if (run.Accurate && !run.Accurate->pressureDrop.empty() &&
-        !run.Accurate->bulkTemperature.empty()) {
-        outlet.pressureDropError = run.Accurate->pressureDrop.back();
-        outlet.bulkTemperatureError = run.Accurate->bulkTemperature.back();
-    }
-    return outlet;
-}
-
 //! The headline vellmar-run prints after its completion line for the same run.
-std::string Headline(const ModelRun& run, const std::string& unitsName) {
+std::string Headline(const RunResult& held, const std::string& unitsName) {
+    const CaseResult& run = held.result;
     const std::optional<UnitSystem> units = UnitSystemNamed(unitsName);
     if (!units) {
         throw py::value_error("units must be \"cgs\", \"si\" or \"plant\", not \"" + unitsName +
                               "\"");
     }
-    const std::shared_ptr<const ViscosityLaw> law = LawOfRun(run);
-    if (!law) {
+    if (!run.law) {
         throw py::value_error(
             "headline() needs the material's law, which a result pickled by an older vellmar "
             "does not carry");
     }
-    std::string text;
-    {
-        py::gil_scoped_release release;
-        // From the full solution vellmar-run takes its design quantities from.
-        const DesignQuantities design =
-            ComputeDesignQuantities(run.Full ? *run.Full : run.Output, run.Inputs, *law);
-        text = HeadlineText(HeadlineItems(OutletOf(run), design), *units, UnitsDisplay);
+    if (!run.design) {
+        throw ComputationError(run.designFailure);
     }
-    return text;
+    // From the full solution vellmar-run takes its design quantities from.
+    return HeadlineText(HeadlineItems(CaseOutlet(run), *run.design), *units, UnitsDisplay);
 }
 
-std::string Repr(const ModelRun& run) {
-    const std::vector<HeadlineItem> outlet = OutletItems(OutletOf(run));
-    const RunParameters& p = run.Inputs;
-    return "<vellmar.Result " + run.Solution + " " + std::to_string(p.NumLayers) + "x" +
+std::string Repr(const RunResult& held) {
+    const CaseResult& run = held.result;
+    const std::vector<HeadlineItem> outlet = OutletItems(CaseOutlet(run));
+    const RunParameters& p = run.parameters;
+    return "<vellmar.Result " + SolutionName(run) + " " + std::to_string(p.NumLayers) + "x" +
            std::to_string(p.NumLengthDivisions) + ": pressure drop " +
            HeadlineValueText(outlet[0], UnitSystem::Cgs, CgsDisplay) + ", exit bulk " +
            HeadlineValueText(outlet[1], UnitSystem::Cgs, CgsDisplay) + ">";
 }
 
-void Write(const ModelRun& run, py::handle path) {
-    const std::string fileName = FileSystemPath(path);
-    WriteWithoutLock(path, [&] { scripting::WriteModelRun(run, fileName); });
+//! Writes the result file of `run` to `path` (a relative path resolves against the current
+//! directory), replaced whole (see files/OutputFile.h): an earlier file stays as it was
+//! unless the new one is complete. Throws FileOpenFailed, with the system's error number,
+//! when the file cannot be written or put in place; for a path that is no regular file (a
+//! FIFO, a device) with that reason as its message and error number 0.
+void WriteResultFile(const RunResult& run, const std::string& path) {
+    // The whole text before the file is touched.
+    const std::string text = ResultFileText(run.result, run.separator);
+    ReplacedFile file;
+    try {
+        file.Open(path);
+    } catch (const OutputFileError& e) {
+        throw FileOpenFailed(e.Error() != 0 ? std::string(FileCanNotOpenMessage) : e.what(),
+                             e.Error());
+    }
+    try {
+        file.Write(text);
+        file.Commit();
+    } catch (const OutputFileError& e) {
+        throw FileOpenFailed(std::string(CanNotWriteResultMessage), e.Error());
+    }
 }
 
-const ModelRun& Of(py::handle self) {
-    return self.cast<const ModelRun&>();
+void Write(const RunResult& run, py::handle path) {
+    const std::string fileName = FileSystemPath(path);
+    WriteWithoutLock(path, [&] { WriteResultFile(run, fileName); });
+}
+
+const CaseResult& Of(py::handle self) {
+    return self.cast<const RunResult&>().result;
 }
 
 py::array StationArray(py::handle self, const std::vector<double>& values) {
@@ -363,7 +404,7 @@ py::array StationArray(py::handle self, const std::vector<double>& values) {
 }
 
 py::array FieldArray(py::handle self, const std::vector<double>& values) {
-    const FlowSolution& out = Of(self).Output;
+    const FlowSolution& out = Of(self).output;
     return ReadOnlyView(
         self, values.data(),
         {static_cast<py::ssize_t>(out.StationCount()), static_cast<py::ssize_t>(out.NodeCount())});
@@ -371,12 +412,12 @@ py::array FieldArray(py::handle self, const std::vector<double>& values) {
 
 //! An error-estimate array of an accurate run, None for the standard solution.
 py::object EstimateArray(py::handle self,
-                         const std::vector<double> scripting::AccurateEstimates::*member) {
-    const ModelRun& run = Of(self);
-    if (!run.Accurate) {
+                         const std::vector<double> AccurateEstimates::*member) {
+    const CaseResult& run = Of(self);
+    if (!run.accurate) {
         return py::none();
     }
-    return StationArray(self, (*run.Accurate).*member);
+    return StationArray(self, (*run.accurate).*member);
 }
 
 //! The tolerance keyword, for the texts and messages of FieldText.
@@ -402,32 +443,29 @@ AccurateOptions AccurateOptionsOf(py::handle tolerance, char separator) {
 
 }  // namespace
 
-scripting::CaseInputs PrepareRun(std::span<const py::object> values, const py::object& material,
-                                 bool accurate, const py::object& tolerance,
-                                 MaterialCache* materials, const KeywordsGiven& given,
-                                 const py::object& caseFile, CaseOrigin* origin);
+Case PrepareRun(std::span<const py::object> values, const py::object& material, bool accurate,
+                const py::object& tolerance, MaterialCache* materials, const KeywordsGiven& given,
+                const py::object& caseFile);
 
 namespace {
 
 py::object Run(std::span<const py::object> values, const py::object& material, bool accurate,
                const py::object& tolerance, const KeywordsGiven& given,
                const py::object& caseFile) {
-    CaseOrigin origin;
-    scripting::CaseInputs inputs =
-        PrepareRun(values, material, accurate, tolerance, nullptr, given, caseFile, &origin);
-    const char separator = ModuleSeparator();
-    auto run = std::make_unique<ModelRun>();
+    const Case c = PrepareRun(values, material, accurate, tolerance, nullptr, given, caseFile);
+    auto run = std::make_unique<RunResult>();
+    run->separator = ModuleSeparator();
     // An accurate run can take long: a Ctrl-C stops it between two steps.
     InterruptPoll interrupt;
-    if (inputs.accurate) {
-        inputs.accurate->progress = interrupt.Callback();
+    CaseRunOptions options;
+    // The window fixes its material fields; keywords can hold any value.
+    options.materialFieldNames = kMaterialKeywords;
+    if (c.solution.kind == SolutionKind::Accurate) {
+        options.progress = interrupt.Callback();
     }
     try {
         py::gil_scoped_release release;
-        *run = inputs.accurate
-                   ? scripting::RunAccurateModel(inputs.texts, separator, *inputs.accurate,
-                                                 inputs.law.get(), inputs.ranges)
-                   : scripting::RunModel(inputs.texts, separator, inputs.ranges);
+        run->result = RunCase(c, options);
     } catch (const RunCancelled&) {
         if (!interrupt.Raised()) {
             throw;
@@ -437,13 +475,10 @@ py::object Run(std::span<const py::object> values, const py::object& material, b
                         std::to_string(static_cast<int>(100.0 * last.fraction)) +
                         " % of its refinement round " + std::to_string(last.round + 1));
     }
-    run->MaterialPath = std::move(origin.materialPath);
-    run->CaseMaterial = std::move(origin.material);
-    run->SummaryFile = std::move(origin.summary);
     // One Python warning a run, however many the run has: each is one line of it.
-    if (!run->Warnings.empty()) {
+    if (!run->result.warnings.empty()) {
         std::string text;
-        for (const std::string& warning : run->Warnings) {
+        for (const std::string& warning : run->result.warnings) {
             text += (text.empty() ? "" : "\n") + warning;
         }
         if (PyErr_WarnEx(RunWarningType().ptr(), text.c_str(), 2) != 0) {
@@ -551,13 +586,14 @@ CaseGiven ApplyCase(const py::object& caseFile, InputTexts texts, const py::obje
 
 }  // namespace
 
-scripting::CaseInputs PrepareRun(std::span<const py::object> values, const py::object& material,
-                                 bool accurate, const py::object& tolerance,
-                                 MaterialCache* materials, const KeywordsGiven& given,
-                                 const py::object& caseFile, CaseOrigin* origin) {
-    CaseOrigin saved;
+Case PrepareRun(std::span<const py::object> values, const py::object& material, bool accurate,
+                const py::object& tolerance, MaterialCache* materials, const KeywordsGiven& given,
+                const py::object& caseFile) {
     const char separator = ModuleSeparator();
-    scripting::CaseInputs inputs;
+    InputTexts texts;
+    std::optional<AccurateOptions> accurateOptions;
+    std::optional<std::string> materialPath;  // the material file read, absolute
+    std::optional<std::string> summary;       // a case file's summary name
     bool densityGiven =
         given.Field(static_cast<std::size_t>(FindRunKeyword("density") - RunKeywords().data()));
     std::shared_ptr<const Material> fluid;
@@ -565,29 +601,28 @@ scripting::CaseInputs PrepareRun(std::span<const py::object> values, const py::o
     if (caseFile.is_none()) {
         if (accurate) {
             // As on the command line, the tolerance is checked before the fields.
-            inputs.accurate = AccurateOptionsOf(tolerance, separator);
+            accurateOptions = AccurateOptionsOf(tolerance, separator);
         } else if (!PyFloat_Check(tolerance.ptr()) ||
                    tolerance.cast<double>() != DefaultTolerance) {
             // A tolerance the standard march would silently ignore is a mistake worth a word.
             throw py::value_error(kToleranceWithoutAccurate);
         }
-        inputs.texts = RunTexts(values);
+        texts = RunTexts(values);
     } else {
         CaseGiven fromCase =
             ApplyCase(caseFile, RunTexts(values), material, accurate, tolerance, given);
         if (fromCase.accurate) {
-            inputs.accurate = fromCase.tolerance
+            accurateOptions = fromCase.tolerance
                                   ? AccurateOptionsOf(py::str(*fromCase.tolerance), separator)
                                   : AccurateOptionsOf(py::float_(DefaultTolerance), separator);
         } else if (fromCase.tolerance) {
             throw py::value_error(kToleranceWithoutAccurate);
         }
-        inputs.texts = std::move(fromCase.texts);
+        texts = std::move(fromCase.texts);
         densityGiven = fromCase.densityGiven;
-        saved.summary = std::move(fromCase.summary);
+        summary = std::move(fromCase.summary);
         if (fromCase.material) {
             fluid = std::make_shared<const Material>(std::move(*fromCase.material));
-            saved.material = fluid;
         } else if (fromCase.materialPath) {
             materialObject = py::str(*fromCase.materialPath);
         }
@@ -604,9 +639,7 @@ scripting::CaseInputs PrepareRun(std::span<const py::object> values, const py::o
         }
         if (PyUnicode_Check(materialObject.ptr()) || PyBytes_Check(materialObject.ptr()) ||
             py::hasattr(materialObject, "__fspath__")) {
-            saved.materialPath = AbsolutePath(FileSystemPath(materialObject));
-        } else {
-            saved.material = fluid;
+            materialPath = AbsolutePath(FileSystemPath(materialObject));
         }
     }
     if (fluid) {
@@ -619,9 +652,9 @@ scripting::CaseInputs PrepareRun(std::span<const py::object> values, const py::o
                                                           InputField::Edit9, InputField::Edit10,
                                                           InputField::Edit11};
             for (std::size_t i = 0; i < fields.size(); ++i) {
-                inputs.texts[fields[i]] = five[i];
+                texts[fields[i]] = five[i];
             }
-        } else if (!inputs.accurate) {
+        } else if (!accurateOptions) {
             // A vellmar.Law is a material without a file.
             const std::string what =
                 fluid->file.empty()
@@ -631,17 +664,23 @@ scripting::CaseInputs PrepareRun(std::span<const py::object> values, const py::o
                                   (fluid->law ? fluid->law->Name() : std::string("unknown")) +
                                   " law, which only the accurate solution runs: pass "
                                   "accurate=True");
-        } else {
-            inputs.law = std::shared_ptr<const ViscosityLaw>(fluid->law->Clone());
         }
-        inputs.ranges = RangesOf(*fluid);
     }
     // A value written with its unit runs as the field text of the same value.
-    ConvertKeywordQuantities(inputs.texts, densityGiven);
-    if (origin != nullptr) {
-        *origin = std::move(saved);
+    ConvertKeywordQuantities(texts, densityGiven);
+    // Every conversion before any check, as the window converts.
+    RunParameters params;
+    if (!ReadRunParameters(texts, params, separator)) {
+        throw CaseRejected(std::string(InputNotCorrectMessage));
     }
-    return inputs;
+    Case c = CaseOf(params);
+    if (accurateOptions) {
+        c.solution = {SolutionKind::Accurate, accurateOptions->tolerance};
+    }
+    c.material.material = std::move(fluid);
+    c.material.file = std::move(materialPath);
+    c.output.summaryFile = std::move(summary);
+    return c;
 }
 
 namespace {
@@ -686,29 +725,33 @@ py::object RunKeywordsCall(const py::dict& keywords) {
 }
 
 //! Writes the case `run` ran to `path` as a case file that runs again to the same result.
-void SaveCase(const ModelRun& run, py::handle path) {
+void SaveCase(const RunResult& held, py::handle path) {
+    const CaseResult& run = held.result;
     const std::string fileName = FileSystemPath(path);
-    std::shared_ptr<const Material> material = run.CaseMaterial;
-    if (!material && !run.MaterialPath && !run.FieldLaw) {
+    // A material read from a file is named by its path; one given as an object (a Material,
+    // a Law, a case file's [material] table) is written into the case.
+    std::shared_ptr<const Material> material =
+        run.inputs.material.file ? nullptr : run.inputs.material.material;
+    if (!material && !run.inputs.material.file && !run.fieldLaw) {
         // A material's own law without its file: written into the case as a material.
-        if (!run.MaterialLaw) {
+        if (!run.law) {
             throw py::value_error(
                 "save_case() needs the material's law, which a result pickled by an older "
                 "vellmar does not carry");
         }
         auto own = std::make_shared<Material>();
-        own->law = run.MaterialLaw->Clone();
+        own->law = run.law->Clone();
         material = std::move(own);
     }
     SavedCase saved;
-    saved.params = &run.Inputs;
-    saved.materialPath = run.MaterialPath;
+    saved.params = &run.parameters;
+    saved.materialPath = run.inputs.material.file;
     saved.material = material.get();
-    saved.accurate = run.Accurate.has_value();
-    if (run.Accurate) {
-        saved.tolerance = run.Accurate->tolerance;
+    saved.accurate = run.accurate.has_value();
+    if (run.accurate) {
+        saved.tolerance = run.accurate->tolerance;
     }
-    saved.summary = run.SummaryFile;
+    saved.summary = run.inputs.output.summaryFile;
     WriteWithoutLock(path, [&] {
         const std::string text = CaseFileText(saved, fileName);
         ReplacedFile file;
@@ -821,7 +864,7 @@ void BindResult(py::module_& module) {
         throw py::error_already_set();
     }
     module.attr("RunWarning") = RunWarningStorage();
-    py::class_<ModelRun>(module, "Result",
+    py::class_<RunResult>(module, "Result",
                          R"doc(The result of one run: every radial node at every axial station.
 
 Arrays are read-only numpy arrays of float64 that share the result's memory:
@@ -843,82 +886,83 @@ write(path) writes the result file, byte for byte what vellmar-run writes for th
 inputs; summary() gives the numbers as a dict. Results pickle, with their error estimates and
 their law, so process pools and Dask carry them.)doc")
         .def_property_readonly(
-            "z", [](py::handle self) { return StationArray(self, Of(self).Output.Z); },
+            "z", [](py::handle self) { return StationArray(self, Of(self).output.Z); },
             "Axial position of each station, inlet first [cm]; shape (stations,).")
         .def_property_readonly(
-            "r", [](py::handle self) { return StationArray(self, Of(self).Output.Radius); },
+            "r", [](py::handle self) { return StationArray(self, Of(self).output.Radius); },
             "Radius of each node, axis first, wall last [cm]; shape (nodes,).")
         .def_property_readonly(
-            "temperature", [](py::handle self) { return FieldArray(self, Of(self).Output.Temp); },
+            "temperature", [](py::handle self) { return FieldArray(self, Of(self).output.Temp); },
             "Temperature at every node of every station [degC]; shape (stations, nodes).")
         .def_property_readonly(
-            "velocity", [](py::handle self) { return FieldArray(self, Of(self).Output.Velocity); },
+            "velocity", [](py::handle self) { return FieldArray(self, Of(self).output.Velocity); },
             "Axial velocity at every node of every station [cm/s]; shape (stations, nodes).")
         .def_property_readonly(
             "pressure_drop",
-            [](py::handle self) { return StationArray(self, Of(self).Output.PressureDrop); },
+            [](py::handle self) { return StationArray(self, Of(self).output.PressureDrop); },
             "Pressure drop from the inlet to each station [gf/cm2]; shape (stations,).")
         .def_property_readonly(
             "bulk_temperature",
-            [](py::handle self) { return StationArray(self, Of(self).Output.BulkTemp); },
+            [](py::handle self) { return StationArray(self, Of(self).output.BulkTemp); },
             "Flow-weighted (mixing-cup) mean temperature of each station [degC]; shape "
             "(stations,).")
         .def_property_readonly(
             "pressure_drop_error",
             [](py::handle self) {
-                return EstimateArray(self, &scripting::AccurateEstimates::pressureDrop);
+                return EstimateArray(self, &AccurateEstimates::pressureDrop);
             },
             "Error estimate of pressure_drop at each station [gf/cm2]; shape (stations,); None\n"
             "for the standard solution.")
         .def_property_readonly(
             "bulk_temperature_error",
             [](py::handle self) {
-                return EstimateArray(self, &scripting::AccurateEstimates::bulkTemperature);
+                return EstimateArray(self, &AccurateEstimates::bulkTemperature);
             },
             "Error estimate of bulk_temperature at each station [degC]; shape (stations,);\n"
             "None for the standard solution.")
         .def_property_readonly(
             "exit_temperature_error",
             [](py::handle self) {
-                return EstimateArray(self, &scripting::AccurateEstimates::exitTemperature);
+                return EstimateArray(self, &AccurateEstimates::exitTemperature);
             },
             "Error estimate of the outlet temperature, temperature[-], at each node [degC];\n"
             "shape (nodes,); None for the standard solution.")
         .def_property_readonly(
             "exit_velocity_error",
             [](py::handle self) {
-                return EstimateArray(self, &scripting::AccurateEstimates::exitVelocity);
+                return EstimateArray(self, &AccurateEstimates::exitVelocity);
             },
             "Error estimate of the outlet velocity, velocity[-], at each node [cm/s]; shape\n"
             "(nodes,); None for the standard solution.")
         .def_property_readonly(
             "tolerance",
-            [](const ModelRun& run) {
-                return run.Accurate ? py::object(py::float_(run.Accurate->tolerance)) : py::none();
+            [](const RunResult& run) {
+                return run.result.accurate ? py::object(py::float_(run.result.accurate->tolerance))
+                                           : py::none();
             },
             "The requested relative accuracy of the accurate solution [-]; None for the\n"
             "standard solution.")
         .def_property_readonly(
-            "inputs", [](const ModelRun& run) { return InputsDict(run.Inputs); },
+            "inputs", [](const RunResult& run) { return InputsDict(run.result.parameters); },
             "The fifteen inputs as converted, keyed as vellmar.run's keywords (units as there);\n"
             "vellmar.run(**result.inputs) runs the same case again.")
         .def_property_readonly(
             "law",
-            [](const ModelRun& run) -> py::object {
-                const std::shared_ptr<const ViscosityLaw> law = LawOfRun(run);
+            [](const RunResult& run) -> py::object {
+                const std::shared_ptr<const ViscosityLaw>& law = run.result.law;
                 return law ? py::cast(LawHandle{law}) : py::none();
             },
             "The viscosity law that produced the result, a vellmar.Law: the Sutterby law of\n"
             "the five fields, or a material's own law (None only for such a result pickled\n"
             "by an older vellmar, which did not carry the law).")
         .def_property_readonly(
-            "solution", [](const ModelRun& run) { return run.Solution; },
+            "solution", [](const RunResult& run) { return SolutionName(run.result); },
             "Which solution produced the result: 'standard' or 'accurate'.")
         .def_property_readonly(
-            "decimal_separator", [](const ModelRun& run) { return std::string(1, run.Separator); },
+            "decimal_separator", [](const RunResult& run) { return std::string(1, run.separator); },
             "The decimal separator the inputs were read with and write() writes with.")
         .def(
-            "write", [](const ModelRun& run, py::handle path) { Write(run, path); },
+            "write", [](const RunResult& run, py::handle path) { Write(run, path); },
             py::arg("path"),
             R"doc(Writes the result file to path (str, bytes or os.PathLike; created or
 truncated; a relative path resolves against the current directory): the input summary and
@@ -927,7 +971,7 @@ the tables, byte for byte what vellmar-run writes for the same inputs and locale
 Raises OSError (FileNotFoundError, PermissionError, ...) with the path when the file
 cannot be written.)doc")
         .def(
-            "save_case", [](const ModelRun& run, py::handle path) { SaveCase(run, path); },
+            "save_case", [](const RunResult& run, py::handle path) { SaveCase(run, path); },
             py::arg("path"),
             R"doc(Writes the case that ran to path (str, bytes or os.PathLike; replaced whole) as a
 case file: every input in the result file's units, as the number the run computed with, the
@@ -964,9 +1008,9 @@ dissipation_check [cal/s]. The fluid is the result's law (Result.law): the Sutte
 the five fields or a material's own law. Raises vellmar.ComputationError naming the place.)doc")
         .def_property_readonly(
             "warnings",
-            [](const ModelRun& run) {
+            [](const RunResult& run) {
                 py::list warnings;
-                for (const std::string& warning : run.Warnings) {
+                for (const std::string& warning : run.result.warnings) {
                     warnings.append(warning);
                 }
                 return warnings;

@@ -3,15 +3,18 @@
 
 #include <pybind11/pybind11.h>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "app/CaseRunner.h"
+#include "case/Case.h"
 #include "material/Material.h"
-#include "python/CaseRunner.h"
 
 namespace vellmar::python {
 
@@ -34,12 +37,16 @@ struct KeywordsGiven {
     bool Field(std::size_t k) const { return k < fields.size() && fields[k]; }
 };
 
-//! What a case saved from a run names besides its inputs (see ModelRun).
-struct CaseOrigin {
-    std::optional<std::string> materialPath;   //!< the material file read, absolute
-    std::shared_ptr<const Material> material;  //!< a material given as an object
-    std::optional<std::string> summary;        //!< a case file's summary name
+//! vellmar.Result: one solved case, with the decimal separator its texts were read with and
+//! its result file is written with.
+struct RunResult {
+    CaseResult result;
+    char separator = '.';
 };
+
+//! The names vellmar.run's keywords give the five material fields in a refusal.
+inline constexpr std::array<std::string_view, 5> kMaterialKeywords = {
+    "eta0", "sutterby_a", "sutterby_b", "shift_aa", "shift_bb"};
 
 //! One call of vellmar.run made ready for the calculation, with vellmar.run's checks and
 //! messages: the tolerance (ValueError; without `accurate` only the default), the fifteen
@@ -49,13 +56,13 @@ struct CaseOrigin {
 //! converted (ValueError naming the keyword, see ConvertKeywordQuantities). With `caseFile`
 //! (a path) the case file's values stand under the keywords `given` gives
 //! (vellmar.CaseError for a file that cannot be read or used, ValueError for one whose
-//! material meets one of the five material keywords).
-scripting::CaseInputs PrepareRun(std::span<const py::object> values, const py::object& material,
-                                 bool accurate, const py::object& tolerance,
-                                 MaterialCache* materials = nullptr,
-                                 const KeywordsGiven& given = {},
-                                 const py::object& caseFile = py::none(),
-                                 CaseOrigin* origin = nullptr);
+//! material meets one of the five material keywords). The texts are converted as the
+//! window converts them (ValueError "Input value is not correct!" for one that does not
+//! convert); the case names the material file it read (absolute), a material given as an
+//! object, and a case file's summary name.
+Case PrepareRun(std::span<const py::object> values, const py::object& material, bool accurate,
+                const py::object& tolerance, MaterialCache* materials = nullptr,
+                const KeywordsGiven& given = {}, const py::object& caseFile = py::none());
 
 //! The docstring of vellmar.run.
 std::string RunDoc();

@@ -5,16 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "app/CaseBatch.h"
 #include "python/Arguments.h"
-#include "python/CaseRunner.h"
 #include "python/Errors.h"
 #include "python/MaterialBinding.h"
-#include "python/ModelRun.h"
 #include "python/ResultBinding.h"
 
 namespace vellmar::python {
 
-using scripting::CaseOutcome;
+using CaseOutcome = BatchOutcome;
 
 namespace {
 
@@ -88,19 +87,19 @@ CaseValues BaseValues(const py::object& base) {
     }
     // A Result stands for the inputs it was run with: its fields, its solution with its
     // tolerance, and a material's own law when that made it.
-    if (py::isinstance<scripting::ModelRun>(base)) {
-        const auto& run = base.cast<const scripting::ModelRun&>();
-        values.accurate = py::bool_(run.Accurate.has_value());
-        if (run.Accurate) {
-            values.tolerance = py::float_(run.Accurate->tolerance);
+    if (py::isinstance<RunResult>(base)) {
+        const CaseResult& run = base.cast<const RunResult&>().result;
+        values.accurate = py::bool_(run.accurate.has_value());
+        if (run.accurate) {
+            values.tolerance = py::float_(run.accurate->tolerance);
         }
-        if (!run.FieldLaw) {
-            if (!run.MaterialLaw) {
+        if (!run.fieldLaw) {
+            if (!run.law) {
                 throw py::value_error(
                     "sweep(): the base result's material law is not known (a result pickled "
                     "by an older vellmar); pass material= with the law");
             }
-            values.material = py::cast(LawHandle{run.MaterialLaw});
+            values.material = py::cast(LawHandle{run.law});
         }
     }
     py::object mapping = base;
@@ -195,7 +194,7 @@ py::object Sweep(const py::object& base, const py::kwargs& kwargs) {
     if (errors != "raise" && errors != "record") {
         throw py::value_error("sweep(): errors must be 'raise' or 'record', not '" + errors + "'");
     }
-    int threads = scripting::AvailableProcessors();
+    int threads = AvailableProcessors();
     if (!threadsOption.is_none()) {
         threads = threadsOption.cast<int>();
         if (threads < 1) {
@@ -227,7 +226,7 @@ py::object Sweep(const py::object& base, const py::kwargs& kwargs) {
     // tolerance or material that vellmar.run refuses with ValueError is the case's failure
     // before anything runs (raised at once, or recorded). Each material is read once.
     std::vector<CaseValues> cases;
-    std::vector<scripting::CaseInputs> runnable;
+    std::vector<Case> runnable;
     std::vector<std::size_t> runnableCase;  // the case of each runnable entry
     std::vector<CaseOutcome> outcomes(caseCount);
     std::vector<std::optional<double>> tolerances(caseCount);
@@ -255,8 +254,8 @@ py::object Sweep(const py::object& base, const py::kwargs& kwargs) {
                                               values.tolerance, &materials, given));
             });
             runnableCase.push_back(c);
-            if (runnable.back().accurate) {
-                tolerances[c] = runnable.back().accurate->tolerance;
+            if (runnable.back().solution.kind == SolutionKind::Accurate) {
+                tolerances[c] = runnable.back().solution.tolerance;
             }
         } catch (py::error_already_set& e) {
             if (!e.matches(PyExc_ValueError)) {
@@ -278,8 +277,9 @@ py::object Sweep(const py::object& base, const py::kwargs& kwargs) {
         }
     }
 
-    scripting::CaseRunnerOptions options;
+    CaseBatchOptions options;
     options.threads = threads;
+    options.materialFieldNames = kMaterialKeywords;
     options.stopAtFailure = errors == "raise";
     bool interrupted = false;
     options.keepGoing = [&interrupted] {
@@ -295,8 +295,7 @@ py::object Sweep(const py::object& base, const py::kwargs& kwargs) {
     std::vector<CaseOutcome> ran;
     {
         py::gil_scoped_release release;
-        ran = scripting::RunCases(std::span<const scripting::CaseInputs>(runnable),
-                                  ModuleSeparator(), options);
+        ran = RunCases(std::span<const Case>(runnable), options);
     }
     if (interrupted) {
         py::error_already_set error;
@@ -373,7 +372,7 @@ py::object Sweep(const py::object& base, const py::kwargs& kwargs) {
         if (anyAccurate) {
             const bool accurate = AccurateOf(cases[c].accurate);
             row["solution"] =
-                accurate ? scripting::AccurateSolutionName : scripting::StandardSolutionName;
+                accurate ? "accurate" : "standard";
             // The checked tolerance; as given when it was refused.
             row[kTolerance] = tolerances[c] ? number(tolerances[c])
                               : accurate    ? cases[c].tolerance

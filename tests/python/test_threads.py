@@ -2,6 +2,7 @@
 Python threads go on meanwhile."""
 
 import concurrent.futures
+import pickle
 import threading
 
 import numpy
@@ -97,10 +98,13 @@ def _viscosity_call():
     return lambda: vellmar.viscosity(law, temperature, shear_rate)
 
 
-def _design_call(accurate):
+def _unpickle_call(accurate):
+    # A result computes its design quantities in the run; one unpickled computes them again
+    # from its numbers, and that is the core's work.
     result = vellmar.run(layers=100, length_divisions=1000, accurate=accurate,
                          **({"tolerance": 1e-6} if accurate else {}))
-    return result.design
+    state = pickle.dumps(result)
+    return lambda: pickle.loads(state)
 
 
 # Calls that do a few milliseconds of work in the core, each made once before it is counted
@@ -110,9 +114,9 @@ def _design_call(accurate):
 # the core's work without the lock lets it count dozens of times.
 @pytest.mark.parametrize("make_call", [
     _viscosity_call,
-    lambda: _design_call(accurate=False),
-    lambda: _design_call(accurate=True),
-], ids=["viscosity", "design of a standard result", "design of an accurate result"])
+    lambda: _unpickle_call(accurate=False),
+    lambda: _unpickle_call(accurate=True),
+], ids=["viscosity", "unpickling a standard result", "unpickling an accurate result"])
 def test_work_in_the_core_lets_other_python_threads_go_on(make_call):
     call = make_call()
     call()
