@@ -136,13 +136,17 @@ std::vector<CurvePlot> AnswerCurves(const CaseResult& result, std::span<const do
     const std::string along = "z, distance from the inlet";
     CurvePlot pressure = MakePlot(AnswerPlot::PressureDrop, "Pressure drop along the tube", along,
                                   Quantity::Length, "P, pressure drop", Quantity::Pressure);
-    pressure.curves.push_back({"pressure drop from the inlet", full.Z, full.PressureDrop});
+    // The pressure drop and the bulk temperature at the stations the result file reports:
+    // the numbers of its tables and of the headline, which for the accurate solution are
+    // sharper than those of its own grid.
+    const FlowSolution& output = result.output.Z.empty() ? full : result.output;
+    pressure.curves.push_back({"pressure drop from the inlet", output.Z, output.PressureDrop});
     plots.push_back(std::move(pressure));
 
     CurvePlot temperatures =
         MakePlot(AnswerPlot::Temperatures, "Bulk and largest melt temperature", along,
                  Quantity::Length, "T, temperature", Quantity::Temperature);
-    temperatures.curves.push_back({"bulk temperature", full.Z, full.BulkTemp});
+    temperatures.curves.push_back({"bulk temperature", output.Z, output.BulkTemp});
     // The wall's own temperature is prescribed: the largest of the melt is that of the
     // nodes off the wall.
     Curve largest{"largest melt temperature", full.Z, {}};

@@ -5,8 +5,10 @@
 // residence-time distribution. Each plot's curves can be converted to a unit system and
 // written as comma- or tab-separated text.
 //
-// The curves come from the run's full solution (every node at every station of the
-// solution's own grid) and its design quantities, never from the printed file.
+// The pressure drop and the bulk temperature come from the stations the result file
+// reports (the headline's numbers); the profiles and the largest melt temperature from the
+// run's full solution (every node at every station of the solution's own grid); the wall
+// quantities and residence times from its design quantities.
 
 #include <span>
 #include <string>

@@ -11,6 +11,7 @@
 #include "app/CaseEntry.h"
 #include "case/CaseFile.h"
 #include "material/MaterialFile.h"
+#include "studio/AnswerViews.h"
 #include "studio/CasePanel.h"
 #include "studio/HeadlinePanel.h"
 #include "studio/LiveSolver.h"
@@ -63,6 +64,8 @@ StudioWindow::StudioWindow(QWidget* parent) : QMainWindow(parent) {
     connect(case_, &CasePanel::Changed, this, &StudioWindow::CaseChanged);
     connect(solver_, &LiveSolver::Solved, headline_, &HeadlinePanel::ShowAnswer);
     connect(solver_, &LiveSolver::Failed, headline_, &HeadlinePanel::ShowFailure);
+
+    AddAnswerViews(*this);
 
     resize(1180, 760);
     CaseChanged(case_->CurrentCase().has_value());

@@ -67,6 +67,14 @@ TEST(ProfileAt, TakesStationsAndInterpolatesBetweenThem) {
 CaseResult SmallResult(bool withDesign) {
     CaseResult result;
     result.full = std::make_shared<const FlowSolution>(SmallSolution());
+    // The reported stations: the inlet and the outlet, with numbers of their own (an
+    // accurate solution's are sharper than its grid's).
+    result.output.Radius = {0.0, 1.0};
+    result.output.Z = {0.0, 3.0};
+    result.output.Temp = {0.0, 500.0, 200.0, 502.0};
+    result.output.Velocity = {3.0, 0.0, 9.0, 0.0};
+    result.output.PressureDrop = {0.0, 24.5};
+    result.output.BulkTemp = {1.0, 3.9};
     if (withDesign) {
         DesignQuantities design;
         for (int j = 0; j < 3; ++j) {
@@ -103,12 +111,14 @@ TEST(AnswerCurves, EachPlotHoldsTheSolutionsNumbers) {
 
     const CurvePlot& pressure = plots[2];
     ASSERT_EQ(pressure.curves.size(), 1u);
-    EXPECT_EQ(pressure.curves[0].x, (std::vector<double>{0.0, 1.0, 3.0}));
-    EXPECT_EQ(pressure.curves[0].y, (std::vector<double>{0.0, 10.0, 25.0}));
+    // The reported stations' pressure drop and bulk temperature, not the grid's.
+    EXPECT_EQ(pressure.curves[0].x, (std::vector<double>{0.0, 3.0}));
+    EXPECT_EQ(pressure.curves[0].y, (std::vector<double>{0.0, 24.5}));
 
     const CurvePlot& temperatures = plots[3];
     ASSERT_EQ(temperatures.curves.size(), 2u);
-    EXPECT_EQ(temperatures.curves[0].y, (std::vector<double>{1.0, 2.0, 4.0}));
+    EXPECT_EQ(temperatures.curves[0].y, (std::vector<double>{1.0, 3.9}));
+    EXPECT_EQ(temperatures.curves[1].x, (std::vector<double>{0.0, 1.0, 3.0}));
     // The wall (500 + j) is hotter than the melt but prescribed: node 1 is the hottest.
     EXPECT_EQ(temperatures.curves[1].name, "largest melt temperature");
     EXPECT_EQ(temperatures.curves[1].y, (std::vector<double>{10.0, 110.0, 210.0}));
