@@ -15,6 +15,7 @@
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QResizeEvent>
 #include <QSaveFile>
 #include <QScrollArea>
 #include <QToolButton>
@@ -36,6 +37,9 @@ const std::array<QColor, 8> kColours = {QColor(0x1f, 0x4e, 0xb4), QColor(0xd6, 0
                                         QColor(0x2c, 0xa0, 0x2c), QColor(0xf0, 0x8a, 0x0e),
                                         QColor(0x55, 0x3c, 0x9a), QColor(0x1a, 0x9c, 0xb0),
                                         QColor(0x8c, 0x56, 0x4b), QColor(0xe3, 0x77, 0xc2)};
+
+//! The least width of a plot [px]: room for its axis titles and the legend's columns.
+constexpr int kPlotWidth = 360;
 
 //! The most profile stations at once: each keeps a colour of its own.
 constexpr int kMostStations = static_cast<int>(kColours.size());
@@ -152,6 +156,7 @@ PlotsPanel::PlotsPanel(PinnedAnswers* pins, QWidget* parent) : QWidget(parent), 
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
     grid->setContentsMargins(0, 0, 0, 0);
+    grid_ = grid;
     // The titles the plots have before any answer; an answer gives each its own.
     const std::vector<CurvePlot> blank = AnswerCurves(
         [] {
@@ -170,7 +175,7 @@ PlotsPanel::PlotsPanel(PinnedAnswers* pins, QWidget* parent) : QWidget(parent), 
         QCustomPlot* plot = MakeTitledPlot(page, title);
         plot->setObjectName(QStringLiteral("plot_%1").arg(p));
         plot->setAccessibleName(title);
-        plot->setMinimumSize(420, 280);
+        plot->setMinimumSize(kPlotWidth, 280);
         plot->setLocale(QLocale::c());
         plots_[p] = plot;
         grid->addWidget(plot, static_cast<int>(p / 2), static_cast<int>(p % 2));
@@ -217,6 +222,23 @@ PlotsPanel::PlotsPanel(PinnedAnswers* pins, QWidget* parent) : QWidget(parent), 
     connect(stationsEdit_, &QLineEdit::textEdited, this, &PlotsPanel::StationsEdited);
     if (pins_ != nullptr) {
         connect(pins_, &PinnedAnswers::Changed, this, &PlotsPanel::Rebuild);
+    }
+}
+
+void PlotsPanel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // Beside the scroll bar and the margins, two plots need twice their width.
+    const int columns = width() >= 2 * kPlotWidth + 60 ? 2 : 1;
+    if (columns == columns_) {
+        return;
+    }
+    columns_ = columns;
+    for (std::size_t p = 0; p < plots_.size(); ++p) {
+        grid_->removeWidget(plots_[p]);
+    }
+    for (std::size_t p = 0; p < plots_.size(); ++p) {
+        const int at = static_cast<int>(p);
+        grid_->addWidget(plots_[p], at / columns, at % columns);
     }
 }
 

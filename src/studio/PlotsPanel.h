@@ -20,6 +20,7 @@
 
 class QCustomPlot;
 class QCPPainter;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 
@@ -64,6 +65,10 @@ class PlotsPanel : public QWidget {
     //! The plots were drawn anew (a new answer, a pin, other units or stations).
     void Drawn();
 
+  protected:
+    //! Lays the plots out in two columns where they fit side by side, else in one.
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
     static std::size_t Index(AnswerPlot plot) { return static_cast<std::size_t>(plot); }
     void StationsEdited();
@@ -81,6 +86,8 @@ class PlotsPanel : public QWidget {
     QLineEdit* stationsEdit_ = nullptr;
     QLabel* stationsMessage_ = nullptr;
     QLabel* note_ = nullptr;
+    QGridLayout* grid_ = nullptr;
+    int columns_ = 2;
     std::array<QCustomPlot*, PlotCount> plots_{};
     std::array<CurvePlot, PlotCount> shown_{};
     //! The ranges that show every curve, per plot: x and y.
