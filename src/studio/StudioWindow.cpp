@@ -14,6 +14,7 @@
 #include "app/CaseEntry.h"
 #include "case/CaseFile.h"
 #include "material/MaterialFile.h"
+#include "studio/AnswerViews.h"
 #include "studio/CasePanel.h"
 #include "studio/HeadlinePanel.h"
 #include "studio/LiveSolver.h"
@@ -69,6 +70,8 @@ StudioWindow::StudioWindow(QWidget* parent) : QMainWindow(parent) {
     connect(case_, &CasePanel::Changed, this, &StudioWindow::CaseChanged);
     connect(solver_, &LiveSolver::Solved, headline_, &HeadlinePanel::ShowAnswer);
     connect(solver_, &LiveSolver::Failed, headline_, &HeadlinePanel::ShowFailure);
+
+    AddAnswerViews(*this);
 
     // As large as the case and its answer want, within the screen's room.
     QSize size(1180, 780);
