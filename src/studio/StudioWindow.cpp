@@ -46,8 +46,20 @@ StudioWindow::StudioWindow(QWidget* parent) : QMainWindow(parent) {
     headlineScroll->setWidgetResizable(true);
 
     auto* right = new QSplitter(Qt::Vertical);
+    right->setObjectName(QStringLiteral("answer_split"));
     right->addWidget(headlineScroll);
     right->addWidget(views_);
+    // The answer is what the window is for: it keeps the height its lines need (within
+    // about half the screen, so that the plots keep some room), and the views below take
+    // what is left.
+    right->setStretchFactor(0, 0);
+    right->setStretchFactor(1, 1);
+    right->setCollapsible(0, false);
+    int answerHeight = headline_->sizeHint().height() + 2 * headlineScroll->frameWidth();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        answerHeight = std::min(answerHeight, screen->availableGeometry().height() * 11 / 20);
+    }
+    headlineScroll->setMinimumHeight(answerHeight);
     auto* split = new QSplitter(Qt::Horizontal);
     split->setObjectName(QStringLiteral("studio_split"));
     split->addWidget(caseScroll);
