@@ -11,9 +11,11 @@
 #include "app/CaseEntry.h"
 #include "case/CaseFile.h"
 #include "material/MaterialFile.h"
+#include "studio/CaseDocument.h"
 #include "studio/CasePanel.h"
 #include "studio/HeadlinePanel.h"
 #include "studio/LiveSolver.h"
+#include "studio/StudioActions.h"
 
 namespace vellmar::studio {
 
@@ -48,9 +50,9 @@ StudioWindow::StudioWindow(QWidget* parent) : QMainWindow(parent) {
     split->setStretchFactor(1, 1);
     setCentralWidget(split);
 
-    QMenu* file = menuBar()->addMenu(tr("&File"));
-    QAction* quit = file->addAction(tr("&Quit"), qApp, &QApplication::closeAllWindows);
-    quit->setShortcut(QKeySequence::Quit);
+    document_ = new CaseDocument(case_, this);
+    resize(1180, 760);
+    actions_ = new StudioActions(this, document_);  // restores the size the user left
 
     settle_.setSingleShot(true);
     settle_.setInterval(SettleMilliseconds);
@@ -64,21 +66,18 @@ StudioWindow::StudioWindow(QWidget* parent) : QMainWindow(parent) {
     connect(solver_, &LiveSolver::Solved, headline_, &HeadlinePanel::ShowAnswer);
     connect(solver_, &LiveSolver::Failed, headline_, &HeadlinePanel::ShowFailure);
 
-    resize(1180, 760);
     CaseChanged(case_->CurrentCase().has_value());
 }
 
 StudioWindow::~StudioWindow() = default;
 
 bool StudioWindow::OpenCase(const QString& path) {
-    try {
-        case_->SetEntry(CaseEntryOf(ReadCaseFile(path.toStdString())));
-    } catch (const VellmarError& e) {
+    QString failure;
+    if (!document_->Open(path, &failure)) {
         solver_->Cancel();
-        headline_->ShowFailure(QString::fromStdString(e.what()));
+        headline_->ShowFailure(failure);
         return false;
     }
-    setWindowTitle(tr("%1 - Vellmar Studio").arg(QFileInfo(path).fileName()));
     return true;
 }
 
