@@ -111,6 +111,10 @@ void HeadlinePanel::ShowFailure(const QString& message) {
     emit Shown();
 }
 
+QString HeadlinePanel::FailureText() const {
+    return failure_->isHidden() ? QString() : failure_->text();
+}
+
 QString HeadlinePanel::ValueText(const QString& label) const {
     for (const auto& [name, value] : rows_) {
         if (name == label) {

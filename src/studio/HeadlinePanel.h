@@ -32,6 +32,8 @@ class HeadlinePanel : public QWidget {
     //! The text shown for the item labelled `label` ("Pressure drop"); empty when none.
     QString ValueText(const QString& label) const;
     std::shared_ptr<const LiveAnswer> Answer() const { return answer_; }
+    //! The message shown in place of the numbers; empty while they are shown.
+    QString FailureText() const;
 
   signals:
     //! The headline now shows a new answer or failure (repainted).

@@ -15,9 +15,11 @@
 #include "case/CaseFile.h"
 #include "material/MaterialFile.h"
 #include "studio/AnswerViews.h"
+#include "studio/CaseDocument.h"
 #include "studio/CasePanel.h"
 #include "studio/HeadlinePanel.h"
 #include "studio/LiveSolver.h"
+#include "studio/StudioActions.h"
 
 namespace vellmar::studio {
 
@@ -67,9 +69,15 @@ StudioWindow::StudioWindow(QWidget* parent) : QMainWindow(parent) {
     split->setStretchFactor(1, 1);
     setCentralWidget(split);
 
-    QMenu* file = menuBar()->addMenu(tr("&File"));
-    QAction* quit = file->addAction(tr("&Quit"), qApp, &QApplication::closeAllWindows);
-    quit->setShortcut(QKeySequence::Quit);
+    document_ = new CaseDocument(case_, this);
+    // As large as the case and its answer want, within the screen's room.
+    QSize size(1180, 780);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect room = screen->availableGeometry();
+        size = size.boundedTo(QSize(room.width() - 16, room.height() - 48));
+    }
+    resize(size);
+    actions_ = new StudioActions(this, document_);  // restores the size the user left
 
     settle_.setSingleShot(true);
     settle_.setInterval(SettleMilliseconds);
@@ -84,28 +92,18 @@ StudioWindow::StudioWindow(QWidget* parent) : QMainWindow(parent) {
     connect(solver_, &LiveSolver::Failed, headline_, &HeadlinePanel::ShowFailure);
 
     AddAnswerViews(*this);
-
-    // As large as the case and its answer want, within the screen's room.
-    QSize size(1180, 780);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect room = screen->availableGeometry();
-        size = size.boundedTo(QSize(room.width() - 16, room.height() - 48));
-    }
-    resize(size);
     CaseChanged(case_->CurrentCase().has_value());
 }
 
 StudioWindow::~StudioWindow() = default;
 
 bool StudioWindow::OpenCase(const QString& path) {
-    try {
-        case_->SetEntry(CaseEntryOf(ReadCaseFile(path.toStdString())));
-    } catch (const VellmarError& e) {
+    QString failure;
+    if (!document_->Open(path, &failure)) {
         solver_->Cancel();
-        headline_->ShowFailure(QString::fromStdString(e.what()));
+        headline_->ShowFailure(failure);
         return false;
     }
-    setWindowTitle(tr("%1 - Vellmar Studio").arg(QFileInfo(path).fileName()));
     return true;
 }
 

@@ -13,9 +13,11 @@ class QTabWidget;
 
 namespace vellmar::studio {
 
+class CaseDocument;
 class CasePanel;
 class HeadlinePanel;
 class LiveSolver;
+class StudioActions;
 
 class StudioWindow : public QMainWindow {
     Q_OBJECT
@@ -35,6 +37,9 @@ class StudioWindow : public QMainWindow {
     HeadlinePanel* Headline() const { return headline_; }
     LiveSolver* Solver() const { return solver_; }
     QTabWidget* Views() const { return views_; }
+    //! The case as a document (its file, modified state, undo) and the menus over it.
+    CaseDocument* Document() const { return document_; }
+    StudioActions* Actions() const { return actions_; }
 
     //! How long a burst of changes must be quiet before it is solved [ms].
     static constexpr int SettleMilliseconds = 150;
@@ -47,6 +52,8 @@ class StudioWindow : public QMainWindow {
     HeadlinePanel* headline_ = nullptr;
     LiveSolver* solver_ = nullptr;
     QTabWidget* views_ = nullptr;
+    CaseDocument* document_ = nullptr;
+    StudioActions* actions_ = nullptr;
     QTimer settle_;
     bool trailing_ = false;
 };
