@@ -136,7 +136,7 @@ if [ "$mode" = studio ]; then
         mkdir -p "$settings"
         (cd "$study" && XDG_CONFIG_HOME=$settings LC_ALL=C.UTF-8 exec "$studio" > /dev/null 2>&1) &
         pids+=($!)
-        win=$(wait_window '^Vellmar Studio$')
+        win=$(wait_window 'Vellmar Studio$')
         report "studio" "$win" "${size%x*}" "${size#*x}"
         shot "$size-studio-start"
         # A wrong tube length: its message beside the field, the answer marked stale.

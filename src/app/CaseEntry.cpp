@@ -181,6 +181,11 @@ std::vector<std::string> EntryUnits(EntryField field) {
     if (!quantity || *quantity == Quantity::Dimensionless) {
         return units;
     }
+    if (*quantity == Quantity::TemperatureDifference) {
+        // The shift's AA multiplies 1/(T + 273): a coefficient in kelvin, whatever the
+        // temperatures are written in (a kelvin and a degree Celsius of difference are one).
+        return {"K"};
+    }
     for (const UnitSystem system : {UnitSystem::Cgs, UnitSystem::Si, UnitSystem::Plant}) {
         AddOnce(units, UnitText(*quantity, system));
     }
@@ -202,6 +207,9 @@ std::string EntryUnitOf(EntryField field, UnitSystem system) {
     }
     if (field == EntryField::FlowRate) {
         return std::string(UnitText(PrintedFlowQuantity(system, true), system));
+    }
+    if (*quantity == Quantity::TemperatureDifference) {
+        return "K";
     }
     return std::string(UnitText(*quantity, system));
 }

@@ -57,11 +57,14 @@ StudioWindow::StudioWindow(QWidget* parent) : QMainWindow(parent) {
     right->setStretchFactor(0, 0);
     right->setStretchFactor(1, 1);
     right->setCollapsible(0, false);
-    int answerHeight = headline_->sizeHint().height() + 2 * headlineScroll->frameWidth();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        answerHeight = std::min(answerHeight, screen->availableGeometry().height() * 11 / 20);
-    }
-    headlineScroll->setMinimumHeight(answerHeight);
+    const auto fitAnswer = [this, headlineScroll] {
+        int height = headline_->sizeHint().height() + 2 * headlineScroll->frameWidth();
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            height = std::min(height, screen->availableGeometry().height() * 11 / 20);
+        }
+        headlineScroll->setMinimumHeight(height);
+    };
+    fitAnswer();
     auto* split = new QSplitter(Qt::Horizontal);
     split->setObjectName(QStringLiteral("studio_split"));
     split->addWidget(caseScroll);
@@ -90,6 +93,9 @@ StudioWindow::StudioWindow(QWidget* parent) : QMainWindow(parent) {
     connect(case_, &CasePanel::Changed, this, &StudioWindow::CaseChanged);
     connect(solver_, &LiveSolver::Solved, headline_, &HeadlinePanel::ShowAnswer);
     connect(solver_, &LiveSolver::Failed, headline_, &HeadlinePanel::ShowFailure);
+    // An answer's lines (warnings among them) come and go: the answer's room follows them.
+    connect(solver_, &LiveSolver::Solved, this, fitAnswer, Qt::QueuedConnection);
+    connect(solver_, &LiveSolver::Failed, this, fitAnswer, Qt::QueuedConnection);
 
     AddAnswerViews(*this);
     CaseChanged(case_->CurrentCase().has_value());

@@ -192,6 +192,9 @@ TEST(CaseEntry, EachFieldOffersItsUnits) {
     EXPECT_TRUE(EntryUnits(EntryField::SutterbyA).empty());
     EXPECT_EQ(EntryUnitOf(EntryField::FlowRate, UnitSystem::Plant), "kg/h");
     EXPECT_EQ(EntryUnitOf(EntryField::TubeLength, UnitSystem::Plant), "mm");
+    // AA multiplies 1/(T + 273): kelvin in every system, never shown as a Celsius reading.
+    EXPECT_EQ(EntryUnits(EntryField::ShiftAA), std::vector<std::string>{"K"});
+    EXPECT_EQ(EntryUnitOf(EntryField::ShiftAA, UnitSystem::Cgs), "K");
 }
 
 TEST(CaseEntry, CaseFileGivesTheEntry) {
