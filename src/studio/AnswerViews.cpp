@@ -1,7 +1,5 @@
 #include "studio/AnswerViews.h"
 
-#include <QComboBox>
-
 #include "studio/ComparePanel.h"
 #include "studio/HeadlinePanel.h"
 #include "studio/LiveSolver.h"
@@ -27,14 +25,12 @@ AnswerViews AddAnswerViews(StudioWindow& window) {
     QObject::connect(solver, &LiveSolver::Solved, views.compare, &ComparePanel::ShowAnswer);
 
     HeadlinePanel* headline = window.Headline();
-    const auto units = [headline, views] {
-        views.plots->SetUnits(headline->Units());
-        views.compare->SetUnits(headline->Units());
+    const auto units = [views](UnitSystem chosen) {
+        views.plots->SetUnits(chosen);
+        views.compare->SetUnits(chosen);
     };
-    units();
-    if (auto* chooser = headline->findChild<QComboBox*>(QStringLiteral("display_units"))) {
-        QObject::connect(chooser, &QComboBox::currentIndexChanged, views.plots, units);
-    }
+    units(headline->Units());
+    QObject::connect(headline, &HeadlinePanel::UnitsChanged, views.plots, units);
     return views;
 }
 
