@@ -1,6 +1,9 @@
 #include "studio/AnswerViews.h"
 
+#include "app/FlowCurves.h"
+#include "studio/CasePanel.h"
 #include "studio/ComparePanel.h"
+#include "studio/FlowCurveView.h"
 #include "studio/HeadlinePanel.h"
 #include "studio/LiveSolver.h"
 #include "studio/PinnedAnswers.h"
@@ -24,10 +27,18 @@ AnswerViews AddAnswerViews(StudioWindow& window) {
     QObject::connect(solver, &LiveSolver::Solved, views.plots, &PlotsPanel::ShowAnswer);
     QObject::connect(solver, &LiveSolver::Solved, views.compare, &ComparePanel::ShowAnswer);
 
+    // The material's flow curves span the shear rates of the newest answer's tube.
+    FlowCurveView* flowCurves = window.Case()->Material()->FlowCurves();
+    QObject::connect(solver, &LiveSolver::Solved, flowCurves,
+                     [flowCurves](const std::shared_ptr<const LiveAnswer>& answer) {
+                         flowCurves->SetSpan(ShearRateSpanOf(*answer->result));
+                     });
+
     HeadlinePanel* headline = window.Headline();
-    const auto units = [views](UnitSystem chosen) {
+    const auto units = [views, flowCurves](UnitSystem chosen) {
         views.plots->SetUnits(chosen);
         views.compare->SetUnits(chosen);
+        flowCurves->SetUnits(chosen);
     };
     units(headline->Units());
     QObject::connect(headline, &HeadlinePanel::UnitsChanged, views.plots, units);
