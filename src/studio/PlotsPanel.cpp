@@ -71,13 +71,17 @@ std::pair<double, double> Padded(double low, double high, bool log) {
 
 void FitLegend(QCustomPlot* plot, int height) {
     QCPLegend* legend = plot->legend;
-    const int count = legend->itemCount();
+    // The legend's grid may hold empty cells beside its entries.
+    int count = 0;
     int widest = 0;
     int tallest = 0;
-    for (int i = 0; i < count; ++i) {
-        const QSize wanted = legend->item(i)->minimumOuterSizeHint();
-        widest = std::max(widest, wanted.width());
-        tallest = std::max(tallest, wanted.height());
+    for (int i = 0; i < legend->itemCount(); ++i) {
+        if (const QCPAbstractLegendItem* item = legend->item(i)) {
+            const QSize wanted = item->minimumOuterSizeHint();
+            widest = std::max(widest, wanted.width());
+            tallest = std::max(tallest, wanted.height());
+            ++count;
+        }
     }
     const QMargins around = legend->margins() + plot->plotLayout()->margins();
     const int room = plot->width() - around.left() - around.right();
