@@ -11,8 +11,9 @@
 #   scripts/xvfb-screenshots.sh studio [BUILD_DIR [OUT_DIR]]
 #
 # The studio mode shoots `vellmar-studio` instead, with openbox at both sizes: on start
-# (the default case's answer), with a wrong value's message beside its field, and with the
-# example case file open; and prints where its frame lies against the screen.
+# (the default case's answer), with a wrong value's message beside its field, with the
+# example case file open, and with the plots of a pinned answer and a newer one; and
+# prints where its frame lies against the screen.
 #
 # The X server, the window manager and the tools it drives are not needed to build or test
 # Vellmar, so this script installs them itself when they are missing (Debian 12 packages).
@@ -152,6 +153,19 @@ if [ "$mode" = studio ]; then
         win=$(wait_window 'Vellmar Studio$')
         report "studio, die.toml" "$win" "${size%x*}" "${size#*x}"
         shot "$size-studio-case"
+        kill "${pids[-1]}" 2> /dev/null || true
+        # The plots with one answer pinned (Ctrl+Shift+P) and a larger flow rate typed
+        # after it: the current answer in solid lines, the pinned one dashed with markers.
+        (cd "$study" && XDG_CONFIG_HOME=$settings LC_ALL=C.UTF-8 exec "$studio" > /dev/null 2>&1) &
+        pids+=($!)
+        win=$(wait_window 'Vellmar Studio$')
+        sleep 1
+        press "$win" ctrl+shift+p
+        sleep 0.5
+        xdotool key Tab Tab Tab Tab Tab ctrl+a 2> /dev/null || true
+        xdotool type --delay 30 "4" 2> /dev/null || true
+        sleep 2
+        shot "$size-studio-plots-pinned"
         for pid in "${pids[@]}"; do kill "$pid" 2> /dev/null || true; done
         pids=()
         sleep 0.5

@@ -286,10 +286,14 @@ std::optional<std::string> CheckEntryField(const CaseEntry& entry, EntryField fi
 }
 
 std::optional<double> EntryDensity(const CaseEntry& entry, char separator) {
-    if (CheckEntryField(entry, EntryField::Density, separator)) {
+    return EntryValue(entry, EntryField::Density, separator);
+}
+
+std::optional<double> EntryValue(const CaseEntry& entry, EntryField field, char separator) {
+    if (!EntryFieldUsed(entry, field) || CheckEntryField(entry, field, separator)) {
         return std::nullopt;
     }
-    return TextToDouble(ConvertField(entry, EntryField::Density, separator).fieldText, separator);
+    return TextToDouble(ConvertField(entry, field, separator).fieldText, separator);
 }
 
 std::optional<Case> CaseOfEntry(const CaseEntry& entry, char separator) {

@@ -120,4 +120,8 @@ std::optional<std::string> TextInUnit(EntryField field, const std::string& text,
 //! The density field's value [g/cm³] when it is right.
 std::optional<double> EntryDensity(const CaseEntry& entry, char separator = '.');
 
+//! The value of `field` in its internal unit (the window's: ℃, gf·s/cm², s, K, ...) when
+//! it is right and used; nothing otherwise. A flow rate gives its volumetric rate [cm³/s].
+std::optional<double> EntryValue(const CaseEntry& entry, EntryField field, char separator = '.');
+
 }  // namespace vellmar

@@ -1,8 +1,9 @@
 #include "studio/AnswerViews.h"
 
-#include <QComboBox>
-
+#include "app/FlowCurves.h"
+#include "studio/CasePanel.h"
 #include "studio/ComparePanel.h"
+#include "studio/FlowCurveView.h"
 #include "studio/HeadlinePanel.h"
 #include "studio/LiveSolver.h"
 #include "studio/PinnedAnswers.h"
@@ -26,15 +27,21 @@ AnswerViews AddAnswerViews(StudioWindow& window) {
     QObject::connect(solver, &LiveSolver::Solved, views.plots, &PlotsPanel::ShowAnswer);
     QObject::connect(solver, &LiveSolver::Solved, views.compare, &ComparePanel::ShowAnswer);
 
+    // The material's flow curves span the shear rates of the newest answer's tube.
+    FlowCurveView* flowCurves = window.Case()->Material()->FlowCurves();
+    QObject::connect(solver, &LiveSolver::Solved, flowCurves,
+                     [flowCurves](const std::shared_ptr<const LiveAnswer>& answer) {
+                         flowCurves->SetSpan(ShearRateSpanOf(*answer->result));
+                     });
+
     HeadlinePanel* headline = window.Headline();
-    const auto units = [headline, views] {
-        views.plots->SetUnits(headline->Units());
-        views.compare->SetUnits(headline->Units());
+    const auto units = [views, flowCurves](UnitSystem chosen) {
+        views.plots->SetUnits(chosen);
+        views.compare->SetUnits(chosen);
+        flowCurves->SetUnits(chosen);
     };
-    units();
-    if (auto* chooser = headline->findChild<QComboBox*>(QStringLiteral("display_units"))) {
-        QObject::connect(chooser, &QComboBox::currentIndexChanged, views.plots, units);
-    }
+    units(headline->Units());
+    QObject::connect(headline, &HeadlinePanel::UnitsChanged, views.plots, units);
     return views;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The views of the answer below the headline: its plots and the comparison with pinned
-// answers, both fed with every new answer and shown in the headline's units.
+// answers, both fed with every new answer and shown in the headline's units. The material's
+// flow curves take the headline's units too, and the shear rates of each new answer.
 
 namespace vellmar::studio {
 

@@ -7,6 +7,8 @@
 #include <QVBoxLayout>
 #include <initializer_list>
 
+#include "studio/FlowCurveView.h"
+
 namespace vellmar::studio {
 
 namespace {
@@ -66,6 +68,10 @@ CasePanel::CasePanel(QWidget* parent) : QWidget(parent) {
     }
     connect(material_, &MaterialGroup::Edited, this, &CasePanel::Check);
     connect(accurate_, &QRadioButton::toggled, this, &CasePanel::Check);
+    // The flow curves follow the material and the temperatures as they are typed, whether
+    // or not the rest of the case can run.
+    connect(this, &CasePanel::Changed, material_,
+            [this] { material_->FlowCurves()->ShowCase(Entry()); });
     SetEntry(DefaultCaseEntry());
 }
 

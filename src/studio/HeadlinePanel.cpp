@@ -76,6 +76,7 @@ HeadlinePanel::HeadlinePanel(QWidget* parent) : QWidget(parent) {
     connect(units_, &QComboBox::currentIndexChanged, this, [this] {
         QSettings().setValue(kUnitsKey, units_->currentData());
         Render();
+        emit UnitsChanged(Units());
     });
     MarkStale(tr("solving…"));
 }

@@ -38,6 +38,8 @@ class HeadlinePanel : public QWidget {
   signals:
     //! The headline now shows a new answer or failure (repainted).
     void Shown();
+    //! The user chose other units for the answer (shown anew already).
+    void UnitsChanged(UnitSystem units);
 
   private:
     void Render();

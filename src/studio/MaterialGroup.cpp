@@ -11,6 +11,7 @@
 
 #include "app/MaterialSummary.h"
 #include "material/MaterialFile.h"
+#include "studio/FlowCurveView.h"
 
 namespace vellmar::studio {
 
@@ -42,6 +43,7 @@ MaterialGroup::MaterialGroup(std::function<std::optional<double>()> density, QWi
     info_->setObjectName(QStringLiteral("material_info"));
     info_->setWordWrap(true);
     info_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    flowCurves_ = new FlowCurveView(this);
 
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(byFile_);
@@ -66,6 +68,7 @@ MaterialGroup::MaterialGroup(std::function<std::optional<double>()> density, QWi
     layout->addLayout(fileRow);
     layout->addWidget(fileMessage_);
     layout->addWidget(info_);
+    layout->addWidget(flowCurves_);
 
     connect(choose_, &QPushButton::clicked, this, &MaterialGroup::ChooseFile);
     for (QRadioButton* button : {byFields_, byFile_}) {

@@ -1,6 +1,7 @@
 #pragma once
 // The material of the case: the five Sutterby fields typed here, or a material file; the
-// law, its parameters with their units, its source and its valid ranges shown beneath.
+// law, its parameters with their units, its source and its valid ranges shown beneath, and
+// its flow curves at the case's temperatures.
 
 #include <QGroupBox>
 #include <array>
@@ -18,6 +19,8 @@ class QPushButton;
 class QRadioButton;
 
 namespace vellmar::studio {
+
+class FlowCurveView;
 
 class MaterialGroup : public QGroupBox {
     Q_OBJECT
@@ -37,6 +40,9 @@ class MaterialGroup : public QGroupBox {
     //! the material as it was and shows why beside the file's name. Returns whether it read.
     bool LoadFile(const QString& path);
 
+    //! The flow curves of the material, which the panel draws at the case's temperatures.
+    FlowCurveView* FlowCurves() const { return flowCurves_; }
+
   signals:
     void Edited();
 
@@ -51,6 +57,7 @@ class MaterialGroup : public QGroupBox {
     QPushButton* choose_ = nullptr;
     QLabel* fileMessage_ = nullptr;
     QLabel* info_ = nullptr;
+    FlowCurveView* flowCurves_ = nullptr;
     std::shared_ptr<const Material> material_;
     std::string file_;
 };

@@ -38,8 +38,12 @@ const std::array<QColor, 8> kColours = {QColor(0x1f, 0x4e, 0xb4), QColor(0xd6, 0
                                         QColor(0x55, 0x3c, 0x9a), QColor(0x1a, 0x9c, 0xb0),
                                         QColor(0x8c, 0x56, 0x4b), QColor(0xe3, 0x77, 0xc2)};
 
-//! The least width of a plot [px]: room for its axis titles and the legend's columns.
+//! The least width of a plot [px]: room for its axis titles and a legend's column.
 constexpr int kPlotWidth = 360;
+//! The least height of a plot [px] whose legend is one row.
+constexpr int kPlotHeight = 280;
+//! The most columns of a legend: the three stations of the profiles side by side.
+constexpr int kLegendColumns = 3;
 
 //! The most profile stations at once: each keeps a colour of its own.
 constexpr int kMostStations = static_cast<int>(kColours.size());
@@ -64,6 +68,33 @@ std::pair<double, double> Padded(double low, double high, bool log) {
 }
 
 }  // namespace
+
+void FitLegend(QCustomPlot* plot, int height) {
+    QCPLegend* legend = plot->legend;
+    // The legend's grid may hold empty cells beside its entries.
+    int count = 0;
+    int widest = 0;
+    int tallest = 0;
+    for (int i = 0; i < legend->itemCount(); ++i) {
+        if (const QCPAbstractLegendItem* item = legend->item(i)) {
+            const QSize wanted = item->minimumOuterSizeHint();
+            widest = std::max(widest, wanted.width());
+            tallest = std::max(tallest, wanted.height());
+            ++count;
+        }
+    }
+    const QMargins around = legend->margins() + plot->plotLayout()->margins();
+    const int room = plot->width() - around.left() - around.right();
+    const int spacing = legend->columnSpacing();
+    const int fit = widest > 0 ? (room + spacing) / (widest + spacing) : kLegendColumns;
+    const int columns = std::clamp(std::min(fit, count), 1, kLegendColumns);
+    if (legend->wrap() != columns) {
+        legend->setWrap(columns);
+        legend->setFillOrder(QCPLegend::foColumnsFirst, true);
+    }
+    const int rows = count > 0 ? (count + columns - 1) / columns : 1;
+    plot->setMinimumHeight(height + (rows - 1) * (tallest + legend->rowSpacing()));
+}
 
 std::optional<std::vector<double>> ParseStations(const QString& text, QString* error) {
     const auto fail = [&](const QString& why) -> std::optional<std::vector<double>> {
@@ -175,7 +206,8 @@ PlotsPanel::PlotsPanel(PinnedAnswers* pins, QWidget* parent) : QWidget(parent), 
         QCustomPlot* plot = MakeTitledPlot(page, title);
         plot->setObjectName(QStringLiteral("plot_%1").arg(p));
         plot->setAccessibleName(title);
-        plot->setMinimumSize(kPlotWidth, 280);
+        plot->setMinimumSize(kPlotWidth, kPlotHeight);
+        plot->installEventFilter(this);
         plot->setLocale(QLocale::c());
         plots_[p] = plot;
         grid->addWidget(plot, static_cast<int>(p / 2), static_cast<int>(p % 2));
@@ -240,6 +272,18 @@ void PlotsPanel::resizeEvent(QResizeEvent* event) {
         const int at = static_cast<int>(p);
         grid_->addWidget(plots_[p], at / columns, at % columns);
     }
+}
+
+bool PlotsPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize) {
+        auto* plot = qobject_cast<QCustomPlot*>(watched);
+        const auto* resize = static_cast<QResizeEvent*>(event);
+        if (plot != nullptr && resize->size().width() != resize->oldSize().width()) {
+            // Before the plot's own handler, which draws it at its new size.
+            FitLegend(plot, kPlotHeight);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void PlotsPanel::ShowAnswer(std::shared_ptr<const LiveAnswer> answer) {
@@ -351,6 +395,7 @@ void PlotsPanel::Rebuild() {
                 }
             }
         }
+        FitLegend(plots_[p], kPlotHeight);
         plots_[p]->replot();
     }
     emit Drawn();

@@ -68,6 +68,8 @@ class PlotsPanel : public QWidget {
   protected:
     //! Lays the plots out in two columns where they fit side by side, else in one.
     void resizeEvent(QResizeEvent* event) override;
+    //! A plot that changes width lays its legend out anew.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     static std::size_t Index(AnswerPlot plot) { return static_cast<std::size_t>(plot); }
@@ -96,6 +98,12 @@ class PlotsPanel : public QWidget {
     std::array<bool, PlotCount> moved_{};
     bool settingRanges_ = false;
 };
+
+//! Lays out the legend below `plot`'s axes in as many columns (at most three) as its widest
+//! entry leaves room for across the plot, so that no entry is cut however narrow the plot
+//! is, and makes the plot taller by the legend's added rows, so that the axes keep their
+//! height. `height` is the plot's least height with a one-row legend [px].
+void FitLegend(QCustomPlot* plot, int height);
 
 //! The fractions z/L in `text`, separated by semicolons or blanks ("0; 0.5; 1"), each in
 //! [0, 1]; a comma is a decimal separator unless a blank follows it. Nothing, with the
