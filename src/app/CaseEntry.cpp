@@ -236,9 +236,27 @@ CaseEntry CaseEntryOf(const CaseFile& file) {
         }
     }
     if (file.massFlowRate) {
-        entry[EntryField::FlowRate] = {
-            ExactFieldText(*file.massFlowRate),
-            std::string(UnitText(Quantity::MassFlowRate, UnitSystem::Cgs))};
+        // A throughput reads best in the mass unit that writes it shortest ("20 kg/h" rather
+        // than "5.5555555555555555 g/s"), as long as that text reads back as the very same
+        // number.
+        const std::string grams(UnitText(Quantity::MassFlowRate, UnitSystem::Cgs));
+        EntryText shown{ExactFieldText(*file.massFlowRate), grams};
+        for (const UnitSystem system : {UnitSystem::Si, UnitSystem::Plant}) {
+            const std::string unit(UnitText(Quantity::MassFlowRate, system));
+            const std::optional<std::string> text =
+                TextInUnit(EntryField::FlowRate, shown.text, grams, unit, std::nullopt);
+            if (!text || text->size() >= shown.text.size()) {
+                continue;
+            }
+            try {
+                const FlowRate back = ParseFlowRate(*text + ' ' + unit);
+                if (back.kind == Quantity::MassFlowRate && back.value == *file.massFlowRate) {
+                    shown = {*text, unit};
+                }
+            } catch (const UnitError&) {
+            }
+        }
+        entry[EntryField::FlowRate] = shown;
     }
     if (file.materialPath) {
         entry.materialSource = MaterialSource::File;

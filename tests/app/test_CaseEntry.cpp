@@ -201,11 +201,14 @@ TEST(CaseEntry, CaseFileGivesTheEntry) {
     const CaseEntry entry = CaseEntryOf(ReadCaseFile(kExamples + "/cases/die.toml"));
     EXPECT_EQ(entry[EntryField::TubeDiameter].text, "0.4");
     EXPECT_EQ(entry[EntryField::TubeDiameter].unit, "cm");
-    EXPECT_EQ(entry[EntryField::FlowRate].unit, "g/s");
-    const std::optional<std::string> kgh = TextInUnit(
-        EntryField::FlowRate, entry[EntryField::FlowRate].text, "g/s", "kg/h", std::nullopt);
-    ASSERT_TRUE(kgh);
-    EXPECT_EQ(*kgh, "20");
+    // The file's "20 kg/h" is 5.5555555555555555 g/s: shown in the unit that writes it
+    // shortest and reads back to the same double.
+    EXPECT_EQ(entry[EntryField::FlowRate].unit, "kg/h");
+    EXPECT_EQ(entry[EntryField::FlowRate].text, "20");
+    const std::optional<std::string> gs = TextInUnit(
+        EntryField::FlowRate, entry[EntryField::FlowRate].text, "kg/h", "g/s", std::nullopt);
+    ASSERT_TRUE(gs);
+    EXPECT_EQ(*gs, "5.55555555555556");
     EXPECT_EQ(entry.materialSource, MaterialSource::File);
     ASSERT_TRUE(entry.material);
     EXPECT_EQ(entry.material->law->Name(), "sutterby");
