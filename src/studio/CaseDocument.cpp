@@ -148,7 +148,8 @@ bool CaseDocument::Open(const QString& path, QString* error) {
         return false;
     }
     applying_ = true;
-    panel_->SetEntry(entry);  // in the units the user picked before
+    // In the units the user picked before, with the separator the fields are typed with.
+    panel_->SetEntry(EntryWithSeparator(entry, '.', panel_->Separator()));
     committed_ = panel_->Entry();
     applying_ = false;
     const std::optional<CaseText>& output = file.field[CaseFieldCount - 1];

@@ -7,6 +7,8 @@
 #include <QVBoxLayout>
 #include <initializer_list>
 
+#include "studio/StudioLocale.h"
+
 namespace vellmar::studio {
 
 namespace {
@@ -18,7 +20,7 @@ QString LabelOf(EntryField field) {
 
 }  // namespace
 
-CasePanel::CasePanel(QWidget* parent) : QWidget(parent) {
+CasePanel::CasePanel(QWidget* parent) : QWidget(parent), separator_(StudioSeparator()) {
     setObjectName(QStringLiteral("case_panel"));
     auto density = [this] { return Density(); };
     auto* layout = new QVBoxLayout(this);
@@ -66,7 +68,7 @@ CasePanel::CasePanel(QWidget* parent) : QWidget(parent) {
     }
     connect(material_, &MaterialGroup::Edited, this, &CasePanel::Check);
     connect(accurate_, &QRadioButton::toggled, this, &CasePanel::Check);
-    SetEntry(DefaultCaseEntry());
+    SetEntry(EntryWithSeparator(DefaultCaseEntry(), '.', separator_));
 }
 
 std::optional<double> CasePanel::Density() const {
@@ -75,7 +77,7 @@ std::optional<double> CasePanel::Density() const {
     }
     CaseEntry entry;
     entry[EntryField::Density] = Field(EntryField::Density)->Text();
-    return EntryDensity(entry);
+    return EntryDensity(entry, separator_);
 }
 
 CaseEntry CasePanel::Entry() const {
@@ -106,7 +108,7 @@ void CasePanel::SetEntry(const CaseEntry& entry) {
 }
 
 std::optional<Case> CasePanel::CurrentCase() const {
-    return CaseOfEntry(Entry());
+    return CaseOfEntry(Entry(), separator_);
 }
 
 void CasePanel::Check() {
@@ -114,7 +116,7 @@ void CasePanel::Check() {
     bool valid = true;
     for (int f = 0; f < EntryFieldCount; ++f) {
         const auto field = static_cast<EntryField>(f);
-        const std::optional<std::string> message = CheckEntryField(entry, field);
+        const std::optional<std::string> message = CheckEntryField(entry, field, separator_);
         fields_[f]->SetMessage(message);
         valid = valid && !message;
         if (field == EntryField::Tolerance) {

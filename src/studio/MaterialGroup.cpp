@@ -11,6 +11,7 @@
 
 #include "app/MaterialSummary.h"
 #include "material/MaterialFile.h"
+#include "studio/StudioLocale.h"
 
 namespace vellmar::studio {
 
@@ -140,7 +141,7 @@ void MaterialGroup::UpdateInfo() {
     QStringList lines;
     if (file) {
         for (const std::string& line : MaterialSummaryLines(*material_)) {
-            lines << QString::fromStdString(line);
+            lines << ShownText(line);
         }
     } else {
         lines << tr("Law: sutterby, the five fields above; valid ranges not stated");

@@ -27,6 +27,7 @@
 #include "gui/ResultPlots.h"
 #include "kernels/Error.h"
 #include "studio/PinnedAnswers.h"
+#include "studio/StudioLocale.h"
 
 namespace vellmar::studio {
 
@@ -176,7 +177,7 @@ PlotsPanel::PlotsPanel(PinnedAnswers* pins, QWidget* parent) : QWidget(parent), 
         plot->setObjectName(QStringLiteral("plot_%1").arg(p));
         plot->setAccessibleName(title);
         plot->setMinimumSize(kPlotWidth, 280);
-        plot->setLocale(QLocale::c());
+        plot->setLocale(PlotLocale());
         plots_[p] = plot;
         grid->addWidget(plot, static_cast<int>(p / 2), static_cast<int>(p % 2));
         if (blank[p].logX) {

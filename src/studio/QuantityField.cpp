@@ -7,6 +7,7 @@
 #include <QSettings>
 #include <QVBoxLayout>
 
+#include "studio/StudioLocale.h"
 #include "units/QuantityParse.h"
 
 namespace vellmar::studio {
@@ -18,7 +19,7 @@ QString UnitSettingsKey(EntryField field) {
 
 QuantityField::QuantityField(EntryField field, std::function<std::optional<double>()> density,
                              QWidget* parent)
-    : QWidget(parent), field_(field), density_(std::move(density)) {
+    : QWidget(parent), field_(field), density_(std::move(density)), separator_(StudioSeparator()) {
     const EntryFieldInfo& info = InfoOf(field);
     const QString key = QString::fromUtf8(info.key.data(), static_cast<int>(info.key.size()));
     setObjectName(key + QStringLiteral("_field"));
@@ -89,8 +90,8 @@ void QuantityField::SetText(const EntryText& text) {
     const std::string target = CurrentUnit().toStdString();
     std::optional<std::string> rewritten;
     if (!text.unit.empty() && text.unit != target) {
-        rewritten =
-            TextInUnit(field_, text.text, text.unit, target, density_ ? density_() : std::nullopt);
+        rewritten = TextInUnit(field_, text.text, text.unit, target,
+                               density_ ? density_() : std::nullopt, separator_);
     }
     if (rewritten || text.unit.empty() || text.unit == target) {
         edit_->setText(QString::fromStdString(rewritten.value_or(text.text)));
@@ -114,7 +115,7 @@ void QuantityField::UnitPicked(int) {
     }
     const std::optional<std::string> rewritten =
         TextInUnit(field_, edit_->text().toStdString(), shownUnit_.toStdString(),
-                   unit.toStdString(), density_ ? density_() : std::nullopt);
+                   unit.toStdString(), density_ ? density_() : std::nullopt, separator_);
     shownUnit_ = unit;
     if (rewritten) {
         loading_ = true;
@@ -127,7 +128,7 @@ void QuantityField::UnitPicked(int) {
 }
 
 void QuantityField::SetMessage(const std::optional<std::string>& message) {
-    message_->setText(message ? QString::fromStdString(*message) : QString());
+    message_->setText(message ? ShownText(*message) : QString());
     message_->setVisible(message.has_value());
     edit_->setStyleSheet(message ? QStringLiteral("border: 1px solid #b00020;") : QString());
 }

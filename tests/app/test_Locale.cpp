@@ -69,6 +69,10 @@ TEST(Locale, CaseTypedWithACommaIsTheCaseTypedWithFullStops) {
         CheckEntryField(mixed, EntryField::TubeDiameter, ',');
     ASSERT_TRUE(message.has_value());
     EXPECT_FALSE(CaseOfEntry(mixed, ',').has_value());
+    mixed[EntryField::TubeDiameter] = {"0.45", "cm"};  // the field's own unit
+    EXPECT_TRUE(CheckEntryField(mixed, EntryField::TubeDiameter, ',').has_value());
+    const std::optional<Case> odd = CaseOfEntry(mixed, ',');
+    EXPECT_FALSE(odd.has_value()) << odd->tube.diameter;
 }
 
 }  // namespace
