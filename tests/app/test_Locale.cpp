@@ -17,10 +17,10 @@ TEST(Locale, SeparatorOfALocalesDecimalPoint) {
         const char* point;
         char separator;
     };
-    for (const Row& row :
-         {Row{",", ','}, Row{".", '.'}, Row{"'", '\''}, Row{"", '.'},
-          Row{"\xd9\xab", '.'},  // Arabic decimal separator, two bytes
-          Row{",,", '.'}, Row{"7", '.'}, Row{"e", '.'}, Row{"-", '.'}, Row{" ", '.'}}) {
+    for (const Row& row : {Row{",", ','}, Row{".", '.'}, Row{"'", '\''}, Row{"", '.'},
+                           Row{"\xd9\xab", '.'},  // Arabic decimal separator, two bytes
+                           Row{",,", '.'}, Row{"7", '.'}, Row{"e", '.'}, Row{"E", '.'},
+                           Row{"-", '.'}, Row{"\x7f", '.'}, Row{" ", '.'}}) {
         EXPECT_EQ(DecimalSeparatorOf(row.point), row.separator) << '"' << row.point << '"';
     }
 }

@@ -95,7 +95,18 @@ class CommaLocaleTest : public QObject {
 
         Type(&window, "pin_name", "default");
         Find<QPushButton>(&window, "pin_button")->click();
+        // A new answer beside the pinned one: its differences have fractions too.
+        Type(&window, "flow_rate", "2,6");
+        QVERIFY(QTest::qWaitFor([&] { return window.Headline()->IsStale(); }, 5000));
+        QVERIFY(AwaitAnswer(window));
         QTableWidget* table = Find<QTableWidget>(&window, "compare_table");
+        QCOMPARE(table->columnCount(), 4);
+        QStringList differences;
+        for (int r = 0; r < table->rowCount(); ++r) {
+            differences << (table->item(r, 3) != nullptr ? table->item(r, 3)->text() : QString());
+        }
+        QVERIFY2(!differences.filter(QRegularExpression("\\d,\\d")).isEmpty(),
+                 qPrintable(differences.join(" | ")));
         QVERIFY(table->rowCount() > 0);
         for (int r = 0; r < table->rowCount(); ++r) {
             if (table->item(r, 0)->text() == "Pressure drop") {
