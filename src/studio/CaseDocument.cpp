@@ -176,7 +176,10 @@ bool CaseDocument::SaveAs(const QString& path, QString* error) {
             const QuantityField* field = panel_->Field(static_cast<EntryField>(f));
             if (!field->Message().isEmpty()) {
                 return fail(tr("The case cannot be saved while %1 is wrong: %2")
-                                .arg(field->Edit()->accessibleName(), field->Message()));
+                                .arg(QString::fromUtf8(
+                                         InfoOf(field->Field()).label.data(),
+                                         static_cast<int>(InfoOf(field->Field()).label.size())),
+                                     field->Message()));
             }
         }
         return fail(tr("The case cannot be saved: its material is not chosen."));

@@ -1,8 +1,10 @@
 #include "studio/CasePanel.h"
 
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <initializer_list>
@@ -38,19 +40,22 @@ CasePanel::CasePanel(QWidget* parent) : QWidget(parent), separator_(StudioSepara
         layout->addWidget(box);
         return form;
     };
-    group(tr("Tube"), "tube_group", {EntryField::TubeDiameter, EntryField::TubeLength});
-    group(tr("Flow"), "flow_group", {EntryField::FlowRate});
+    group(tr("&Tube"), "tube_group", {EntryField::TubeDiameter, EntryField::TubeLength});
+    group(tr("F&low"), "flow_group", {EntryField::FlowRate});
     material_ = new MaterialGroup(density, this);
     for (int i = 0; i < 5; ++i) {
         fields_[static_cast<int>(EntryField::Eta0) + i] = material_->Fields()[i];
     }
+    // Alt and the underlined letter reach each group; the letters differ from those of the
+    // menus and of the views' buttons.
+    material_->setTitle(tr("&Material"));
     layout->addWidget(material_);
-    group(tr("Thermal properties"), "thermal_group",
+    group(tr("Thermal pr&operties"), "thermal_group",
           {EntryField::Density, EntryField::SpecificHeat, EntryField::ThermalConductivity});
-    group(tr("Temperatures"), "temperature_group",
+    group(tr("Temper&atures"), "temperature_group",
           {EntryField::WallTemperature, EntryField::InletTemperature});
     QFormLayout* solution =
-        group(tr("Solution"), "solution_group",
+        group(tr("&Solution"), "solution_group",
               {EntryField::Tolerance, EntryField::Layers, EntryField::LengthDivisions});
     accurate_ = new QRadioButton(tr("Accurate, with error estimates"));
     accurate_->setObjectName(QStringLiteral("solution_accurate"));
@@ -62,6 +67,7 @@ CasePanel::CasePanel(QWidget* parent) : QWidget(parent), separator_(StudioSepara
     kinds->addWidget(standard_);
     solution->insertRow(0, tr("Method"), kinds);
     layout->addStretch(1);
+    SetTabOrder();
 
     for (QuantityField* field : fields_) {
         connect(field, &QuantityField::Edited, this, &CasePanel::Check);
@@ -69,6 +75,40 @@ CasePanel::CasePanel(QWidget* parent) : QWidget(parent), separator_(StudioSepara
     connect(material_, &MaterialGroup::Edited, this, &CasePanel::Check);
     connect(accurate_, &QRadioButton::toggled, this, &CasePanel::Check);
     SetEntry(EntryWithSeparator(DefaultCaseEntry(), '.', separator_));
+}
+
+void CasePanel::SetTabOrder() {
+    // Tab follows the page, group by group, each field and then its unit; the method comes
+    // first in its group as it is shown first, and the material file row after the fields.
+    QList<QWidget*> order;
+    const auto add = [&](EntryField field) {
+        order << Field(field)->Edit() << Field(field)->Unit();
+    };
+    for (const EntryField field :
+         {EntryField::TubeDiameter, EntryField::TubeLength, EntryField::FlowRate}) {
+        add(field);
+    }
+    order << material_->findChild<QWidget*>(QStringLiteral("material_by_fields"));
+    for (QuantityField* field : material_->Fields()) {
+        order << field->Edit() << field->Unit();
+    }
+    for (const char* name : {"material_by_file", "material_file", "material_choose"}) {
+        order << material_->findChild<QWidget*>(QString::fromLatin1(name));
+    }
+    for (const EntryField field :
+         {EntryField::Density, EntryField::SpecificHeat, EntryField::ThermalConductivity,
+          EntryField::WallTemperature, EntryField::InletTemperature}) {
+        add(field);
+    }
+    order << accurate_ << standard_;
+    for (const EntryField field :
+         {EntryField::Tolerance, EntryField::Layers, EntryField::LengthDivisions}) {
+        add(field);
+    }
+    order.removeAll(nullptr);
+    for (int i = 0; i + 1 < order.size(); ++i) {
+        QWidget::setTabOrder(order[i], order[i + 1]);
+    }
 }
 
 std::optional<double> CasePanel::Density() const {

@@ -41,6 +41,7 @@ class CasePanel : public QWidget {
 
   private:
     void Check();
+    void SetTabOrder();
     std::optional<double> Density() const;
 
     std::array<QuantityField*, EntryFieldCount> fields_{};

@@ -125,7 +125,7 @@ PlotsPanel::PlotsPanel(PinnedAnswers* pins, QWidget* parent) : QWidget(parent), 
 
     auto* exportButton = new QToolButton(this);
     exportButton->setObjectName(QStringLiteral("plots_export"));
-    exportButton->setText(tr("&Export"));
+    exportButton->setText(tr("E&xport"));
     exportButton->setPopupMode(QToolButton::InstantPopup);
     auto* exportMenu = new QMenu(exportButton);
     exportMenu->addAction(tr("Every plot as a PNG picture…"), this,
@@ -211,6 +211,8 @@ PlotsPanel::PlotsPanel(PinnedAnswers* pins, QWidget* parent) : QWidget(parent), 
 
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("plots_scroll"));
+    scroll->setAccessibleName(tr("Plots"));
+    scroll->setAccessibleDescription(tr("The plots of the answer: arrow keys scroll them"));
     scroll->setWidget(page);
     scroll->setWidgetResizable(true);
 

@@ -26,8 +26,6 @@ QuantityField::QuantityField(EntryField field, std::function<std::optional<doubl
 
     edit_ = new QLineEdit(this);
     edit_->setObjectName(key);
-    edit_->setAccessibleName(
-        QString::fromUtf8(info.label.data(), static_cast<int>(info.label.size())));
     unit_ = new QComboBox(this);
     unit_->setObjectName(key + QStringLiteral("_unit"));
     message_ = new QLabel(this);
@@ -46,7 +44,6 @@ QuantityField::QuantityField(EntryField field, std::function<std::optional<doubl
         const QString remembered = QSettings().value(UnitSettingsKey(field)).toString();
         const int index = unit_->findText(remembered);
         unit_->setCurrentIndex(index >= 0 ? index : 0);
-        unit_->setAccessibleName(edit_->accessibleName() + QStringLiteral(" unit"));
     }
     shownUnit_ = CurrentUnit();
 
@@ -157,6 +154,11 @@ void QuantityField::UpdateToolTip() {
     edit_->setToolTip(tip);
     unit_->setToolTip(tip);
     edit_->setAccessibleDescription(tip);
+    // What a screen reader says on reaching the field: its label and the unit it is
+    // typed in ("Tube diameter, in mm"), and for the selector which field's unit it picks.
+    const QString label = QString::fromUtf8(info.label.data(), static_cast<int>(info.label.size()));
+    edit_->setAccessibleName(shownUnit_.isEmpty() ? label : tr("%1, in %2").arg(label, shownUnit_));
+    unit_->setAccessibleName(tr("%1 unit").arg(label));
 }
 
 }  // namespace vellmar::studio
