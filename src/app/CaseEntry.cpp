@@ -6,6 +6,7 @@
 
 #include "accurate/AccurateSolution.h"
 #include "app/Convert.h"
+#include "app/Locale.h"
 #include "app/QuantityOptions.h"
 #include "laws/ParameterLimits.h"
 #include "material/MaterialFile.h"
@@ -301,6 +302,14 @@ std::optional<std::string> CheckEntryField(const CaseEntry& entry, EntryField fi
         return "not a number";
     }
     return CheckValue(field, *value);
+}
+
+CaseEntry EntryWithSeparator(const CaseEntry& entry, char from, char to) {
+    CaseEntry out = entry;
+    for (EntryText& field : out.field) {
+        field.text = WithDecimalSeparator(field.text, from, to);
+    }
+    return out;
 }
 
 std::optional<double> EntryDensity(const CaseEntry& entry, char separator) {

@@ -117,6 +117,10 @@ std::optional<std::string> TextInUnit(EntryField field, const std::string& text,
                                       const std::string& from, const std::string& to,
                                       std::optional<double> density, char separator = '.');
 
+//! `entry` with the decimal separator `from` of every field's number written `to`: a case
+//! as a file gives it (full stops) as a form shows it in the user's locale, and back.
+CaseEntry EntryWithSeparator(const CaseEntry& entry, char from, char to);
+
 //! The density field's value [g/cm³] when it is right.
 std::optional<double> EntryDensity(const CaseEntry& entry, char separator = '.');
 

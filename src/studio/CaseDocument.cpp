@@ -148,7 +148,8 @@ bool CaseDocument::Open(const QString& path, QString* error) {
         return false;
     }
     applying_ = true;
-    panel_->SetEntry(entry);  // in the units the user picked before
+    // In the units the user picked before, with the separator the fields are typed with.
+    panel_->SetEntry(EntryWithSeparator(entry, '.', panel_->Separator()));
     committed_ = panel_->Entry();
     applying_ = false;
     const std::optional<CaseText>& output = file.field[CaseFieldCount - 1];
@@ -175,7 +176,10 @@ bool CaseDocument::SaveAs(const QString& path, QString* error) {
             const QuantityField* field = panel_->Field(static_cast<EntryField>(f));
             if (!field->Message().isEmpty()) {
                 return fail(tr("The case cannot be saved while %1 is wrong: %2")
-                                .arg(field->Edit()->accessibleName(), field->Message()));
+                                .arg(QString::fromUtf8(
+                                         InfoOf(field->Field()).label.data(),
+                                         static_cast<int>(InfoOf(field->Field()).label.size())),
+                                     field->Message()));
             }
         }
         return fail(tr("The case cannot be saved: its material is not chosen."));

@@ -1,13 +1,16 @@
 #include "studio/CasePanel.h"
 
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <initializer_list>
 
 #include "studio/FlowCurveView.h"
+#include "studio/StudioLocale.h"
 
 namespace vellmar::studio {
 
@@ -20,7 +23,7 @@ QString LabelOf(EntryField field) {
 
 }  // namespace
 
-CasePanel::CasePanel(QWidget* parent) : QWidget(parent) {
+CasePanel::CasePanel(QWidget* parent) : QWidget(parent), separator_(StudioSeparator()) {
     setObjectName(QStringLiteral("case_panel"));
     auto density = [this] { return Density(); };
     auto* layout = new QVBoxLayout(this);
@@ -38,19 +41,22 @@ CasePanel::CasePanel(QWidget* parent) : QWidget(parent) {
         layout->addWidget(box);
         return form;
     };
-    group(tr("Tube"), "tube_group", {EntryField::TubeDiameter, EntryField::TubeLength});
-    group(tr("Flow"), "flow_group", {EntryField::FlowRate});
+    group(tr("&Tube"), "tube_group", {EntryField::TubeDiameter, EntryField::TubeLength});
+    group(tr("F&low"), "flow_group", {EntryField::FlowRate});
     material_ = new MaterialGroup(density, this);
     for (int i = 0; i < 5; ++i) {
         fields_[static_cast<int>(EntryField::Eta0) + i] = material_->Fields()[i];
     }
+    // Alt and the underlined letter reach each group; the letters differ from those of the
+    // menus and of the views' buttons.
+    material_->setTitle(tr("&Material"));
     layout->addWidget(material_);
-    group(tr("Thermal properties"), "thermal_group",
+    group(tr("Thermal pr&operties"), "thermal_group",
           {EntryField::Density, EntryField::SpecificHeat, EntryField::ThermalConductivity});
-    group(tr("Temperatures"), "temperature_group",
+    group(tr("Temper&atures"), "temperature_group",
           {EntryField::WallTemperature, EntryField::InletTemperature});
     QFormLayout* solution =
-        group(tr("Solution"), "solution_group",
+        group(tr("&Solution"), "solution_group",
               {EntryField::Tolerance, EntryField::Layers, EntryField::LengthDivisions});
     accurate_ = new QRadioButton(tr("Accurate, with error estimates"));
     accurate_->setObjectName(QStringLiteral("solution_accurate"));
@@ -62,6 +68,7 @@ CasePanel::CasePanel(QWidget* parent) : QWidget(parent) {
     kinds->addWidget(standard_);
     solution->insertRow(0, tr("Method"), kinds);
     layout->addStretch(1);
+    SetTabOrder();
 
     for (QuantityField* field : fields_) {
         connect(field, &QuantityField::Edited, this, &CasePanel::Check);
@@ -71,8 +78,42 @@ CasePanel::CasePanel(QWidget* parent) : QWidget(parent) {
     // The flow curves follow the material and the temperatures as they are typed, whether
     // or not the rest of the case can run.
     connect(this, &CasePanel::Changed, material_,
-            [this] { material_->FlowCurves()->ShowCase(Entry()); });
-    SetEntry(DefaultCaseEntry());
+            [this] { material_->FlowCurves()->ShowCase(Entry(), separator_); });
+    SetEntry(EntryWithSeparator(DefaultCaseEntry(), '.', separator_));
+}
+
+void CasePanel::SetTabOrder() {
+    // Tab follows the page, group by group, each field and then its unit; the method comes
+    // first in its group as it is shown first, and the material file row after the fields.
+    QList<QWidget*> order;
+    const auto add = [&](EntryField field) {
+        order << Field(field)->Edit() << Field(field)->Unit();
+    };
+    for (const EntryField field :
+         {EntryField::TubeDiameter, EntryField::TubeLength, EntryField::FlowRate}) {
+        add(field);
+    }
+    order << material_->findChild<QWidget*>(QStringLiteral("material_by_fields"));
+    for (QuantityField* field : material_->Fields()) {
+        order << field->Edit() << field->Unit();
+    }
+    for (const char* name : {"material_by_file", "material_file", "material_choose"}) {
+        order << material_->findChild<QWidget*>(QString::fromLatin1(name));
+    }
+    for (const EntryField field :
+         {EntryField::Density, EntryField::SpecificHeat, EntryField::ThermalConductivity,
+          EntryField::WallTemperature, EntryField::InletTemperature}) {
+        add(field);
+    }
+    order << accurate_ << standard_;
+    for (const EntryField field :
+         {EntryField::Tolerance, EntryField::Layers, EntryField::LengthDivisions}) {
+        add(field);
+    }
+    order.removeAll(nullptr);
+    for (int i = 0; i + 1 < order.size(); ++i) {
+        QWidget::setTabOrder(order[i], order[i + 1]);
+    }
 }
 
 std::optional<double> CasePanel::Density() const {
@@ -81,7 +122,7 @@ std::optional<double> CasePanel::Density() const {
     }
     CaseEntry entry;
     entry[EntryField::Density] = Field(EntryField::Density)->Text();
-    return EntryDensity(entry);
+    return EntryDensity(entry, separator_);
 }
 
 CaseEntry CasePanel::Entry() const {
@@ -112,7 +153,7 @@ void CasePanel::SetEntry(const CaseEntry& entry) {
 }
 
 std::optional<Case> CasePanel::CurrentCase() const {
-    return CaseOfEntry(Entry());
+    return CaseOfEntry(Entry(), separator_);
 }
 
 void CasePanel::Check() {
@@ -120,7 +161,7 @@ void CasePanel::Check() {
     bool valid = true;
     for (int f = 0; f < EntryFieldCount; ++f) {
         const auto field = static_cast<EntryField>(f);
-        const std::optional<std::string> message = CheckEntryField(entry, field);
+        const std::optional<std::string> message = CheckEntryField(entry, field, separator_);
         fields_[f]->SetMessage(message);
         valid = valid && !message;
         if (field == EntryField::Tolerance) {

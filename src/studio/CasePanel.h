@@ -22,12 +22,15 @@ class CasePanel : public QWidget {
   public:
     explicit CasePanel(QWidget* parent = nullptr);
 
+    //! The fields' texts, written with Separator() as the user typed them.
     CaseEntry Entry() const;
-    //! Shows `entry` (each value in its field's remembered unit) and checks it; emits
-    //! Changed.
+    //! Shows `entry` (texts with Separator(), each value in its field's remembered unit)
+    //! and checks it; emits Changed.
     void SetEntry(const CaseEntry& entry);
     //! The case of the fields, or nothing while a field is wrong.
     std::optional<Case> CurrentCase() const;
+    //! The decimal separator the fields are typed with (the studio's).
+    char Separator() const { return separator_; }
 
     QuantityField* Field(EntryField field) const { return fields_[static_cast<int>(field)]; }
     MaterialGroup* Material() const { return material_; }
@@ -38,12 +41,14 @@ class CasePanel : public QWidget {
 
   private:
     void Check();
+    void SetTabOrder();
     std::optional<double> Density() const;
 
     std::array<QuantityField*, EntryFieldCount> fields_{};
     MaterialGroup* material_ = nullptr;
     QRadioButton* accurate_ = nullptr;
     QRadioButton* standard_ = nullptr;
+    char separator_;  //!< the decimal separator of the fields' texts
 };
 
 }  // namespace vellmar::studio

@@ -15,6 +15,7 @@
 #include "app/AnswerComparison.h"
 #include "report/UnitsDisplay.h"
 #include "studio/PinnedAnswers.h"
+#include "studio/StudioLocale.h"
 
 namespace vellmar::studio {
 
@@ -32,8 +33,7 @@ QTableWidgetItem* Cell(const QString& text) {
 
 //! A cell showing `item`'s value in `units`, its number under Qt::UserRole.
 QTableWidgetItem* ValueCell(const HeadlineItem& item, UnitSystem units) {
-    QTableWidgetItem* cell =
-        Cell(QString::fromStdString(HeadlineValueText(item, units, UnitsDisplay)));
+    QTableWidgetItem* cell = Cell(ShownText(HeadlineValueText(item, units, UnitsDisplay)));
     cell->setData(Qt::UserRole, UnitsDisplay(item.value, item.kind, units).value);
     return cell;
 }
@@ -152,8 +152,7 @@ void ComparePanel::Render() {
             const int column = 2 + 2 * static_cast<int>(k);
             table_->setItem(at, column,
                             row.pinned[k] ? ValueCell(*row.pinned[k], units_) : Cell(QString()));
-            QTableWidgetItem* difference =
-                Cell(QString::fromStdString(DifferenceText(row, k, units_)));
+            QTableWidgetItem* difference = Cell(ShownText(DifferenceText(row, k, units_)));
             if (const std::optional<double> d = PinnedDifference(row, k)) {
                 difference->setData(Qt::UserRole,
                                     UnitsDisplay(*d, DifferenceKind(row.kind), units_).value);

@@ -70,8 +70,8 @@ FlowCurveView::FlowCurveView(QWidget* parent) : QWidget(parent) {
     Redraw();
 }
 
-void FlowCurveView::ShowCase(const CaseEntry& entry) {
-    auto c = FlowCurveCaseOf(entry);
+void FlowCurveView::ShowCase(const CaseEntry& entry, char separator) {
+    auto c = FlowCurveCaseOf(entry, separator);
     if (auto* curves = std::get_if<FlowCurveCase>(&c)) {
         case_ = std::move(*curves);
         why_.clear();

@@ -22,7 +22,7 @@ class FlowCurveView : public QWidget {
 
     //! Draws the flow curves of `entry`'s material at its temperatures; a field they need
     //! that is wrong leaves the last curves, saying why.
-    void ShowCase(const CaseEntry& entry);
+    void ShowCase(const CaseEntry& entry, char separator = '.');
     //! The shear rates to span [1/s], from the last answer.
     void SetSpan(ShearRateSpan span);
     void SetUnits(UnitSystem units);

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "report/UnitsDisplay.h"
+#include "studio/StudioLocale.h"
 #include "units/QuantityFormat.h"
 
 namespace vellmar::studio {
@@ -143,8 +144,7 @@ void HeadlinePanel::Render() {
     const UnitSystem units = Units();
     const auto add = [&](const HeadlineItem& item) {
         const QString label = QString::fromStdString(item.label);
-        auto* value = new QLabel(
-            QString::fromStdString(HeadlineValueText(item, units, UnitsDisplay)), values_);
+        auto* value = new QLabel(ShownText(HeadlineValueText(item, units, UnitsDisplay)), values_);
         value->setObjectName(ValueObjectName(label));
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         form_->addRow(label, value);
@@ -157,13 +157,13 @@ void HeadlinePanel::Render() {
         add(item);
     }
     const CaseResult& result = *answer_->result;
-    solution_->setText(result.accurate ? tr("Accurate solution, tolerance %1")
-                                             .arg(QString::fromStdString(
-                                                 FormatNumber(result.accurate->tolerance, 6)))
-                                       : tr("Standard solution"));
+    solution_->setText(result.accurate
+                           ? tr("Accurate solution, tolerance %1")
+                                 .arg(ShownText(FormatNumber(result.accurate->tolerance, 6)))
+                           : tr("Standard solution"));
     QStringList warnings;
     for (const std::string& warning : answer_->headline.warnings) {
-        warnings << QStringLiteral("⚠ ") + QString::fromStdString(warning);
+        warnings << QStringLiteral("⚠ ") + ShownText(warning);
     }
     warnings_->setText(warnings.join(QLatin1Char('\n')));
     warnings_->setVisible(!warnings.isEmpty());

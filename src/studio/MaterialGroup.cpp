@@ -12,6 +12,7 @@
 #include "app/MaterialSummary.h"
 #include "material/MaterialFile.h"
 #include "studio/FlowCurveView.h"
+#include "studio/StudioLocale.h"
 
 namespace vellmar::studio {
 
@@ -143,7 +144,7 @@ void MaterialGroup::UpdateInfo() {
     QStringList lines;
     if (file) {
         for (const std::string& line : MaterialSummaryLines(*material_)) {
-            lines << QString::fromStdString(line);
+            lines << ShownText(line);
         }
     } else {
         lines << tr("Law: sutterby, the five fields above; valid ranges not stated");

@@ -27,6 +27,7 @@
 #include "gui/ResultPlots.h"
 #include "kernels/Error.h"
 #include "studio/PinnedAnswers.h"
+#include "studio/StudioLocale.h"
 
 namespace vellmar::studio {
 
@@ -155,7 +156,7 @@ PlotsPanel::PlotsPanel(PinnedAnswers* pins, QWidget* parent) : QWidget(parent), 
 
     auto* exportButton = new QToolButton(this);
     exportButton->setObjectName(QStringLiteral("plots_export"));
-    exportButton->setText(tr("&Export"));
+    exportButton->setText(tr("E&xport"));
     exportButton->setPopupMode(QToolButton::InstantPopup);
     auto* exportMenu = new QMenu(exportButton);
     exportMenu->addAction(tr("Every plot as a PNG picture…"), this,
@@ -208,7 +209,7 @@ PlotsPanel::PlotsPanel(PinnedAnswers* pins, QWidget* parent) : QWidget(parent), 
         plot->setAccessibleName(title);
         plot->setMinimumSize(kPlotWidth, kPlotHeight);
         plot->installEventFilter(this);
-        plot->setLocale(QLocale::c());
+        plot->setLocale(PlotLocale());
         plots_[p] = plot;
         grid->addWidget(plot, static_cast<int>(p / 2), static_cast<int>(p % 2));
         if (blank[p].logX) {
@@ -242,6 +243,8 @@ PlotsPanel::PlotsPanel(PinnedAnswers* pins, QWidget* parent) : QWidget(parent), 
 
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("plots_scroll"));
+    scroll->setAccessibleName(tr("Plots"));
+    scroll->setAccessibleDescription(tr("The plots of the answer: arrow keys scroll them"));
     scroll->setWidget(page);
     scroll->setWidgetResizable(true);
 

@@ -7,6 +7,7 @@
 #include <QSettings>
 #include <QVBoxLayout>
 
+#include "studio/StudioLocale.h"
 #include "units/QuantityParse.h"
 
 namespace vellmar::studio {
@@ -18,15 +19,13 @@ QString UnitSettingsKey(EntryField field) {
 
 QuantityField::QuantityField(EntryField field, std::function<std::optional<double>()> density,
                              QWidget* parent)
-    : QWidget(parent), field_(field), density_(std::move(density)) {
+    : QWidget(parent), field_(field), density_(std::move(density)), separator_(StudioSeparator()) {
     const EntryFieldInfo& info = InfoOf(field);
     const QString key = QString::fromUtf8(info.key.data(), static_cast<int>(info.key.size()));
     setObjectName(key + QStringLiteral("_field"));
 
     edit_ = new QLineEdit(this);
     edit_->setObjectName(key);
-    edit_->setAccessibleName(
-        QString::fromUtf8(info.label.data(), static_cast<int>(info.label.size())));
     unit_ = new QComboBox(this);
     unit_->setObjectName(key + QStringLiteral("_unit"));
     message_ = new QLabel(this);
@@ -45,7 +44,6 @@ QuantityField::QuantityField(EntryField field, std::function<std::optional<doubl
         const QString remembered = QSettings().value(UnitSettingsKey(field)).toString();
         const int index = unit_->findText(remembered);
         unit_->setCurrentIndex(index >= 0 ? index : 0);
-        unit_->setAccessibleName(edit_->accessibleName() + QStringLiteral(" unit"));
     }
     shownUnit_ = CurrentUnit();
 
@@ -89,8 +87,8 @@ void QuantityField::SetText(const EntryText& text) {
     const std::string target = CurrentUnit().toStdString();
     std::optional<std::string> rewritten;
     if (!text.unit.empty() && text.unit != target) {
-        rewritten =
-            TextInUnit(field_, text.text, text.unit, target, density_ ? density_() : std::nullopt);
+        rewritten = TextInUnit(field_, text.text, text.unit, target,
+                               density_ ? density_() : std::nullopt, separator_);
     }
     if (rewritten || text.unit.empty() || text.unit == target) {
         edit_->setText(QString::fromStdString(rewritten.value_or(text.text)));
@@ -114,7 +112,7 @@ void QuantityField::UnitPicked(int) {
     }
     const std::optional<std::string> rewritten =
         TextInUnit(field_, edit_->text().toStdString(), shownUnit_.toStdString(),
-                   unit.toStdString(), density_ ? density_() : std::nullopt);
+                   unit.toStdString(), density_ ? density_() : std::nullopt, separator_);
     shownUnit_ = unit;
     if (rewritten) {
         loading_ = true;
@@ -127,7 +125,7 @@ void QuantityField::UnitPicked(int) {
 }
 
 void QuantityField::SetMessage(const std::optional<std::string>& message) {
-    message_->setText(message ? QString::fromStdString(*message) : QString());
+    message_->setText(message ? ShownText(*message) : QString());
     message_->setVisible(message.has_value());
     edit_->setStyleSheet(message ? QStringLiteral("border: 1px solid #b00020;") : QString());
 }
@@ -156,6 +154,11 @@ void QuantityField::UpdateToolTip() {
     edit_->setToolTip(tip);
     unit_->setToolTip(tip);
     edit_->setAccessibleDescription(tip);
+    // What a screen reader says on reaching the field: its label and the unit it is
+    // typed in ("Tube diameter, in mm"), and for the selector which field's unit it picks.
+    const QString label = QString::fromUtf8(info.label.data(), static_cast<int>(info.label.size()));
+    edit_->setAccessibleName(shownUnit_.isEmpty() ? label : tr("%1, in %2").arg(label, shownUnit_));
+    unit_->setAccessibleName(tr("%1 unit").arg(label));
 }
 
 }  // namespace vellmar::studio

@@ -21,7 +21,8 @@ class QuantityField : public QWidget {
 
   public:
     //! `density` gives the case's density [g/cm³] for a flow rate switched between volume
-    //! and mass; object names follow the field's key: KEY, KEY_unit, KEY_message.
+    //! and mass; the text is typed with the studio's decimal separator; object names follow the
+    //! field's key: KEY, KEY_unit, KEY_message.
     QuantityField(EntryField field, std::function<std::optional<double>()> density,
                   QWidget* parent = nullptr);
 
@@ -52,6 +53,7 @@ class QuantityField : public QWidget {
     QLabel* message_ = nullptr;
     QString shownUnit_;  //!< the unit the text is written in
     bool loading_ = false;
+    char separator_;  //!< the decimal separator the text is typed with
 };
 
 //! The key under which the unit of `field` is remembered.

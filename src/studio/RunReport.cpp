@@ -9,6 +9,7 @@
 
 #include "app/RunReportText.h"
 #include "files/OutputFile.h"
+#include "studio/StudioLocale.h"
 
 #ifndef VELLMAR_VERSION
 #define VELLMAR_VERSION "unknown"
@@ -26,10 +27,7 @@ QString Html(const std::string& text) {
 
 QString RunReportHtml(const LiveAnswer& answer, UnitSystem units, const QString& caseName,
                       const QList<ReportFigure>& figures) {
-    const QString separator = QLocale().decimalPoint();
-    const char sep = separator.size() == 1 && separator.at(0).unicode() < 128
-                         ? static_cast<char>(separator.at(0).unicode())
-                         : '.';
+    const char sep = StudioSeparator();
     const std::string program = std::string("Vellmar Studio ") + VELLMAR_VERSION;
     QString html =
         QStringLiteral("<html><body><h1>%1</h1><p>%2</p>")

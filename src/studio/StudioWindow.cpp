@@ -7,6 +7,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -33,12 +34,18 @@ StudioWindow::StudioWindow(QWidget* parent) : QMainWindow(parent) {
     views_ = new QTabWidget;
     views_->setObjectName(QStringLiteral("views"));
     views_->hide();  // until a view is added
+    views_->tabBar()->setAccessibleName(tr("Views of the answer"));
+    views_->tabBar()->setAccessibleDescription(
+        tr("Plots and comparison of the answers: arrow keys switch"));
 
     auto* caseScroll = new QScrollArea;
     caseScroll->setObjectName(QStringLiteral("case_scroll"));
     caseScroll->setWidget(case_);
     caseScroll->setWidgetResizable(true);
     caseScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab passes from the last field to the answer: the area scrolls to each field that
+    // takes the focus and needs none of its own.
+    caseScroll->setFocusPolicy(Qt::NoFocus);
     // Never narrower than the panel's own least width, so that no field is cut off.
     caseScroll->setMinimumWidth(case_->minimumSizeHint().width() +
                                 caseScroll->verticalScrollBar()->sizeHint().width() +
@@ -46,6 +53,9 @@ StudioWindow::StudioWindow(QWidget* parent) : QMainWindow(parent) {
     auto* headlineScroll = new QScrollArea;
     headlineScroll->setWidget(headline_);
     headlineScroll->setWidgetResizable(true);
+    headlineScroll->setObjectName(QStringLiteral("answer_scroll"));
+    headlineScroll->setAccessibleName(tr("Answer"));
+    headlineScroll->setAccessibleDescription(tr("The answer of the case: arrow keys scroll it"));
 
     auto* right = new QSplitter(Qt::Vertical);
     right->setObjectName(QStringLiteral("answer_split"));
