@@ -295,8 +295,7 @@ std::string UsageText() {
     for (const std::string_view item :
          {" [--material FILE]", " [--accurate [--tolerance REL]]", " [--summary FILE]",
           " [--report]", " [--quiet]", " [--units cgs|si|plant]", " [--case FILE]",
-          " [--save-case FILE]", " [--sweep NAME=VALUES]...", " [--csv FILE]",
-          " [--threads N]", " [--stop-at-failure]"}) {
+          " [--save-case FILE]"}) {
         if (text.size() - lineStart + item.size() > 79) {
             text += '\n';
             lineStart = text.size();
@@ -311,6 +310,10 @@ std::string UsageText() {
 std::string HelpText(char separator) {
     const InputTexts defaults = DefaultInputTexts(separator);
     std::string text = UsageText();
+    // The sweep's form, which the usage line of a single run leaves out.
+    text += "       " + std::string(ProgramName) +
+            " --sweep NAME=VALUES... [--csv FILE] [--threads N]\n"
+            "                   [--stop-at-failure] [options of a run]\n";
     text +=
         "\n"
         "Computes the non-isothermal flow of a Sutterby fluid through a tube with a heated\n"

@@ -111,16 +111,18 @@ SweepAxis ReadSweepValues(InputField field, std::string_view values, char separa
         axis.values.reserve(count);
         const double steps = static_cast<double>(count - 1);
         for (std::size_t i = 0; i < count; ++i) {
-            const double t = static_cast<double>(i) / steps;  // from 0 to 1
+            const double step = static_cast<double>(i);
             double value = 0.0;
             if (i == 0) {
                 value = first;
             } else if (i + 1 == count) {
                 value = last;  // the ends as written, not as the arithmetic rounds them
             } else if (logarithmic) {
-                value = std::exp(std::log(first) + t * (std::log(last) - std::log(first)));
+                value = std::exp(std::log(first) +
+                                 (std::log(last) - std::log(first)) * step / steps);
             } else {
-                value = first + t * (last - first);
+                // The product first: a range of whole numbers gives whole numbers exactly.
+                value = first + (last - first) * step / steps;
             }
             axis.values.push_back(value);
         }

@@ -138,14 +138,19 @@ int RunSweepCommand(const CommandLine& command, const SweepBase& base,
 
     std::size_t refused = 0;
     std::size_t failed = 0;
+    std::size_t notRun = 0;  // after a failure, with --stop-at-failure
     for (const SweepRow& row : rows) {
         switch (row.outcome.kind) {
             case BatchOutcome::Kind::Completed:
                 break;
+            case BatchOutcome::Kind::NotRun:
+                ++notRun;
+                break;
             case BatchOutcome::Kind::InputRejected:
                 ++refused;
                 break;
-            default:
+            case BatchOutcome::Kind::ComputationFailed:
+            case BatchOutcome::Kind::Failed:
                 ++failed;
                 break;
         }
@@ -154,8 +159,8 @@ int RunSweepCommand(const CommandLine& command, const SweepBase& base,
         out << "Sweep of " << rows.size() << (rows.size() == 1 ? " case" : " cases")
             << " written to " << *command.csv << '\n';
     }
-    if (refused + failed > 0) {
-        err << ProgramName << ": " << refused + failed << " of " << rows.size()
+    if (refused + failed + notRun > 0) {
+        err << ProgramName << ": " << refused + failed + notRun << " of " << rows.size()
             << " cases did not complete; the table's status and message columns say why\n";
     }
     return failed > 0    ? ExitStatus::ComputationFailed
