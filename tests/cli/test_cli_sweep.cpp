@@ -254,6 +254,15 @@ TEST_F(CliSweepTest, ACaseThatFailsHasItsRowAndTheOthersRun) {
     }
     EXPECT_EQ(table.rows[1][table.Column("message")], message);
 
+    // A message with quotes and commas is one CSV field: quoted, its quotes doubled.
+    const Outcome noDensity = RunCli({"--sweep", "flow-rate=36 kg/h"}, dir_.Path());
+    EXPECT_EQ(noDensity.status, 1);
+    const std::string line = TextLines(noDensity.out).at(1);
+    EXPECT_EQ(line.substr(line.find(",rejected,")),
+              ",rejected,\"Input value is not correct! --flow-rate \"\"10 g/s\"\": a mass flow "
+              "rate needs the melt's density to give the volumetric flow rate, and none is "
+              "known: give it with --density\"");
+
     // Asked to stop at a failure, one thread takes no case after it.
     const Outcome stopped = RunCli({"--sweep", "tube-diameter=-0.1,0.4", "--threads", "1",
                                     "--stop-at-failure", "--csv", "s.csv"},
