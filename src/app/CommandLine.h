@@ -45,14 +45,15 @@ struct CommandLine {
     UnitSystem units = UnitSystem::Cgs;    //!< --units: what the headline and report print in
     std::optional<std::string> caseFile;   //!< --case: the case file read before the options
     std::optional<std::string> saveCase;   //!< --save-case: where the case run is written
-    // A sweep: many cases run as one table instead of one run's files.
-    std::vector<std::string> sweeps;       //!< --sweep, in the order given: the axes' texts
-    std::optional<std::string> csv;        //!< --csv: the table's file name
-    std::optional<int> threads;            //!< --threads: worker threads of the sweep
-    bool stopAtFailure = false;            //!< --stop-at-failure: no new case after a failure
     std::string error;                     //!< with UsageError: what is wrong with the arguments
     //! The fields whose options were given, which a case file's values do not replace.
     std::array<bool, InputFieldCount> given{};
+
+    // A sweep: many cases run as one table instead of one run's files.
+    std::vector<std::string> sweeps;  //!< --sweep, in the order given: the axes' texts
+    std::optional<std::string> csv;   //!< --csv: the table's file name
+    std::optional<int> threads;       //!< --threads: worker threads of the sweep
+    bool stopAtFailure = false;       //!< --stop-at-failure: no new case after a failure
 };
 
 //! Parses the arguments after the program name. A value may begin with "-"; an option

@@ -4,8 +4,8 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <span>
@@ -205,9 +205,8 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args, char separa
     });
 
     // The sweep's options.
-    AddValueOption(app, "sweep", [&result](const std::string& axis) {
-        result.sweeps.push_back(axis);
-    });
+    AddValueOption(app, "sweep",
+                   [&result](const std::string& axis) { result.sweeps.push_back(axis); });
     AddValueOption(app, "csv", into(result.csv));
     AddValueOption(app, "threads", [&result](const std::string& text) {
         const std::optional<double> value = TextToDouble(text, '.');

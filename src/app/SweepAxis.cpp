@@ -118,8 +118,8 @@ SweepAxis ReadSweepValues(InputField field, std::string_view values, char separa
             } else if (i + 1 == count) {
                 value = last;  // the ends as written, not as the arithmetic rounds them
             } else if (logarithmic) {
-                value = std::exp(std::log(first) +
-                                 (std::log(last) - std::log(first)) * step / steps);
+                value =
+                    std::exp(std::log(first) + (std::log(last) - std::log(first)) * step / steps);
             } else {
                 // The product first: a range of whole numbers gives whole numbers exactly.
                 value = first + (last - first) * step / steps;

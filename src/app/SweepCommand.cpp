@@ -40,9 +40,8 @@ class SweepProgress {
         }
         shown_ = finished;
         lastTenth_ = tenth;
-        const std::string text = std::string(ProgramName) + ": sweep, " +
-                                 std::to_string(finished) + " of " + std::to_string(total_) +
-                                 " cases";
+        const std::string text = std::string(ProgramName) + ": sweep, " + std::to_string(finished) +
+                                 " of " + std::to_string(total_) + " cases";
         if (terminal_) {
             err_ << '\r' << text << std::flush;
             drawn_ = true;

@@ -24,8 +24,7 @@ constexpr OutputColumn OutputColumns[] = {
     {"pressure_drop", "Pressure drop", Quantity::Pressure},
     {"pressure_drop_error", "Pressure drop", Quantity::Pressure, true},
     {"exit_bulk_temperature", "Exit bulk temperature", Quantity::Temperature},
-    {"exit_bulk_temperature_error", "Exit bulk temperature", Quantity::TemperatureDifference,
-     true},
+    {"exit_bulk_temperature_error", "Exit bulk temperature", Quantity::TemperatureDifference, true},
     {"largest_melt_temperature", "Largest melt temperature", Quantity::Temperature},
     {"wall_shear_rate_inlet", "Wall shear rate, inlet", Quantity::ShearRate},
     {"wall_shear_rate_outlet", "Wall shear rate, outlet", Quantity::ShearRate},
@@ -135,9 +134,8 @@ std::vector<SweepRow> RunSweep(const std::vector<SweepAxis>& axes, const SweepBa
         if (const std::optional<InputField> field =
                 ConvertRunParameters(texts, params, base.separator)) {
             rows[c].outcome.kind = BatchOutcome::Kind::InputRejected;
-            rows[c].outcome.message =
-                std::string(InputNotCorrectMessage) + " " +
-                UnreadableFieldText(*field, texts[*field], base.separator);
+            rows[c].outcome.message = std::string(InputNotCorrectMessage) + " " +
+                                      UnreadableFieldText(*field, texts[*field], base.separator);
             continue;
         }
         cases.push_back(WithParameters(base.base, params));

@@ -84,7 +84,8 @@ bool IsSweepTableText(std::string_view text) {
 
 SweepTableData ParseSweepTable(std::string_view text, const std::string& file) {
     if (!IsSweepTableText(text)) {
-        throw SweepTableError(file + ":1: not a sweep's table: the header names no axis before "
+        throw SweepTableError(file +
+                              ":1: not a sweep's table: the header names no axis before "
                               "the outputs, or does not end in status,message");
     }
     const std::vector<std::string> header = CsvFields(FirstLine(text));
@@ -113,8 +114,7 @@ SweepTableData ParseSweepTable(std::string_view text, const std::string& file) {
         const std::string place = file + ":" + std::to_string(lineNumber) + ": ";
         if (fields.size() != header.size()) {
             throw SweepTableError(place + "a row of " + std::to_string(fields.size()) +
-                                  " fields where the header has " +
-                                  std::to_string(header.size()));
+                                  " fields where the header has " + std::to_string(header.size()));
         }
         try {
             std::vector<double> axes;

@@ -129,8 +129,8 @@ py::list TextRangeValues(const RunKeyword& keyword, const std::string& text) {
     try {
         axis = ReadSweepValues(keyword.field, text, ModuleSeparator());
     } catch (const SweepError& e) {
-        throw py::value_error("sweep(): " + keyword.name + "=" + py::repr(py::str(text)).cast<std::string>() +
-                              ": " + e.what());
+        throw py::value_error("sweep(): " + keyword.name + "=" +
+                              py::repr(py::str(text)).cast<std::string>() + ": " + e.what());
     }
     py::list values;
     for (std::size_t k = 0; k < axis.values.size(); ++k) {
@@ -405,8 +405,7 @@ py::object Sweep(const py::object& base, const py::kwargs& kwargs) {
         }
         if (anyAccurate) {
             const bool accurate = AccurateOf(cases[c].accurate);
-            row["solution"] =
-                accurate ? "accurate" : "standard";
+            row["solution"] = accurate ? "accurate" : "standard";
             // The checked tolerance; as given when it was refused.
             row[kTolerance] = tolerances[c] ? number(tolerances[c])
                               : accurate    ? cases[c].tolerance

@@ -28,16 +28,24 @@ TEST(SweepAxis, EachFormGivesItsValuesInTheInternalUnit) {
         // Logarithmic: 1, 10, 100 (decades).
         {"flow-rate=log:1:100:3", '.', InputField::Edit4, Quantity::VolumeFlowRate, {1, 10, 100}},
         // Units on the ends, spaced in cm: 2 mm = 0.2 cm, 6 mm = 0.6 cm.
-        {"tube-diameter=2 mm:0.6 cm:3", '.', InputField::Edit2, Quantity::Length,
-         {0.2, 0.4, 0.6}},
-        {"wall-temperature=260,280,300", '.', InputField::Edit15, Quantity::Temperature,
+        {"tube-diameter=2 mm:0.6 cm:3", '.', InputField::Edit2, Quantity::Length, {0.2, 0.4, 0.6}},
+        {"wall-temperature=260,280,300",
+         '.',
+         InputField::Edit15,
+         Quantity::Temperature,
          {260, 280, 300}},
         // Kelvin shifted to degrees Celsius; ';' separates too.
-        {"initial-temperature=533.15 K; 553.15 K", '.', InputField::Edit16,
-         Quantity::Temperature, {260, 280}},
+        {"initial-temperature=533.15 K; 553.15 K",
+         '.',
+         InputField::Edit16,
+         Quantity::Temperature,
+         {260, 280}},
         // A mass flow stays a mass flow [g/s]: 36 kg/h = 10 g/s.
         {"flow-rate=36 kg/h,72 kg/h", '.', InputField::Edit4, Quantity::MassFlowRate, {10, 20}},
-        {"flow-rate=log:3.6 kg/h:360 kg/h:3", '.', InputField::Edit4, Quantity::MassFlowRate,
+        {"flow-rate=log:3.6 kg/h:360 kg/h:3",
+         '.',
+         InputField::Edit4,
+         Quantity::MassFlowRate,
          {1, 10, 100}},
         // The counts take whole numbers.
         {"layers=2:10:5", '.', InputField::Edit5, Quantity::Dimensionless, {2, 4, 6, 8, 10}},
@@ -88,8 +96,9 @@ TEST(SweepAxis, AFaultNamesTheOptionTheAxisAndWhatIsWrong) {
         {"flow-rate=1:10:200000", '.', "--sweep \"flow-rate=1:10:200000\": the count ..."},
         {"flow-rate=log:0:10:3", '.',
          "--sweep \"flow-rate=log:0:10:3\": a logarithmic range needs values above 0"},
-        {"wall-temperature=log:-10:10:3", '.', "--sweep \"wall-temperature=log:-10:10:3\": a "
-                                               "logarithmic range needs values above 0"},
+        {"wall-temperature=log:-10:10:3", '.',
+         "--sweep \"wall-temperature=log:-10:10:3\": a "
+         "logarithmic range needs values above 0"},
         {"tube-diameter=4 bar,5", '.',
          "--sweep \"tube-diameter=4 bar,5\": \"4 bar\": \"bar\" is a unit of pressure ..."},
         {"flow-rate=1 cm3/s:36 kg/h:3", '.',

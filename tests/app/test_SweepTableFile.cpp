@@ -26,9 +26,9 @@ TEST(SweepTableFile, ReadsTheColumnsAndTheRows) {
     const SweepTableData table = ParseSweepTable(kTable, "t.csv");
     EXPECT_EQ(table.axes,
               (std::vector<std::string>{"flow_rate [cm3/s]", "wall_temperature [degC]"}));
-    EXPECT_EQ(table.outputs, (std::vector<std::string>{"pressure_drop [gf/cm2]",
-                                                       "pressure_drop_error [gf/cm2]",
-                                                       "exit_bulk_temperature [degC]"}));
+    EXPECT_EQ(table.outputs,
+              (std::vector<std::string>{"pressure_drop [gf/cm2]", "pressure_drop_error [gf/cm2]",
+                                        "exit_bulk_temperature [degC]"}));
     ASSERT_EQ(table.axisValues.size(), 4u);
     EXPECT_EQ(table.axisValues[3], (std::vector<double>{2, 280}));
     EXPECT_EQ(table.outputValues[2][1], 0.1);
@@ -54,8 +54,7 @@ TEST(SweepTableFile, EachValueOfTheSecondAxisIsACurveAgainstTheFirst) {
     EXPECT_EQ(single[0].label, "");
     EXPECT_EQ(single[0].y, (std::vector<double>{5, 6}));
     const SweepTableData counts = ParseSweepTable(
-        "tube_length [cm],layers,pressure_drop [gf/cm2],status,message\n1,10,5,completed,\n",
-        "c");
+        "tube_length [cm],layers,pressure_drop [gf/cm2],status,message\n1,10,5,completed,\n", "c");
     EXPECT_EQ(SweepCurves(counts, 0).at(0).label, "layers 10");
 }
 
@@ -67,8 +66,9 @@ TEST(SweepTableFile, AFaultNamesTheFileAndTheLine) {
         std::string text;
         const char* message;
     } cases[] = {
-        {"a,b\n", "t.csv:1: not a sweep's table: the header names no axis before the "
-                  "outputs, or does not end in status,message"},
+        {"a,b\n",
+         "t.csv:1: not a sweep's table: the header names no axis before the "
+         "outputs, or does not end in status,message"},
         {"x,pressure_drop [gf/cm2],status,message\n1,2,completed\n",
          "t.csv:2: a row of 3 fields where the header has 4"},
         {"x,pressure_drop [gf/cm2],status,message\n1,2,completed,\n1,2.5.1,completed,\n",

@@ -143,10 +143,10 @@ class CliSweepTest : public ::testing::Test {
 };
 
 TEST_F(CliSweepTest, EveryRowHoldsTheNumbersOfASingleRunOfItsCase) {
-    const Outcome sweep = RunCli({"--sweep", "flow-rate=2:5:3", "--sweep",
-                                  "wall-temperature=260,553.15 K", "--tube-length", "5", "--csv",
-                                  "table.csv"},
-                                 dir_.Path());
+    const Outcome sweep =
+        RunCli({"--sweep", "flow-rate=2:5:3", "--sweep", "wall-temperature=260,553.15 K",
+                "--tube-length", "5", "--csv", "table.csv"},
+               dir_.Path());
     ASSERT_EQ(sweep.status, 0) << sweep.err;
     EXPECT_EQ(sweep.out, "Sweep of 6 cases written to table.csv\n");
     const Table table = ReadTable(test::ReadBytes(dir_.File("table.csv")));
@@ -203,9 +203,9 @@ TEST_F(CliSweepTest, AMassFlowAxisRunsWithTheDensityAsASingleRunDoes) {
 }
 
 TEST_F(CliSweepTest, TwoThreadsWriteTheTableOfOne) {
-    const std::vector<std::string> axes = {"--accurate", "--tolerance", "1e-4", "--sweep",
-                                           "flow-rate=log:0.5:8:5", "--sweep",
-                                           "tube-length=2,4", "--units", "si"};
+    const std::vector<std::string> axes = {
+        "--accurate", "--tolerance",     "1e-4",    "--sweep", "flow-rate=log:0.5:8:5",
+        "--sweep",    "tube-length=2,4", "--units", "si"};
     std::vector<std::string> one = axes;
     one.insert(one.end(), {"--threads", "1", "--csv", "one.csv"});
     std::vector<std::string> two = axes;
@@ -221,9 +221,8 @@ TEST_F(CliSweepTest, TwoThreadsWriteTheTableOfOne) {
 }
 
 TEST_F(CliSweepTest, ACaseThatFailsHasItsRowAndTheOthersRun) {
-    const Outcome sweep =
-        RunCli({"--sweep", "tube-diameter=0.4,-0.1,0.5", "--threads", "2", "--csv", "f.csv"},
-               dir_.Path());
+    const Outcome sweep = RunCli(
+        {"--sweep", "tube-diameter=0.4,-0.1,0.5", "--threads", "2", "--csv", "f.csv"}, dir_.Path());
     EXPECT_EQ(sweep.status, 1) << sweep.err;
     EXPECT_EQ(sweep.err,
               "vellmar-run: 1 of 3 cases did not complete; the table's status and message "
@@ -290,7 +289,9 @@ TEST_F(CliSweepTest, FaultsOfTheSweepsOptionsAreNamed) {
         {{"--sweep", "flow-rate=1,2", "--threads", "two"},
          64,
          "vellmar-run: option '--threads' takes a whole number from 1 to 1024, not 'two'"},
-        {{"--sweep", "flow-rate=1,2", "--csv="}, 64, "vellmar-run: option '--csv' needs a file name"},
+        {{"--sweep", "flow-rate=1,2", "--csv="},
+         64,
+         "vellmar-run: option '--csv' needs a file name"},
         {{"--sweep", "flow-rate=1,2", "--summary", "s.json"},
          64,
          "vellmar-run: option '--summary' cannot be combined with '--sweep': a sweep writes its "

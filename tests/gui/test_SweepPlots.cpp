@@ -85,8 +85,8 @@ class TestSweepPlots : public QObject {
                 {"--accurate", "--tolerance", "1e-4", "--sweep", "flow-rate=1:4:3", "--sweep",
                  "wall-temperature=260,300", "--csv", "table.csv"});
         QCOMPARE(sweep.status, 0);
-        const Outcome plot = Run(QStringLiteral(VELLMAR_PLOT_PATH),
-                                 {"table.csv", "--png", "t.png", "--pdf=t.pdf"});
+        const Outcome plot =
+            Run(QStringLiteral(VELLMAR_PLOT_PATH), {"table.csv", "--png", "t.png", "--pdf=t.pdf"});
         QCOMPARE(plot.status, 0);
         QVERIFY2(!plot.err.contains("vellmar-plot"), qPrintable(plot.err));
         const QImage picture(QStringLiteral("t.png"));
