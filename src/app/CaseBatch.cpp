@@ -10,6 +10,7 @@
 #include <mutex>
 #include <thread>
 
+#include "app/CaseHeadline.h"
 #include "app/CaseRunner.h"
 #include "kernels/Error.h"
 
@@ -23,7 +24,7 @@ BatchOutcome RunOneCase(const Case& c, const CaseBatchOptions& batch,
     try {
         CaseRunOptions options;
         options.materialFieldNames = batch.materialFieldNames;
-        options.designQuantities = false;  // only the outlet's numbers are kept
+        options.designQuantities = batch.headline;  // else only the outlet's numbers are kept
         // A long accurate case stops between two steps once the batch stops, so that an
         // interrupt need not wait for the cases under way.
         options.progress = [&stop](const AccurateProgress&) {
@@ -38,6 +39,15 @@ BatchOutcome RunOneCase(const Case& c, const CaseBatchOptions& batch,
             !result.accurate->bulkTemperature.empty()) {
             outcome.pressureDropError = result.accurate->pressureDrop.back();
             outcome.bulkTemperatureError = result.accurate->bulkTemperature.back();
+        }
+        if (batch.headline) {
+            outcome.headline = CaseHeadline(result);
+            if (result.design) {
+                outcome.minResidenceTime = result.design->minResidenceTime;
+                outcome.meanResidenceTime = result.design->meanResidenceTime;
+            } else {
+                outcome.message = result.designFailure;
+            }
         }
     } catch (const RunCancelled&) {
         outcome = BatchOutcome{};  // stopped part-way: not run
@@ -67,6 +77,7 @@ std::vector<BatchOutcome> RunCases(std::span<const Case> cases, const CaseBatchO
     // Each worker takes the next case number; every outcome slot is written by exactly one
     // worker, and read only after all of them have been joined.
     std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> done{0};  // cases finished, for the progress
     std::atomic<bool> stop{false};
     // Set when keepGoing stops the batch: the cases under way stop too. A failure that
     // stops it (stopAtFailure) lets them finish, so that the first failure in the order of
@@ -86,6 +97,7 @@ std::vector<BatchOutcome> RunCases(std::span<const Case> cases, const CaseBatchO
                 break;
             }
             outcomes[index] = RunOneCase(cases[index], options, cancel);
+            done.fetch_add(1, std::memory_order_relaxed);
             if (options.stopAtFailure && outcomes[index].kind != BatchOutcome::Kind::Completed) {
                 stop.store(true, std::memory_order_relaxed);
             }
@@ -122,6 +134,17 @@ std::vector<BatchOutcome> RunCases(std::span<const Case> cases, const CaseBatchO
         const auto poll = std::chrono::milliseconds(std::max(options.pollMilliseconds, 1));
         while (running > 0) {
             finished.wait_for(lock, poll, [&] { return running == 0; });
+            if (running > 0 && options.progress && !pollError) {
+                lock.unlock();
+                try {
+                    options.progress(done.load(std::memory_order_relaxed));
+                } catch (...) {
+                    pollError = std::current_exception();
+                    stop.store(true);
+                    cancel.store(true);
+                }
+                lock.lock();
+            }
             if (running > 0 && options.keepGoing && !pollError) {
                 lock.unlock();
                 bool go = false;
@@ -143,6 +166,9 @@ std::vector<BatchOutcome> RunCases(std::span<const Case> cases, const CaseBatchO
     }
     if (pollError) {
         std::rethrow_exception(pollError);
+    }
+    if (options.progress) {
+        options.progress(done.load());
     }
     return outcomes;
 }

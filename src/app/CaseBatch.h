@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "case/Case.h"
+#include "report/Headline.h"
 #include "solver/RunParameters.h"
 
 namespace vellmar {
@@ -34,6 +35,12 @@ struct BatchOutcome {
     //! cases only; empty for the standard march, which has none).
     std::optional<double> pressureDropError;     //!< [gf/cm²]
     std::optional<double> bulkTemperatureError;  //!< [℃]
+    //! With CaseBatchOptions::headline, of a Completed case: its headline items (the outlet's
+    //! two alone when the design quantities could not be computed, the reason in `message`)
+    //! and its residence times.
+    std::vector<HeadlineItem> headline;
+    std::optional<double> minResidenceTime;   //!< on the axis [s]
+    std::optional<double> meanResidenceTime;  //!< flow-weighted over the outlet [s]
 };
 
 struct CaseBatchOptions {
@@ -46,6 +53,12 @@ struct CaseBatchOptions {
     //! step and stays NotRun, a standard one is finished. May be empty.
     std::function<bool()> keepGoing;
     int pollMilliseconds = 50;
+    //! Called on the calling thread at each poll and once at the end with the number of
+    //! cases finished so far (run or refused). May be empty.
+    std::function<void(std::size_t finished)> progress;
+    //! Whether each completed case gets its design quantities and so its whole headline;
+    //! without, only the outlet's numbers are computed.
+    bool headline = false;
     //! How a refusal names the five material fields (see CaseRunOptions); empty names leave
     //! them unchecked.
     std::array<std::string_view, 5> materialFieldNames{};

@@ -22,6 +22,7 @@
 #include "app/QuantityOptions.h"
 #include "app/RunCommand.h"
 #include "app/SummaryFile.h"
+#include "app/SweepCommand.h"
 #include "files/OutputFile.h"
 #include "kernels/Error.h"
 #include "material/Material.h"
@@ -244,6 +245,18 @@ int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, st
         }
         base.material.file = caseMaterial ? std::nullopt : command.material;
         base.material.material = std::make_shared<const Material>(std::move(material));
+    }
+
+    // A sweep converts each case's texts itself, each with its own values.
+    if (!command.sweeps.empty()) {
+        const SweepBase sweep{texts, command.densityGiven, separator, std::move(base)};
+        try {
+            return RunSweepCommand(command, sweep, TerminalMaterialFieldNames, out, err,
+                                   ErrIsTerminal(err));
+        } catch (const std::exception& e) {
+            err << e.what() << '\n';
+            return ExitStatus::Internal;
+        }
     }
 
     // A quantity written with its unit runs as the field text of the same value.

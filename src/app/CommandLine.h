@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/RunInputs.h"
 #include "units/Quantity.h"
@@ -47,6 +48,12 @@ struct CommandLine {
     std::string error;                     //!< with UsageError: what is wrong with the arguments
     //! The fields whose options were given, which a case file's values do not replace.
     std::array<bool, InputFieldCount> given{};
+
+    // A sweep: many cases run as one table instead of one run's files.
+    std::vector<std::string> sweeps;  //!< --sweep, in the order given: the axes' texts
+    std::optional<std::string> csv;   //!< --csv: the table's file name
+    std::optional<int> threads;       //!< --threads: worker threads of the sweep
+    bool stopAtFailure = false;       //!< --stop-at-failure: no new case after a failure
 };
 
 //! Parses the arguments after the program name. A value may begin with "-"; an option
@@ -55,6 +62,9 @@ struct CommandLine {
 //! --summary, --material, --case or --save-case name, and --material together with one of
 //! the five material fields' options are usage errors. The case file is not read here.
 CommandLine ParseCommandLine(std::span<const std::string_view> args, char separator = '.');
+
+//! The most worker threads --threads takes.
+inline constexpr int MaximumSweepThreads = 1024;
 
 //! Exit statuses of vellmar-run.
 namespace ExitStatus {

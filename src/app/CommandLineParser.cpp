@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <span>
@@ -15,6 +16,7 @@
 
 #include "accurate/AccurateSolution.h"
 #include "app/CommandLine.h"
+#include "kernels/Convert.h"
 #include "report/JsonWriter.h"
 #include "report/UnitsDisplay.h"
 
@@ -65,6 +67,40 @@ std::string StrayArgumentMessage(const std::string& arg) {
         return "unknown option '" + arg.substr(0, arg.find('=')) + "'";
     }
     return "unexpected argument '" + arg + "'";
+}
+
+//! What is wrong with the sweep's options: one that needs --sweep without it, or --sweep
+//! with an option that writes one run's files.
+std::optional<std::string> SweepUsageError(const CommandLine& command) {
+    if (command.sweeps.empty()) {
+        if (command.csv) {
+            return "option '--csv' needs '--sweep'";
+        }
+        if (command.threads) {
+            return "option '--threads' needs '--sweep'";
+        }
+        if (command.stopAtFailure) {
+            return "option '--stop-at-failure' needs '--sweep'";
+        }
+        return std::nullopt;
+    }
+    if (command.csv && command.csv->empty()) {
+        return "option '--csv' needs a file name";
+    }
+    const std::pair<bool, std::string_view> single[] = {
+        {command.summary.has_value(), "--summary"},
+        {command.saveCase.has_value(), "--save-case"},
+        {command.report, "--report"},
+        {command.given[static_cast<int>(InputField::Edit18)], "--output"},
+    };
+    for (const auto& [given, name] : single) {
+        if (given) {
+            return "option '" + std::string(name) +
+                   "' cannot be combined with '--sweep': a sweep writes its table (--csv), not "
+                   "one run's files";
+        }
+    }
+    return std::nullopt;
 }
 
 //! An option with a value; each occurrence is taken as it is read, so that the last one
@@ -168,6 +204,22 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args, char separa
         result.units = *system;
     });
 
+    // The sweep's options.
+    AddValueOption(app, "sweep",
+                   [&result](const std::string& axis) { result.sweeps.push_back(axis); });
+    AddValueOption(app, "csv", into(result.csv));
+    AddValueOption(app, "threads", [&result](const std::string& text) {
+        const std::optional<double> value = TextToDouble(text, '.');
+        if (!value || *value != std::floor(*value) || *value < 1.0 ||
+            *value > static_cast<double>(MaximumSweepThreads)) {
+            throw CLI::ValidationError("option '--threads' takes a whole number from 1 to " +
+                                       std::to_string(MaximumSweepThreads) + ", not '" + text +
+                                       "'");
+        }
+        result.threads = static_cast<int>(*value);
+    });
+    app.add_flag("--stop-at-failure", result.stopAtFailure);
+
     PreparedArguments prepared = PrepareArguments(app, args);
     // The last argument CLI11 is given, which is the only one that can miss its value.
     const std::string last = prepared.args.empty() ? std::string() : prepared.args.front();
@@ -212,6 +264,9 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args, char separa
         if (result.saveCase && result.saveCase->empty()) {
             return UsageError("option '--save-case' needs a file name");
         }
+        if (const std::optional<std::string> message = SweepUsageError(result)) {
+            return UsageError(*message);
+        }
         // Two sources for one law's parameters would leave one of them silently unused.
         if (result.material && !materialField.empty()) {
             return UsageError("option '--" + std::string(materialField) +
@@ -254,6 +309,10 @@ std::string UsageText() {
 std::string HelpText(char separator) {
     const InputTexts defaults = DefaultInputTexts(separator);
     std::string text = UsageText();
+    // The sweep's form, which the usage line of a single run leaves out.
+    text += "       " + std::string(ProgramName) +
+            " --sweep NAME=VALUES... [--csv FILE] [--threads N]\n"
+            "                   [--stop-at-failure] [options of a run]\n";
     text +=
         "\n"
         "Computes the non-isothermal flow of a Sutterby fluid through a tube with a heated\n"
@@ -313,13 +372,25 @@ std::string HelpText(char separator) {
         "                            README): the options override its values\n"
         "  --save-case FILE          also write the case that ran as a case file, in the\n"
         "                            result file's units; it runs again to the same files\n"
+        "  --sweep NAME=VALUES       run every combination of the swept inputs' values\n"
+        "                            (repeat for more axes), one row per case: NAME is an\n"
+        "                            input option, VALUES FIRST:LAST:COUNT (evenly\n"
+        "                            spaced, both ends included), log:FIRST:LAST:COUNT or\n"
+        "                            a list V1,V2,V3 (';' separates too); a value is\n"
+        "                            written as its option takes it, unit or not\n"
+        "  --csv FILE                write the sweep's table to FILE (CSV) rather than to\n"
+        "                            standard output\n"
+        "  --threads N               worker threads of the sweep, default all processors\n"
+        "  --stop-at-failure         start no new case of the sweep after one fails; the\n"
+        "                            cases not run are marked so in the table\n"
         "  --help                    print this help and exit\n"
         "  --version                 print the version and exit\n"
         "\n"
         "Exit status: 0 finished, 1 input, tolerance, material or case file not accepted,\n"
         "2 result, summary or case file not written, 3 computation failed, 64 usage\n"
         "error. The files are replaced only when the run has finished: otherwise they\n"
-        "stay as they were.\n";
+        "stay as they were. A sweep ends with 0 when every case completed, 1 when a case\n"
+        "was refused and none failed, 3 when a case failed; its table has every row.\n";
     return text;
 }
 

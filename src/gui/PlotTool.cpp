@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QScrollArea>
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "app/Locale.h"
+#include "app/SweepTableFile.h"
 #include "files/OutputFile.h"
 #include "gui/DesignSummary.h"
 #include "gui/DisplayCheck.h"
@@ -24,6 +26,7 @@
 #include "gui/PlotWindow.h"
 #include "gui/ResultPlots.h"
 #include "gui/SignalClose.h"
+#include "gui/SweepPlots.h"
 #include "report/ResultCsv.h"
 #include "report/ResultReader.h"
 
@@ -66,6 +69,10 @@ offscreen platform unless QT_QPA_PLATFORM names another, so no display is needed
 In the window, drag a plot to pan it and turn the wheel with Ctrl held to zoom; the wheel
 alone scrolls the page of plots. A double-click or Ctrl+0 shows every curve whole again.
 Ctrl+W closes the window, as Ctrl-C in the terminal does.
+
+A sweep's table (vellmar-run --sweep ... --csv TABLE.csv) is plotted alone: every output
+against the first axis, one curve per value of the other axes, with the accurate
+solution's estimates as error bars; --png and --pdf save the plots.
 
 Exit status: 0 done, 1 the result file could not be read (the message names the line at
 fault) or an output could not be written, 64 usage error.
@@ -226,6 +233,63 @@ bool WriteText(OutputFiles& outputs, const std::string& path, const std::string&
     return Commit(file);
 }
 
+//! Plots a sweep's table: in the window, or into the pictures --png and --pdf name.
+int PlotSweepTable(const Options& options, int argc, char** argv) {
+    const std::string& path = options.resultFiles.front();
+    vellmar::SweepTableData table;
+    try {
+        table = vellmar::ReadSweepTableFile(path);
+    } catch (const vellmar::VellmarError& error) {
+        std::cerr << "vellmar-plot: " << error.what() << '\n';
+        return ExitStatus::Failed;
+    }
+    OutputFiles outputs;
+    for (const auto& [option, target] :
+         {std::pair{"--png", options.png}, std::pair{"--pdf", options.pdf}}) {
+        if (target && !outputs.Add(option, *target, {path})) {
+            return ExitStatus::Failed;
+        }
+    }
+    const bool files = options.png || options.pdf;
+    if (!HasEnvironment("QT_QPA_PLATFORM") &&
+        (files || !(HasEnvironment("DISPLAY") || HasEnvironment("WAYLAND_DISPLAY")))) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    auto guard = std::make_unique<vellmar::QtStartGuard>(
+        "vellmar-plot", "Name an output with --png or --pdf to work without a display.");
+    QApplication application(argc, argv);
+    guard.reset();
+    QApplication::setApplicationName(QStringLiteral("vellmar-plot"));
+    const QString name = QFileInfo(QFile::decodeName(path.c_str())).fileName();
+    if (!files) {
+        QScrollArea window;
+        window.setWindowTitle(name + QStringLiteral(" - vellmar-plot"));
+        window.setWidgetResizable(true);
+        window.setWidget(new vellmar::SweepPlots(table, name));
+        window.resize(1500, 1000);
+        window.show();
+        vellmar::CloseOnTerminationSignals(&window);
+        return QApplication::exec();
+    }
+    vellmar::SweepPlots plots(table, name);
+    bool ok = true;
+    const auto save = [&](const std::optional<std::string>& target, const auto& draw) {
+        if (!target) {
+            return;
+        }
+        vellmar::ReplacedFile& file = outputs.At(*target);
+        if (!draw(QFile::decodeName(file.TemporaryPath().c_str()))) {
+            std::cerr << "vellmar-plot: cannot write " << *target << '\n';
+            ok = false;
+        } else {
+            ok = Commit(file) && ok;
+        }
+    };
+    save(options.png, [&](const QString& p) { return plots.SavePng(p); });
+    save(options.pdf, [&](const QString& p) { return plots.SavePdf(p); });
+    return ok ? ExitStatus::Done : ExitStatus::Failed;
+}
+
 //! The file the tables of --csv or --exit-csv go to for each result file.
 std::vector<std::string> TableFiles(const std::string& target, const QStringList& paths) {
     if (target == "-" || paths.size() == 1) {
@@ -258,6 +322,26 @@ int main(int argc, char** argv) {
     if (options.version) {
         std::cout << "vellmar-plot " << VELLMAR_VERSION << '\n';
         return ExitStatus::Done;
+    }
+
+    // A sweep's table is a plot of its own: alone, with pictures at most.
+    bool sweepTable = false;
+    for (const std::string& file : options.resultFiles) {
+        sweepTable = sweepTable || vellmar::IsSweepTableFile(file);
+    }
+    if (sweepTable) {
+        if (options.resultFiles.size() > 1) {
+            std::cerr << "vellmar-plot: a sweep's table is plotted alone, without other files\n"
+                      << kUsage << '\n';
+            return ExitStatus::Usage;
+        }
+        if (options.csv || options.exitCsv) {
+            std::cerr << "vellmar-plot: " << (options.csv ? "--csv" : "--exit-csv")
+                      << " takes a result file; a sweep's table is CSV already\n"
+                      << kUsage << '\n';
+            return ExitStatus::Usage;
+        }
+        return PlotSweepTable(options, argc, argv);
     }
 
     const bool platformChosen = HasEnvironment("QT_QPA_PLATFORM");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/CaseBatch.h"
+#include "app/SweepAxis.h"
 #include "python/Arguments.h"
 #include "python/Errors.h"
 #include "python/MaterialBinding.h"
@@ -119,8 +120,41 @@ CaseValues BaseValues(const py::object& base) {
     return values;
 }
 
-//! A range's values: an iterable's items, or a single value (a text is one value).
-py::list RangeValues(const py::handle value) {
+//! The values of a range written as vellmar-run's --sweep writes one: "FIRST:LAST:COUNT" or
+//! "log:FIRST:LAST:COUNT", the ends with or without units (app/SweepAxis.h). Numbers in
+//! the keyword's internal unit (ints for the counts), a mass flow rate as its text in g/s,
+//! which each case converts with its density.
+py::list TextRangeValues(const RunKeyword& keyword, const std::string& text) {
+    SweepAxis axis;
+    try {
+        axis = ReadSweepValues(keyword.field, text, ModuleSeparator());
+    } catch (const SweepError& e) {
+        throw py::value_error("sweep(): " + keyword.name + "=" +
+                              py::repr(py::str(text)).cast<std::string>() + ": " + e.what());
+    }
+    py::list values;
+    for (std::size_t k = 0; k < axis.values.size(); ++k) {
+        if (axis.kind == Quantity::MassFlowRate) {
+            values.append(py::str(SweepValueText(axis, k, ModuleSeparator())));
+        } else if (keyword.count) {
+            values.append(py::int_(static_cast<long long>(axis.values[k])));
+        } else {
+            values.append(py::float_(axis.values[k]));
+        }
+    }
+    return values;
+}
+
+//! A range's values: an iterable's items, or a single value (a text is one value, unless it
+//! is a range "FIRST:LAST:COUNT" of one of the fifteen fields).
+py::list RangeValues(const std::string& name, const py::handle value) {
+    if (PyUnicode_Check(value.ptr())) {
+        const std::string text = py::str(value);
+        if (const RunKeyword* keyword = FindRunKeyword(name);
+            keyword != nullptr && text.find(':') != std::string::npos) {
+            return TextRangeValues(*keyword, text);
+        }
+    }
     if (PyUnicode_Check(value.ptr()) || PyBytes_Check(value.ptr())) {
         py::list single;
         single.append(value);
@@ -188,7 +222,7 @@ py::object Sweep(const py::object& base, const py::kwargs& kwargs) {
             asFrame = py::reinterpret_borrow<py::object>(value);
         } else {
             CheckKeyword(name, "the range");
-            ranges[key] = RangeValues(value);
+            ranges[key] = RangeValues(name, value);
         }
     }
     if (errors != "raise" && errors != "record") {
@@ -371,8 +405,7 @@ py::object Sweep(const py::object& base, const py::kwargs& kwargs) {
         }
         if (anyAccurate) {
             const bool accurate = AccurateOf(cases[c].accurate);
-            row["solution"] =
-                accurate ? "accurate" : "standard";
+            row["solution"] = accurate ? "accurate" : "standard";
             // The checked tolerance; as given when it was refused.
             row[kTolerance] = tolerances[c] ? number(tolerances[c])
                               : accurate    ? cases[c].tolerance
@@ -405,6 +438,10 @@ base : None, dict or Result
 **ranges : iterable or single value
     A keyword of vellmar.run with the values it takes, e.g. flow_rate=[1, 2, 3],
     wall_temperature=numpy.linspace(280, 320, 5), accurate=[False, True] or
+    a range written as vellmar-run --sweep takes it: flow_rate="1:10:19" (19 points from 1
+    to 10, both included), flow_rate="log:0.1:10:5" (evenly spaced in the logarithm),
+    tube_diameter="2 mm:6 mm:5" (the ends with their units; the points in the keyword's
+    unit), flow_rate="10 kg/h:40 kg/h:4" (by mass, with each case's density), or
     material=["pp.toml", other_material] (units as for vellmar.run). The grid is every
     combination, the last range varying fastest. Each material is read once.
 threads : int, optional

@@ -385,6 +385,8 @@ def sweep(
     """Runs every combination of the ranges in parallel; one row (dict) per case.
 
     Any keyword of run() is a range or a base value, material, accurate and tolerance too.
+    A text "FIRST:LAST:COUNT" or "log:FIRST:LAST:COUNT" is a range of COUNT points, the
+    ends with or without units ("2 mm:6 mm:5"), as vellmar-run --sweep takes it.
     Rows hold the fifteen inputs; material (as given) when the sweep has one; solution and
     tolerance [-] when a case is accurate; pressure_drop [gf/cm2] and bulk_temperature
     [degC] at the outlet; their estimates pressure_drop_error [gf/cm2] and

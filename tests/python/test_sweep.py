@@ -274,3 +274,48 @@ def test_ctrl_c_stops_a_sweep():
             vellmar.sweep(flow_rate=[2.5] * 20000, threads=2, as_frame=False)
     finally:
         timer.cancel()
+
+
+@pytest.mark.parametrize("text, keyword, values", [
+    # Both ends included, evenly spaced: (4 - 1) / 3 = 1 apart.
+    ("1:4:4", "flow_rate", [1.0, 2.0, 3.0, 4.0]),
+    # Decades.
+    ("log:0.1:10:3", "flow_rate", [0.1, 1.0, 10.0]),
+    # The ends with units, the points in cm: 2 mm = 0.2 cm, 6 mm = 0.6 cm.
+    ("2 mm:6 mm:3", "tube_diameter", [0.2, 0.4, 0.6]),
+    # 533.15 K is 260 degC.
+    ("533.15 K:573.15 K:3", "wall_temperature", [260.0, 280.0, 300.0]),
+    # A count takes whole numbers.
+    ("4:8:3", "layers", [4, 6, 8]),
+])
+def test_a_text_range_gives_the_points_of_vellmar_run_sweep(text, keyword, values):
+    rows = vellmar.sweep(SMALL if keyword != "layers" else {"length_divisions": 8},
+                         as_frame=False, **{keyword: text})
+    assert [row[keyword] for row in rows] == pytest.approx(values, rel=1e-12)
+    if keyword == "layers":
+        assert all(isinstance(row[keyword], int) for row in rows)
+
+
+def test_a_mass_flow_range_runs_with_each_cases_density():
+    # 7.2 kg/h and 14.4 kg/h are 2 g/s and 4 g/s; at 0.8 g/cm3 that is 2.5 and 5 cm3/s.
+    rows = vellmar.sweep(SMALL, as_frame=False, density=[0.8, 1.0],
+                         flow_rate="7.2 kg/h:14.4 kg/h:2")
+    assert [(row["density"], row["flow_rate"]) for row in rows] == pytest.approx(
+        [(0.8, 2.5), (0.8, 5.0), (1.0, 2.0), (1.0, 4.0)], rel=1e-15)
+
+
+@pytest.mark.parametrize("text, message", [
+    ("1:10", "sweep(): flow_rate='1:10': a range is FIRST:LAST:COUNT or log:FIRST:LAST:COUNT"),
+    ("1:10:1", "sweep(): flow_rate='1:10:1': the count \"1\" is not a whole number from 2"),
+    ("log:0:1:3", "sweep(): flow_rate='log:0:1:3': a logarithmic range needs values above 0"),
+    ("1 bar:2 bar:3", "sweep(): flow_rate='1 bar:2 bar:3': \"1 bar\": \"bar\" is a unit of"),
+])
+def test_a_text_range_that_does_not_read_is_refused_with_its_keyword(text, message):
+    with pytest.raises(ValueError) as caught:
+        vellmar.sweep(SMALL, flow_rate=text)
+    assert str(caught.value).startswith(message)
+
+
+def test_a_text_without_a_colon_stays_one_value():
+    rows = vellmar.sweep(SMALL, as_frame=False, tube_diameter="4 mm")
+    assert [row["tube_diameter"] for row in rows] == [0.4]
