@@ -41,7 +41,7 @@ BatchOutcome RunOneCase(const Case& c, const CaseBatchOptions& batch,
             outcome.bulkTemperatureError = result.accurate->bulkTemperature.back();
         }
         if (batch.headline) {
-            outcome.headline = CaseHeadline(result);
+            outcome.headline = CaseHeadlineItems(result);
             if (result.design) {
                 outcome.minResidenceTime = result.design->minResidenceTime;
                 outcome.meanResidenceTime = result.design->meanResidenceTime;
