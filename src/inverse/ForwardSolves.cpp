@@ -1,5 +1,6 @@
 #include "inverse/ForwardSolves.h"
 
+#include <cmath>
 #include <utility>
 
 #include "app/CaseRunner.h"
@@ -25,16 +26,27 @@ ForwardSolves::ForwardSolves(const Case& base, InverseInput input,
 const ForwardSample& ForwardSolves::At(double value, bool loose) {
     // A scan no looser than the case's own tolerance shares the case's solves.
     loose = loose && scanTolerance_ > tolerance_;
-    const auto key = std::make_pair(loose, value);
+    return Solve(value, loose ? 1 : 0, loose ? scanTolerance_ : tolerance_);
+}
+
+const ForwardSample& ForwardSolves::Retry(double value) {
+    if (!(scanTolerance_ > tolerance_)) {
+        return At(value, false);
+    }
+    return Solve(value, 2, std::sqrt(scanTolerance_ * tolerance_));
+}
+
+const ForwardSample& ForwardSolves::Solve(double value, int kind, double tolerance) {
+    const auto key = std::make_pair(kind, value);
     if (const auto found = solved_.find(key); found != solved_.end()) {
         return found->second;
     }
     ForwardSample sample;
     sample.input = value;
-    (loose ? counts_.scanSolves : counts_.accurateSolves) += 1;
+    (kind == 0 ? counts_.accurateSolves : counts_.scanSolves) += 1;
     try {
         Case c = WithInput(base_, input_, value);
-        c.solution.tolerance = loose ? scanTolerance_ : tolerance_;
+        c.solution.tolerance = tolerance;
         CaseRunOptions options;
         options.designQuantities = design_;
         const CaseResult result = RunCase(c, options);

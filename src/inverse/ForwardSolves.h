@@ -42,6 +42,9 @@ class ForwardSolves {
     //! Refusals and failures of the solution are kept in the sample, never thrown;
     //! RunCancelled and other errors pass.
     const ForwardSample& At(double value, bool loose);
+    //! The solve at `value` at a tolerance between the scan's and the case's (their
+    //! geometric mean), for a scan point whose loose solve failed; counted as a scan solve.
+    const ForwardSample& Retry(double value);
 
     const ForwardCounts& Counts() const { return counts_; }
     InverseInput Input() const { return input_; }
@@ -49,13 +52,16 @@ class ForwardSolves {
     double Tolerance() const { return tolerance_; }
 
   private:
+    //! The solve at `value` at `tolerance`, kept under `kind`.
+    const ForwardSample& Solve(double value, int kind, double tolerance);
+
     Case base_;
     InverseInput input_;
     std::vector<InverseOutput> outputs_;
     double tolerance_;
     double scanTolerance_;
     bool design_ = false;
-    std::map<std::pair<bool, double>, ForwardSample> solved_;
+    std::map<std::pair<int, double>, ForwardSample> solved_;
     ForwardCounts counts_;
 };
 

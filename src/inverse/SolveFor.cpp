@@ -30,6 +30,8 @@ constexpr double kTargetShare = 0.1;
 constexpr double kOvershoot = 1.5;
 //! Steps a refinement takes to bracket its root before it falls back on the scan's points.
 constexpr int kBracketSteps = 4;
+//! How far the two solves that give a root's slope must differ, in their errors [-].
+constexpr double kSlopeClearance = 20.0;
 //! Iterations of the Brent solver after the bracket.
 constexpr int kBrentIterations = 40;
 //! Brackets narrower than this share of the input stop the root finder: rounding [-].
@@ -191,19 +193,31 @@ std::optional<InverseRoot> RefineRoot(ForwardSolves& solves, std::size_t index, 
                 }
             }
         }
-        // The slope from the nearest solve on the root's other side (any, for an exact hit).
+        // The slope from the nearest other solve whose difference from the root's stands
+        // well clear of the two solves' errors, so that their noise does not make it; when
+        // none does, from the one that differs most.
         std::optional<Point> other;
+        std::optional<Point> widest;
         for (const Point& p : tight) {
             if (p.u == best.u) {
                 continue;
             }
-            const bool opposite = best.g == 0.0 || (p.g < 0.0) != (best.g < 0.0);
-            if (opposite && (!other || std::abs(p.u - best.u) < std::abs(other->u - best.u))) {
+            const double difference = std::abs(p.g - best.g);
+            if (!widest || difference > std::abs(widest->g - best.g)) {
+                widest = p;
+            }
+            if (difference >= kSlopeClearance * (p.error + best.error) &&
+                (!other || std::abs(p.u - best.u) < std::abs(other->u - best.u))) {
                 other = p;
             }
         }
         if (!other) {
-            other = solveInput(best.x == a.input ? b.input : a.input);
+            other = widest;
+        }
+        if (!other || std::abs(other->g - best.g) < kSlopeClearance * (other->error + best.error)) {
+            // The solves lie too close together: the scan's far point gives the slope.
+            other = solveInput(std::abs(a.input - best.x) > std::abs(b.input - best.x) ? a.input
+                                                                                       : b.input);
         }
         const double dx = other->x - best.x;
         const double localSlope = (other->g - best.g) / dx;
@@ -265,8 +279,13 @@ InverseAnswer SolveFor(const Case& c, InverseInput input, const InverseTarget& t
     std::vector<const ForwardSample*> solved;
     std::vector<const ForwardSample*> failed;
     for (double x : detail::ScanPoints(input, answer.range, points)) {
-        const ForwardSample& sample = solves.At(x, true);
-        (sample.Solved() ? solved : failed).push_back(&sample);
+        const ForwardSample* sample = &solves.At(x, true);
+        if (!sample->Solved()) {
+            // A loose solve can lose a steep front of viscous heating that a tighter one
+            // follows: the point is tried once more, between the two tolerances.
+            sample = &solves.Retry(x);
+        }
+        (sample->Solved() ? solved : failed).push_back(sample);
     }
     const UnitSystem units = options.units;
     const std::string rangeText = QuantityText(answer.range.low, inputKind, units) + " to " +

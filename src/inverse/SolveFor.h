@@ -39,7 +39,7 @@ struct SolveOptions {
     //! 12.5 K of a temperature, at least 5 and at most 41.
     int scanPoints = 0;
     //! Relative tolerance of the scan's solves [-]: loose, since they only bracket roots.
-    double scanTolerance = 1e-2;
+    double scanTolerance = 1e-3;
     //! The units of the messages' numbers.
     UnitSystem units = UnitSystem::Cgs;
 };
