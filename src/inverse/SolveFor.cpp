@@ -241,23 +241,10 @@ std::optional<InverseRoot> RefineRoot(ForwardSolves& solves, std::size_t index, 
     }
 }
 
-}  // namespace detail
-
-InverseAnswer SolveFor(const Case& c, InverseInput input, const InverseTarget& target,
-                       const SolveOptions& options) {
-    InverseAnswer answer;
-    answer.input = input;
-    answer.target = target;
-    answer.range = options.range ? *options.range : DefaultInputRange(c, input);
-    const std::string inputWords(InputWords(input));
-    const std::string outputWords(OutputWords(target.output));
-    const Quantity inputKind = InputQuantity(input);
-    const Quantity outputKind = OutputQuantity(target.output);
-    if (const std::optional<std::string> problem = CheckInputRange(input, answer.range)) {
+void CheckQuestion(const Case& c, InverseInput input, const InputRange& range,
+                   const SolveOptions& options) {
+    if (const std::optional<std::string> problem = CheckInputRange(input, range)) {
         throw CaseRejected(*problem);
-    }
-    if (!std::isfinite(target.value)) {
-        throw CaseRejected("The target of the " + outputWords + " must be a finite number");
     }
     if (options.scanPoints != 0 && options.scanPoints < 3) {
         throw CaseRejected("A scan needs at least 3 points, not " +
@@ -271,27 +258,33 @@ InverseAnswer SolveFor(const Case& c, InverseInput input, const InverseTarget& t
                                ShortestNumberText(MaximumAccurateTolerance));
         }
     }
+}
 
-    ForwardSolves solves(c, input, {target.output}, c.solution.tolerance,
-                         std::max(options.scanTolerance, c.solution.tolerance));
+std::vector<const ForwardSample*> Scan(ForwardSolves& solves, const InputRange& range,
+                                       const SolveOptions& options,
+                                       std::vector<std::string>& notes) {
+    const InverseInput input = solves.Input();
+    const Quantity inputKind = InputQuantity(input);
+    const std::string inputWords(InputWords(input));
+    std::vector<const ForwardSample*> samples;
     const int points =
-        options.scanPoints != 0 ? options.scanPoints : detail::DefaultScanPoints(input, answer.range);
-    std::vector<const ForwardSample*> solved;
+        options.scanPoints != 0 ? options.scanPoints : detail::DefaultScanPoints(input, range);
     std::vector<const ForwardSample*> failed;
-    for (double x : detail::ScanPoints(input, answer.range, points)) {
+    for (double x : detail::ScanPoints(input, range, points)) {
         const ForwardSample* sample = &solves.At(x, true);
         if (!sample->Solved()) {
             // A loose solve can lose a steep front of viscous heating that a tighter one
             // follows: the point is tried once more, between the two tolerances.
             sample = &solves.Retry(x);
         }
-        (sample->Solved() ? solved : failed).push_back(sample);
+        samples.push_back(sample);
+        if (!sample->Solved()) {
+            failed.push_back(sample);
+        }
     }
     const UnitSystem units = options.units;
-    const std::string rangeText = QuantityText(answer.range.low, inputKind, units) + " to " +
-                                  QuantityText(answer.range.high, inputKind, units);
     if (!failed.empty()) {
-        answer.notes.push_back(
+        notes.push_back(
             "The solution failed at " + std::to_string(failed.size()) + " of the " +
             std::to_string(points) + " scan points (" + inputWords + " " +
             QuantityText(failed.front()->input, inputKind, units) +
@@ -299,6 +292,35 @@ InverseAnswer SolveFor(const Case& c, InverseInput input, const InverseTarget& t
                                : std::string()) +
             "): " + failed.front()->failure);
     }
+    return samples;
+}
+
+}  // namespace detail
+
+InverseAnswer SolveFor(const Case& c, InverseInput input, const InverseTarget& target,
+                       const SolveOptions& options) {
+    InverseAnswer answer;
+    answer.input = input;
+    answer.target = target;
+    answer.range = options.range ? *options.range : DefaultInputRange(c, input);
+    const std::string inputWords(InputWords(input));
+    const std::string outputWords(OutputWords(target.output));
+    const Quantity inputKind = InputQuantity(input);
+    const Quantity outputKind = OutputQuantity(target.output);
+    detail::CheckQuestion(c, input, answer.range, options);
+    if (!std::isfinite(target.value)) {
+        throw CaseRejected("The target of the " + outputWords + " must be a finite number");
+    }
+    ForwardSolves solves(c, input, {target.output}, c.solution.tolerance,
+                         std::max(options.scanTolerance, c.solution.tolerance));
+    std::vector<const ForwardSample*> solved;
+    std::vector<const ForwardSample*> failed;
+    for (const ForwardSample* sample : detail::Scan(solves, answer.range, options, answer.notes)) {
+        (sample->Solved() ? solved : failed).push_back(sample);
+    }
+    const UnitSystem units = options.units;
+    const std::string rangeText = QuantityText(answer.range.low, inputKind, units) + " to " +
+                                  QuantityText(answer.range.high, inputKind, units);
     if (solved.empty()) {
         answer.message = "The case could not be solved at any " + inputWords + " from " +
                          rangeText + ": " + failed.front()->failure;

@@ -111,6 +111,18 @@ std::optional<InverseRoot> RefineRoot(ForwardSolves& solves, std::size_t index, 
                                       const InputRange& range, UnitSystem units,
                                       std::string& note);
 
+//! Refuses, with CaseRejected naming what is wrong, a question that cannot be asked: a range
+//! that cannot be scanned, too few scan points, a tolerance out of the accurate solution's
+//! range.
+void CheckQuestion(const Case& c, InverseInput input, const InputRange& range,
+                   const SolveOptions& options);
+
+//! The scan's solves over `range`, in the order of the input, a failed loose solve tried
+//! again at a tighter tolerance; a note on the points that failed all the same.
+std::vector<const ForwardSample*> Scan(ForwardSolves& solves, const InputRange& range,
+                                       const SolveOptions& options,
+                                       std::vector<std::string>& notes);
+
 }  // namespace detail
 
 }  // namespace vellmar
