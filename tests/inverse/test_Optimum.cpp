@@ -48,6 +48,15 @@ TEST(Optimize, TheNewtonianTubeGivesTheClosedFormOptimumAndItsActiveLimit) {
         {"flow rate, stress binds", InverseInput::FlowRate, Extreme::Largest,
          {{InverseOutput::PressureDrop, true, 1e5}, {InverseOutput::OutletWallShearStress, true, 500.0}},
          FlowForStress(500.0), 1},
+        // Both limits stop holding between the same two scan points (2.5 and 4.45 cm³/s):
+        // 4.27435 against 4.4 cm³/s, then 4.27435 against 4.18886 cm³/s.
+        {"flow rate, both close, pressure binds", InverseInput::FlowRate, Extreme::Largest,
+         {{InverseOutput::PressureDrop, true, 1e5},
+          {InverseOutput::OutletWallShearStress, true, 4.0 * kEta0 * 4.4 / (kPi * std::pow(kR, 3))}},
+         FlowForPressure(1e5), 0},
+        {"flow rate, both close, stress binds", InverseInput::FlowRate, Extreme::Largest,
+         {{InverseOutput::PressureDrop, true, 1e5}, {InverseOutput::OutletWallShearStress, true, 980.0}},
+         FlowForStress(980.0), 1},
         // 0.35236 against 0.29420 cm: the pressure drop binds the smallest diameter.
         {"smallest diameter", InverseInput::TubeDiameter, Extreme::Smallest,
          {{InverseOutput::PressureDrop, true, 1e5}, {InverseOutput::OutletWallShearRate, true, 1000.0}},
