@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     g++ make cmake pkg-config
     qt6-base-dev libgl-dev libqcustomplot-dev
-    libtomlplusplus-dev libgsl-dev
+    libtomlplusplus-dev libgsl-dev libcli11-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libsundials-dev
     clang libclang-rt-14-dev

@@ -8,12 +8,22 @@
 # where each window's frame lies against the screen's centre.
 #
 #   scripts/xvfb-screenshots.sh [BUILD_DIR [OUT_DIR]]   (default build, BUILD_DIR/xvfb)
+#   scripts/xvfb-screenshots.sh studio [BUILD_DIR [OUT_DIR]]
+#
+# The studio mode shoots `vellmar-studio` instead, with openbox at both sizes: on start
+# (the default case's answer), with a wrong value's message beside its field, and with the
+# example case file open; and prints where its frame lies against the screen.
 #
 # The X server, the window manager and the tools it drives are not needed to build or test
 # Vellmar, so this script installs them itself when they are missing (Debian 12 packages).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
+mode=window
+if [ "${1:-}" = studio ]; then
+    mode=studio
+    shift
+fi
 build=${1:-build}
 case $build in /*) ;; *) build=$root/$build ;; esac
 out=${2:-$build/xvfb}
@@ -35,7 +45,12 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
     mkdir -p "$build"
     cmake -S . -B "$build" > "$build/configure.log" 2>&1 || { cat "$build/configure.log"; exit 1; }
 fi
-cmake --build "$build" --target vellmar vellmar-run vellmar-plot -j 2 > /dev/null
+if [ "$mode" = studio ]; then
+    cmake --build "$build" --target vellmar-studio vellmar-run -j 2 > /dev/null
+else
+    cmake --build "$build" --target vellmar vellmar-run vellmar-plot -j 2 > /dev/null
+fi
+studio=$build/src/studio/vellmar-studio
 vellmar=$build/src/gui/vellmar
 plot=$build/src/gui/vellmar-plot
 run=$build/src/cli/vellmar-run
@@ -98,6 +113,52 @@ wait_window() {  # the id of the newest visible window whose title matches $1
     sleep 1.8  # the window manager frames it, the window settles
     echo "$id"
 }
+
+start_x() {  # an X server of size $1 with openbox, a grey desktop
+    exec 3> "$scratch/display"
+    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp > /dev/null 2>&1 &
+    pids+=($!)
+    exec 3>&-
+    for _ in $(seq 1 50); do [ -s "$scratch/display" ] && break; sleep 0.1; done
+    export DISPLAY=:$(cat "$scratch/display")
+    : > "$scratch/display"
+    openbox > /dev/null 2>&1 &
+    pids+=($!)
+    sleep 1
+    xsetroot -solid '#5a6e7f' 2> /dev/null || true
+}
+
+if [ "$mode" = studio ]; then
+    for size in 1280x1024 1024x600; do
+        echo "$size-studio"
+        start_x "$size"
+        settings=$scratch/settings-$size
+        mkdir -p "$settings"
+        (cd "$study" && XDG_CONFIG_HOME=$settings LC_ALL=C.UTF-8 exec "$studio" > /dev/null 2>&1) &
+        pids+=($!)
+        win=$(wait_window 'Vellmar Studio$')
+        report "studio" "$win" "${size%x*}" "${size#*x}"
+        shot "$size-studio-start"
+        # A wrong tube length: its message beside the field, the answer marked stale.
+        xdotool windowfocus "$win" 2> /dev/null || true
+        xdotool key Tab Tab Tab ctrl+a 2> /dev/null || true
+        xdotool type --delay 30 "1O" 2> /dev/null || true
+        sleep 0.8
+        shot "$size-studio-wrong-value"
+        kill "${pids[-1]}" 2> /dev/null || true
+        (cd "$study" && XDG_CONFIG_HOME=$settings LC_ALL=C.UTF-8 exec "$studio" \
+            "$root/examples/cases/die.toml" > /dev/null 2>&1) &
+        pids+=($!)
+        win=$(wait_window 'Vellmar Studio$')
+        report "studio, die.toml" "$win" "${size%x*}" "${size#*x}"
+        shot "$size-studio-case"
+        for pid in "${pids[@]}"; do kill "$pid" 2> /dev/null || true; done
+        pids=()
+        sleep 0.5
+    done
+    echo "screenshots in $out"
+    exit 0
+fi
 
 for size in 1280x1024 1024x600; do
     width=${size%x*}

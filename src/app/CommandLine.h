@@ -15,6 +15,9 @@
 
 namespace vellmar {
 
+//! The name vellmar-run gives itself in its messages, usage and version.
+inline constexpr std::string_view RunProgramName = "vellmar-run";
+
 //! One option, `--name VALUE` or `--name=VALUE`, supplying the text of one field.
 struct CommandLineOption {
     std::string_view name;  //!< without the leading "--"

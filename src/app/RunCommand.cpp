@@ -1,5 +1,6 @@
 #include "app/RunCommand.h"
 
+#include "app/CaseSolution.h"
 #include "files/OutputFile.h"
 #include "report/InputSummary.h"
 #include "report/ResultTables.h"
@@ -15,8 +16,9 @@ std::optional<std::string> RunUi::CheckInputs(const RunParameters&) {
 }
 
 RunOutcome RunCommand(const InputTexts& texts, RunParameters& params, RunUi& ui, char separator) {
-    StandardSolution standard;
-    return RunCommand(texts, params, ui, standard, separator);
+    // The window's run: the case of its sixteen fields, solved by the standard march.
+    CaseSolution run;
+    return RunCommand(texts, params, ui, run, separator);
 }
 
 RunOutcome RunCommand(const InputTexts& texts, RunParameters& params, RunUi& ui,

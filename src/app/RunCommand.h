@@ -62,9 +62,9 @@ enum class RunOutcome {
 RunOutcome RunCommand(const InputTexts& texts, RunParameters& params, RunUi& ui,
                       char separator = '.');
 
-//! The same run with `solution` in place of the standard march. A text from its Prepare
-//! or Finish is shown and ends the run with FileFailed, without the completion dialog. Its
-//! Commit follows once the result file is in place.
+//! The same run with `solution` in place of the window's (a CaseSolution of the standard
+//! march). A text from its Prepare or Finish is shown and ends the run with FileFailed,
+//! without the completion dialog. Its Commit follows once the result file is in place.
 RunOutcome RunCommand(const InputTexts& texts, RunParameters& params, RunUi& ui,
                       RunSolution& solution, char separator = '.');
 

@@ -1,14 +1,12 @@
 #pragma once
 // The computing part of a run: what the run command calls between opening the result file
-// and putting it in place. The window's run is the standard march;
-// the command line may choose the accurate solution and write a summary beside the file.
+// and putting it in place. Every front end's run is a case solved by the case runner (see
+// app/CaseSolution.h); the command line wraps it to write a summary, a saved case or a
+// report beside the file.
 
-#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "app/RunWarnings.h"
 #include "design/DesignQuantities.h"
 #include "laws/ViscosityLaw.h"
 #include "report/JsonWriter.h"
@@ -47,13 +45,11 @@ class RunSolution {
     //! then "law", "stations" at the output stations, "design" and "warnings". Throws as
     //! Design does.
     virtual JsonValue Summary(const RunParameters& params) const = 0;
-    //! The warnings of the last Solve (see app/RunWarnings.h); none by default.
-    virtual std::vector<std::string> Warnings(const RunParameters& params) const;
 };
 
 //! A solution around another one that hands every call on to it. A wrapper that adds a
-//! file or a text to a run (a summary, a report, a headline, a saved case) overrides only
-//! what it adds, so that nothing the inner solution gives is lost on the way out.
+//! file or a text to a run (a summary, a report, a saved case) overrides only what it
+//! adds, so that nothing the inner solution gives is lost on the way out.
 class WrappedSolution : public RunSolution {
   public:
     explicit WrappedSolution(RunSolution& inner) : inner_(inner) {}
@@ -73,32 +69,9 @@ class WrappedSolution : public RunSolution {
         return inner_.Design(params);
     }
     JsonValue Summary(const RunParameters& params) const override { return inner_.Summary(params); }
-    std::vector<std::string> Warnings(const RunParameters& params) const override {
-        return inner_.Warnings(params);
-    }
 
   protected:
     RunSolution& inner_;
-};
-
-//! The standard march, SimulateFlow: the window's solution and the command line's default.
-class StandardSolution final : public RunSolution {
-  public:
-    const StationRecords& Solve(const RunParameters& params) override;
-    //! From the march's records as a full solution, with the Sutterby law of the five
-    //! material fields.
-    DesignQuantities Design(const RunParameters& params) const override;
-    JsonValue Summary(const RunParameters& params) const override;
-    //! Throws VellmarError before the first Solve.
-    std::vector<std::string> Warnings(const RunParameters& params) const override;
-    //! The records of the last Solve, nullptr before the first.
-    const StationRecords* Records() const { return records_.get(); }
-    //! The ranges the material file of the five fields' texts states, for the warnings.
-    void SetMaterialRanges(MaterialRanges ranges) { ranges_ = std::move(ranges); }
-
-  private:
-    std::unique_ptr<StationRecords> records_;  // about 1.6 MB: on the heap
-    MaterialRanges ranges_;
 };
 
 }  // namespace vellmar

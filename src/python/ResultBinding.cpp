@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/CaseOptions.h"
+#include "app/CaseHeadline.h"
 #include "app/CaseRunner.h"
 #include "app/RunCommand.h"
 #include "app/CommandLine.h"
@@ -336,19 +337,6 @@ py::dict Design(const RunResult& held) {
     return result;
 }
 
-//! The outlet's numbers as the result file gives them, with an accurate run's estimates.
-OutletNumbers OutletOf(const CaseResult& run) {
-    OutletNumbers outlet;
-    outlet.pressureDrop = run.output.PressureDrop.back();
-    outlet.bulkTemperature = run.output.BulkTemp.back();
-    if (run.accurate && !run.accurate->pressureDrop.empty() &&
-        !run.accurate->bulkTemperature.empty()) {
-        outlet.pressureDropError = run.accurate->pressureDrop.back();
-        outlet.bulkTemperatureError = run.accurate->bulkTemperature.back();
-    }
-    return outlet;
-}
-
 //! The headline vellmar-run prints after its completion line for the same run.
 std::string Headline(const RunResult& held, const std::string& unitsName) {
     const CaseResult& run = held.result;
@@ -366,12 +354,12 @@ std::string Headline(const RunResult& held, const std::string& unitsName) {
         throw ComputationError(run.designFailure);
     }
     // From the full solution vellmar-run takes its design quantities from.
-    return HeadlineText(HeadlineItems(OutletOf(run), *run.design), *units, UnitsDisplay);
+    return HeadlineText(HeadlineItems(CaseOutlet(run), *run.design), *units, UnitsDisplay);
 }
 
 std::string Repr(const RunResult& held) {
     const CaseResult& run = held.result;
-    const std::vector<HeadlineItem> outlet = OutletItems(OutletOf(run));
+    const std::vector<HeadlineItem> outlet = OutletItems(CaseOutlet(run));
     const RunParameters& p = run.parameters;
     return "<vellmar.Result " + SolutionName(run) + " " + std::to_string(p.NumLayers) + "x" +
            std::to_string(p.NumLengthDivisions) + ": pressure drop " +

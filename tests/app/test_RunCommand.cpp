@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "app/CaseSolution.h"
 #include "kernels/Error.h"
 
 namespace vellmar {
@@ -98,7 +99,7 @@ class DirectoryInPlaceDuringTheMarch final : public RunSolution {
     }
 
   private:
-    StandardSolution standard_;
+    CaseSolution standard_;
 };
 
 // A file that cannot be written ends the run after its message: no march. A file that
@@ -106,7 +107,7 @@ class DirectoryInPlaceDuringTheMarch final : public RunSolution {
 // Neither is followed by the completion dialog; each names the path and the reason for a
 // front end that shows more than the message.
 TEST_F(RunCommandTest, EachFileFailureEndsTheRunWithItsOwnMessage) {
-    StandardSolution standard;
+    CaseSolution standard;
     DirectoryInPlaceDuringTheMarch directory;
     const std::string fifo = dir_.File("pipe.txt");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);

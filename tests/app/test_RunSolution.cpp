@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "app/AccurateRun.h"
+#include "app/CaseSolution.h"
 #include "app/DesignReportSolution.h"
 #include "app/RunCommand.h"
 #include "app/SummaryFile.h"
@@ -295,7 +295,7 @@ TEST_F(RunSolutionTest, ASummaryTheDiskRefusesThrowsAFileErrorNamingThePath) {
 TEST_F(RunSolutionTest, TheStandardSummaryHoldsTheNumbersOfTheResultFile) {
     texts_[F::Edit5] = "10";  // reported nodes 1, 3, 6, 8, 11
     texts_[F::Edit6] = "20";
-    StandardSolution standard;
+    CaseSolution standard;
     SummaryFileSolution solution(standard, summary_);
     ASSERT_EQ(Run(solution), RunOutcome::Completed);
     const JsonValue summary = standard.Summary(params_);
@@ -337,8 +337,7 @@ TEST_F(RunSolutionTest, TheStandardSummaryHoldsTheNumbersOfTheResultFile) {
     // own (the last entry repeats the exit's), the run's design quantities, and its
     // warnings, appended behind everything that was there before.
     EXPECT_EQ(summary.Keys(), (std::vector<std::string>{"solution", "units", "inputs", "exit",
-                                                        "law", "stations", "design",
-                                                        "warnings"}));
+                                                        "law", "stations", "design", "warnings"}));
     EXPECT_EQ(summary.At("law").At("name").AsString(), "sutterby");
     EXPECT_EQ(summary.At("law").At("parameters").At("BB").AsNumber(), -24.86);
     const JsonValue& stations = summary.At("stations");
@@ -365,36 +364,38 @@ TEST_F(RunSolutionTest, TheStandardSummaryHoldsTheNumbersOfTheResultFile) {
 namespace vellmar {
 namespace {
 
-TEST(AccurateRun, TheSummaryTakesTheOutletsEstimates) {
+TEST(CaseSolution, TheAccurateSummaryTakesTheOutletsEstimates) {
     RunParameters params = testing::DefaultParameters();
     params.NumLayers = 4;
     params.NumLengthDivisions = 5;
-    AccurateOptions options;
-    options.tolerance = 1e-3;
-    AccurateRun run(options);
+    Case accurate;
+    accurate.solution.kind = SolutionKind::Accurate;
+    accurate.solution.tolerance = 1e-3;
+    CaseSolution run(accurate);
     EXPECT_THROW(run.Summary(params), VellmarError);  // nothing solved yet
 
     const StationRecords& records = run.Solve(params);
-    const AccurateResult& result = run.Result();
-    EXPECT_EQ(&records, &result.records);
+    ASSERT_TRUE(run.Result().accurate.has_value());
+    const AccurateEstimates& result = *run.Result().accurate;
+    ASSERT_EQ(records.StationCount, 6);
     const JsonValue summary = run.Summary(params);
     EXPECT_EQ(summary.At("solution").AsString(), "accurate");
     EXPECT_EQ(summary.At("inputs").At("tolerance").AsNumber(), 1e-3);
     const JsonValue& exit = summary.At("exit");
     // The outlet's estimates, not the inlet's (which are zero).
-    ASSERT_GT(result.pressureDropError[5], 0.0);
+    ASSERT_GT(result.pressureDrop[5], 0.0);
     EXPECT_EQ(exit.At("pressure_drop").AsNumber(), records.StationPressureDrop[6]);
-    EXPECT_EQ(exit.At("pressure_drop_error").AsNumber(), result.pressureDropError[5]);
+    EXPECT_EQ(exit.At("pressure_drop_error").AsNumber(), result.pressureDrop[5]);
     EXPECT_EQ(exit.At("bulk_temperature").AsNumber(), records.StationBulkTemp[6]);
-    EXPECT_EQ(exit.At("bulk_temperature_error").AsNumber(), result.bulkTempError[5]);
+    EXPECT_EQ(exit.At("bulk_temperature_error").AsNumber(), result.bulkTemperature[5]);
     const JsonValue& profile = exit.At("profile");
     ASSERT_EQ(profile.Size(), 5u);
     for (std::size_t i = 0; i < 5; ++i) {
         const JsonValue& node = profile.Elements()[i];
         EXPECT_EQ(node.At("temperature").AsNumber(), records.StationTemp[6][i + 1]);
-        EXPECT_EQ(node.At("temperature_error").AsNumber(), result.exitTempError[i]);
+        EXPECT_EQ(node.At("temperature_error").AsNumber(), result.exitTemperature[i]);
         EXPECT_EQ(node.At("velocity").AsNumber(), records.StationVelocity[6][i + 1]);
-        EXPECT_EQ(node.At("velocity_error").AsNumber(), result.exitVelocityError[i]);
+        EXPECT_EQ(node.At("velocity_error").AsNumber(), result.exitVelocity[i]);
     }
 }
 

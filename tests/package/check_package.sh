@@ -79,11 +79,13 @@ dpkg -x "$deb" root
 usr=$scratch/root/usr
 (cd root && find . -type f -o -type l | sort)
 expected=(
-    bin/vellmar bin/vellmar-run bin/vellmar-fit
-    share/applications/vellmar.desktop
+    bin/vellmar bin/vellmar-run bin/vellmar-fit bin/vellmar-studio
+    share/applications/vellmar.desktop share/applications/vellmar-studio.desktop
     share/icons/hicolor/32x32/apps/vellmar.png
     share/icons/hicolor/scalable/apps/vellmar.svg
+    share/icons/hicolor/scalable/apps/vellmar-studio.svg
     share/man/man1/vellmar.1.gz share/man/man1/vellmar-run.1.gz share/man/man1/vellmar-fit.1.gz
+    share/man/man1/vellmar-studio.1.gz
     share/doc/vellmar/copyright
 )
 if [ "$expect_plot" = 1 ]; then
@@ -108,7 +110,7 @@ stray=$(cd root && find . -mindepth 1 -maxdepth 1 ! -name usr)
 [ -z "$stray" ] || fail "files outside /usr: $stray"
 for f in "$usr"/bin/*; do
     case $(basename "$f") in
-        vellmar | vellmar-run | vellmar-plot | vellmar-fit) ;;
+        vellmar | vellmar-run | vellmar-plot | vellmar-fit | vellmar-studio) ;;
         *) fail "unexpected program /usr/bin/$(basename "$f")" ;;
     esac
 done
@@ -118,8 +120,10 @@ echo "== Icons"
 png_type=$(file -b "$usr/share/icons/hicolor/32x32/apps/vellmar.png")
 echo "$png_type"
 grep -q "^PNG image data, 32 x 32," <<< "$png_type" || fail "the 32x32 icon is '$png_type'"
-svg=$usr/share/icons/hicolor/scalable/apps/vellmar.svg
-grep -q '<svg[^>]*viewBox="0 0 32 32"' "$svg" || fail "the scalable icon is no 32-unit SVG"
+for svg in "$usr"/share/icons/hicolor/scalable/apps/vellmar.svg \
+    "$usr"/share/icons/hicolor/scalable/apps/vellmar-studio.svg; do
+    grep -q '<svg[^>]*viewBox="0 0 32 32"' "$svg" || fail "$(basename "$svg") is no 32-unit SVG"
+done
 
 echo "== Desktop entry"
 desktop=$usr/share/applications/vellmar.desktop
@@ -132,6 +136,13 @@ entry() { sed -n "s/^$1=//p" "$desktop"; }
 for category in Science Engineering; do
     grep -Eq "^Categories=(.*;)?$category;" "$desktop" || fail "Categories lack $category"
 done
+# The studio's own entry opens a case file given to it.
+desktop=$usr/share/applications/vellmar-studio.desktop
+validate=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate failed (studio)"
+[ -z "$validate" ] || fail "desktop-file-validate reports (studio): $validate"
+[ "$(entry Name)" = "Vellmar Studio" ] || fail "the studio's Name is '$(entry Name)'"
+[ "$(entry Exec)" = "vellmar-studio %f" ] || fail "the studio's Exec is '$(entry Exec)'"
+[ "$(entry Icon)" = vellmar-studio ] || fail "the studio's Icon is '$(entry Icon)'"
 
 echo "== Programs"
 for f in "$usr"/bin/* "$python_dir"/*.so; do
@@ -172,6 +183,13 @@ for program in vellmar-run vellmar-plot vellmar-fit; do
 $(diff <(echo "$help_options") <(echo "$man_options"))"
     fi
 done
+
+echo "== Installed vellmar-studio"
+studio_version=$(env -i PATH="$usr/bin:/usr/bin:/bin" LC_ALL=C HOME="$scratch" \
+    QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$scratch" vellmar-studio --version 2>&1) ||
+    fail "the installed vellmar-studio --version failed: $studio_version"
+[ "$studio_version" = "vellmar-studio $version" ] ||
+    fail "vellmar-studio --version prints '$studio_version'"
 
 echo "== Installed vellmar-run"
 # Found through PATH and run from directories of its own, with nothing of the build tree

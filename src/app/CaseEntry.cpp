@@ -1,0 +1,381 @@
+#include "app/CaseEntry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "accurate/AccurateSolution.h"
+#include "app/Convert.h"
+#include "app/QuantityOptions.h"
+#include "laws/ParameterLimits.h"
+#include "material/MaterialFile.h"
+#include "solver/StationRecords.h"
+#include "units/QuantityFormat.h"
+#include "units/QuantityParse.h"
+
+namespace vellmar {
+
+namespace {
+
+constexpr std::array<EntryFieldInfo, EntryFieldCount> kInfo = {{
+    {"tube_diameter", "Tube diameter", "The inner diameter of the tube.", Quantity::Length},
+    {"tube_length", "Tube length", "The length of the heated tube, inlet to outlet.",
+     Quantity::Length},
+    {"flow_rate", "Flow rate",
+     "The melt's flow through the tube: by volume, or by mass with the density below.",
+     Quantity::VolumeFlowRate},
+    {"layers", "Layers", "Radial layers of the result file's grid, from 2 to 100.", std::nullopt},
+    {"length_divisions", "Length divisions",
+     "Axial steps of the result file's grid, from 2 to 1000.", std::nullopt},
+    {"eta0", "eta0", "Zero-shear viscosity of the Sutterby law at the reference state.",
+     Quantity::Viscosity},
+    {"sutterby_a", "A", "Exponent A of the Sutterby law, 0 <= A < 1.", Quantity::Dimensionless},
+    {"sutterby_b", "B", "Time constant B of the Sutterby law.", Quantity::Time},
+    {"shift_aa", "AA", "Coefficient AA of 1/(T + 273) in the shift factor's exponent.",
+     Quantity::TemperatureDifference},
+    {"shift_bb", "BB", "Constant BB of the shift factor's exponent.", Quantity::Dimensionless},
+    {"density", "Density", "The melt's density at its processing temperature.", Quantity::Density},
+    {"specific_heat", "Specific heat", "The melt's specific heat capacity.",
+     Quantity::SpecificHeat},
+    {"thermal_conductivity", "Thermal conductivity", "The melt's thermal conductivity.",
+     Quantity::ThermalConductivity},
+    {"wall_temperature", "Wall temperature", "The temperature the tube's wall is held at.",
+     Quantity::Temperature},
+    {"initial_temperature", "Inlet temperature", "The melt's temperature at the inlet.",
+     Quantity::Temperature},
+    {"tolerance", "Tolerance",
+     "Relative accuracy the accurate solution is asked for, from 1e-09 to 0.01.",
+     Quantity::Dimensionless},
+}};
+
+constexpr int kFirstMaterial = static_cast<int>(EntryField::Eta0);
+constexpr int kLastMaterial = static_cast<int>(EntryField::ShiftBB);
+
+bool IsMaterialField(EntryField field) {
+    const int f = static_cast<int>(field);
+    return f >= kFirstMaterial && f <= kLastMaterial;
+}
+
+bool IsCount(EntryField field) {
+    return field == EntryField::Layers || field == EntryField::LengthDivisions;
+}
+
+void AddOnce(std::vector<std::string>& units, std::string_view unit) {
+    if (unit != "-" && std::find(units.begin(), units.end(), unit) == units.end()) {
+        units.emplace_back(unit);
+    }
+}
+
+//! The unit a field's text is written in when the entry gives none: its internal one.
+std::string InternalUnitOf(EntryField field) {
+    const std::vector<std::string> units = EntryUnits(field);
+    return units.empty() ? std::string() : units.front();
+}
+
+//! The text the quantity conversion reads: the bare number when it is written in the
+//! internal unit (read bit for bit as the window reads it), else the number with its unit,
+//! or the text as typed when it is no bare number (it may carry a unit of its own).
+std::string ComposedText(EntryField field, const EntryText& entry, char separator) {
+    if (entry.unit.empty() || entry.unit == InternalUnitOf(field) ||
+        !TextToDouble(entry.text, separator)) {
+        return entry.text;
+    }
+    return entry.text + ' ' + entry.unit;
+}
+
+//! The field's text in the window's field, or the message of what is wrong with it.
+struct Converted {
+    std::string fieldText;
+    std::optional<double> massFlowRate;  //!< [g/s]
+    std::string error;
+};
+
+Converted ConvertField(const CaseEntry& entry, EntryField field, char separator) {
+    Converted out;
+    const EntryText& given = entry[field];
+    if (given.text.find_first_not_of(" \t") == std::string::npos) {
+        out.error = "no value";
+        return out;
+    }
+    if (field == EntryField::Tolerance || IsCount(field)) {
+        out.fieldText = given.text;
+        return out;
+    }
+    const std::string composed = ComposedText(field, given, separator);
+    std::optional<double> density;
+    const bool byMass = field == EntryField::FlowRate && IsMassFlowText(composed, separator);
+    if (byMass) {
+        density = EntryDensity(entry, separator);
+        if (!density) {
+            out.error = "a mass flow rate needs the density, which is not right";
+            return out;
+        }
+    }
+    std::string error;
+    const std::optional<std::string> text = FieldTextOf(
+        static_cast<InputField>(static_cast<int>(field)), composed, separator, density, &error);
+    if (!text) {
+        out.error = error;
+        return out;
+    }
+    out.fieldText = *text;
+    if (byMass) {
+        out.massFlowRate = ParseFlowRate(composed, separator).value;
+    }
+    return out;
+}
+
+std::string RangeText(double low, double high) {
+    return "from " + ShortestNumberText(low) + " to " + ShortestNumberText(high);
+}
+
+//! The range check of a converted value, in the internal unit.
+std::optional<std::string> CheckValue(EntryField field, double value) {
+    switch (field) {
+        case EntryField::WallTemperature:
+        case EntryField::InletTemperature:
+            if (!(value > 0.0)) {
+                return "must be above 0 ℃";
+            }
+            return std::nullopt;
+        case EntryField::Tolerance:
+            if (!(value >= MinimumAccurateTolerance && value <= MaximumAccurateTolerance)) {
+                return "must be " + RangeText(MinimumAccurateTolerance, MaximumAccurateTolerance);
+            }
+            return std::nullopt;
+        default:
+            break;
+    }
+    if (IsMaterialField(field)) {
+        const SutterbyParameterLimits& limits =
+            SutterbyLimits()[static_cast<int>(field) - kFirstMaterial];
+        if (!Within(value, limits.limits)) {
+            return "is out of its physical range " + LimitsText(limits.key, limits.limits);
+        }
+        return std::nullopt;
+    }
+    if (!(value > 0.0)) {
+        return "must be greater than 0";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> CheckCount(EntryField field, const std::string& text) {
+    const int high = field == EntryField::Layers ? MaxLayers : MaxLengthDivisions;
+    const std::optional<std::int32_t> value = TextToInteger(text);
+    if (!value || *value < 2 || *value > high) {
+        return "must be a whole number " + RangeText(2, high);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+const EntryFieldInfo& InfoOf(EntryField field) {
+    return kInfo[static_cast<int>(field)];
+}
+
+std::vector<std::string> EntryUnits(EntryField field) {
+    std::vector<std::string> units;
+    const std::optional<Quantity> quantity = InfoOf(field).quantity;
+    if (!quantity || *quantity == Quantity::Dimensionless) {
+        return units;
+    }
+    if (*quantity == Quantity::TemperatureDifference) {
+        // The shift's AA multiplies 1/(T + 273): a coefficient in kelvin, whatever the
+        // temperatures are written in (a kelvin and a degree Celsius of difference are one).
+        return {"K"};
+    }
+    for (const UnitSystem system : {UnitSystem::Cgs, UnitSystem::Si, UnitSystem::Plant}) {
+        AddOnce(units, UnitText(*quantity, system));
+    }
+    if (*quantity == Quantity::VolumeFlowRate) {
+        for (const UnitSystem system : {UnitSystem::Cgs, UnitSystem::Si, UnitSystem::Plant}) {
+            AddOnce(units, UnitText(Quantity::MassFlowRate, system));
+        }
+    }
+    if (*quantity == Quantity::Temperature) {
+        AddOnce(units, "K");
+    }
+    return units;
+}
+
+std::string EntryUnitOf(EntryField field, UnitSystem system) {
+    const std::optional<Quantity> quantity = InfoOf(field).quantity;
+    if (!quantity || *quantity == Quantity::Dimensionless) {
+        return {};
+    }
+    if (field == EntryField::FlowRate) {
+        return std::string(UnitText(PrintedFlowQuantity(system, true), system));
+    }
+    if (*quantity == Quantity::TemperatureDifference) {
+        return "K";
+    }
+    return std::string(UnitText(*quantity, system));
+}
+
+CaseEntry DefaultCaseEntry() {
+    CaseEntry entry;
+    const InputTexts defaults = DefaultInputTexts('.');
+    for (int f = 0; f < EntryFieldCount; ++f) {
+        const auto field = static_cast<EntryField>(f);
+        entry[field].unit = InternalUnitOf(field);
+        if (field != EntryField::Tolerance) {
+            entry[field].text = defaults.text[f];
+        }
+    }
+    entry[EntryField::Tolerance].text = ShortestNumberText(AccurateOptions{}.tolerance);
+    return entry;
+}
+
+CaseEntry CaseEntryOf(const CaseFile& file) {
+    CaseEntry entry = DefaultCaseEntry();
+    for (int f = 0; f <= static_cast<int>(EntryField::InletTemperature); ++f) {
+        if (file.field[f]) {
+            entry.field[f].text = file.field[f]->text;
+        }
+    }
+    if (file.massFlowRate) {
+        entry[EntryField::FlowRate] = {
+            ExactFieldText(*file.massFlowRate),
+            std::string(UnitText(Quantity::MassFlowRate, UnitSystem::Cgs))};
+    }
+    if (file.materialPath) {
+        entry.materialSource = MaterialSource::File;
+        entry.materialFile = file.materialPath->text;
+        entry.material = std::make_shared<const Material>(ReadMaterialFile(entry.materialFile));
+    } else if (file.material) {
+        entry.materialSource = MaterialSource::File;
+        entry.material = std::make_shared<const Material>(*file.material);
+    }
+    entry.solution =
+        file.accurate.value_or(false) ? SolutionKind::Accurate : SolutionKind::Standard;
+    if (file.tolerance) {
+        entry[EntryField::Tolerance].text = file.tolerance->text;
+    }
+    return entry;
+}
+
+bool EntryFieldUsed(const CaseEntry& entry, EntryField field) {
+    if (IsMaterialField(field)) {
+        return entry.materialSource == MaterialSource::Fields;
+    }
+    if (field == EntryField::Tolerance) {
+        return entry.solution == SolutionKind::Accurate;
+    }
+    return true;
+}
+
+std::optional<std::string> CheckEntryField(const CaseEntry& entry, EntryField field,
+                                           char separator) {
+    if (!EntryFieldUsed(entry, field)) {
+        return std::nullopt;
+    }
+    const Converted converted = ConvertField(entry, field, separator);
+    if (!converted.error.empty()) {
+        return converted.error;
+    }
+    if (IsCount(field)) {
+        return CheckCount(field, converted.fieldText);
+    }
+    const std::optional<double> value = TextToDouble(converted.fieldText, separator);
+    if (!value) {
+        return "not a number";
+    }
+    return CheckValue(field, *value);
+}
+
+std::optional<double> EntryDensity(const CaseEntry& entry, char separator) {
+    if (CheckEntryField(entry, EntryField::Density, separator)) {
+        return std::nullopt;
+    }
+    return TextToDouble(ConvertField(entry, EntryField::Density, separator).fieldText, separator);
+}
+
+std::optional<Case> CaseOfEntry(const CaseEntry& entry, char separator) {
+    InputTexts texts = DefaultInputTexts(separator);
+    std::optional<double> massFlowRate;
+    for (int f = 0; f < EntryFieldCount; ++f) {
+        const auto field = static_cast<EntryField>(f);
+        if (!EntryFieldUsed(entry, field)) {
+            continue;
+        }
+        if (CheckEntryField(entry, field, separator)) {
+            return std::nullopt;
+        }
+        if (field == EntryField::Tolerance) {
+            continue;
+        }
+        const Converted converted = ConvertField(entry, field, separator);
+        texts.text[f] = converted.fieldText;
+        if (field == EntryField::FlowRate) {
+            massFlowRate = converted.massFlowRate;
+        }
+    }
+    if (entry.materialSource == MaterialSource::File) {
+        if (!entry.material || !entry.material->law) {
+            return std::nullopt;
+        }
+        if (entry.material->law->Name() == "sutterby") {
+            const std::array<std::string, 5> fields =
+                SutterbyFieldTexts(*entry.material, separator);
+            std::copy(fields.begin(), fields.end(), texts.text.begin() + kFirstMaterial);
+        }
+    }
+    RunParameters params;
+    if (ConvertRunParameters(texts, params, separator)) {
+        return std::nullopt;
+    }
+    Case c = CaseOf(params);
+    c.flow.massFlowRate = massFlowRate;
+    if (entry.materialSource == MaterialSource::File) {
+        c.material.material = entry.material;
+        if (!entry.materialFile.empty()) {
+            c.material.file = entry.materialFile;
+        }
+    }
+    c.solution.kind = entry.solution;
+    if (entry.solution == SolutionKind::Accurate) {
+        c.solution.tolerance = *TextToDouble(entry[EntryField::Tolerance].text, separator);
+    }
+    return c;
+}
+
+std::optional<std::string> TextInUnit(EntryField field, const std::string& text,
+                                      const std::string& from, const std::string& to,
+                                      std::optional<double> density, char separator) {
+    const std::optional<Quantity> quantity = InfoOf(field).quantity;
+    if (!quantity || from == to || !TextToDouble(text, separator)) {
+        return std::nullopt;
+    }
+    try {
+        const std::string composed = text + ' ' + from;
+        double internal = 0.0;
+        Quantity target = *quantity;
+        if (field == EntryField::FlowRate) {
+            const FlowRate flow = ParseFlowRate(composed, separator);
+            const FlowRate probe = ParseFlowRate("1 " + to, separator);
+            target = probe.kind;
+            if (flow.kind == target) {
+                internal = flow.value;
+            } else if (!density) {
+                return std::nullopt;
+            } else if (target == Quantity::MassFlowRate) {
+                internal = MassFlowRateOfVolume(flow.value, *density);
+            } else {
+                internal = VolumeFlowRateOfMass(flow.value, *density);
+            }
+        } else {
+            internal = ParseQuantity(composed, *quantity, separator);
+        }
+        const double value = FromInternal(internal, target, to);
+        if (!std::isfinite(value)) {
+            return std::nullopt;
+        }
+        return FormatNumber(value, 15, separator);
+    } catch (const UnitError&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace vellmar

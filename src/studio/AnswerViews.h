@@ -1,0 +1,22 @@
+#pragma once
+// The views of the answer below the headline: its plots and the comparison with pinned
+// answers, both fed with every new answer and shown in the headline's units.
+
+namespace vellmar::studio {
+
+class StudioWindow;
+class PinnedAnswers;
+class PlotsPanel;
+class ComparePanel;
+
+struct AnswerViews {
+    PinnedAnswers* pins = nullptr;
+    PlotsPanel* plots = nullptr;
+    ComparePanel* compare = nullptr;
+};
+
+//! Adds the plots and the comparison to `window` as views, connected to its solver and
+//! headline; the window owns them.
+AnswerViews AddAnswerViews(StudioWindow& window);
+
+}  // namespace vellmar::studio

@@ -1,0 +1,240 @@
+// A case as a form holds it: the check of each field, the case it gives, a value rewritten
+// in another unit, a case file read into it, and a material described. Expected values come
+// from the units' definitions worked by hand (1 mm = 0.1 cm, 0 ℃ = 273.15 K, the model's
+// calorie 42723 gf·cm = 4.1896950795 J, 1 kg/h = 1000/3600 g/s).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "app/CaseEntry.h"
+#include "app/MaterialSummary.h"
+#include "case/CaseFile.h"
+#include "material/MaterialFile.h"
+
+namespace vellmar {
+namespace {
+
+const std::string kExamples = std::string(VELLMAR_TEST_DATA_DIR) + "/../../examples";
+
+CaseEntry With(EntryField field, std::string text, std::string unit) {
+    CaseEntry entry = DefaultCaseEntry();
+    entry[field] = {std::move(text), std::move(unit)};
+    return entry;
+}
+
+struct CheckCase {
+    const char* name;
+    EntryField field;
+    const char* text;
+    const char* unit;
+    const char* message;  //!< a part of the message; nullptr: the field is right
+};
+
+TEST(CaseEntry, EachFieldIsCheckedWithItsOwnMessage) {
+    const CheckCase cases[] = {
+        {"diameter in mm", EntryField::TubeDiameter, "4", "mm", nullptr},
+        {"diameter zero", EntryField::TubeDiameter, "0", "mm", "must be greater than 0"},
+        {"diameter no number", EntryField::TubeDiameter, "abc", "cm", "not a number"},
+        {"diameter blank", EntryField::TubeDiameter, "  ", "cm", "no value"},
+        {"length with a pressure", EntryField::TubeLength, "4 bar", "cm", "unit of pressure"},
+        {"length with its own unit", EntryField::TubeLength, "40 mm", "cm", nullptr},
+        {"layers one", EntryField::Layers, "1", "", "whole number from 2 to 100"},
+        {"layers a fraction", EntryField::Layers, "2.5", "", "whole number from 2 to 100"},
+        {"layers at the top", EntryField::Layers, "100", "", nullptr},
+        {"divisions above the top", EntryField::LengthDivisions, "1001", "",
+         "whole number from 2 to 1000"},
+        {"exponent A at 1", EntryField::SutterbyA, "1", "", "physical range 0 <= A < 1"},
+        {"eta0 negative", EntryField::Eta0, "-1", "Pa·s", "physical range 0 < eta0"},
+        {"wall at 0 degC in K", EntryField::WallTemperature, "273.15", "K", "above 0 ℃"},
+        {"wall at 1 degC in K", EntryField::WallTemperature, "274.15", "K", nullptr},
+        {"inlet below 0", EntryField::InletTemperature, "-5", "℃", "above 0 ℃"},
+        {"tolerance too fine", EntryField::Tolerance, "1e-10", "", "from 1e-09 to 0.01"},
+        {"tolerance at the coarse end", EntryField::Tolerance, "0.01", "", nullptr},
+        {"mass flow", EntryField::FlowRate, "20", "kg/h", nullptr},
+        {"flow negative", EntryField::FlowRate, "-2", "cm³/s", "must be greater than 0"},
+    };
+    for (const CheckCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<std::string> message =
+            CheckEntryField(With(c.field, c.text, c.unit), c.field);
+        if (c.message == nullptr) {
+            EXPECT_FALSE(message) << *message;
+        } else {
+            ASSERT_TRUE(message);
+            EXPECT_NE(message->find(c.message), std::string::npos) << *message;
+        }
+    }
+}
+
+TEST(CaseEntry, UnusedFieldsAreNotChecked) {
+    CaseEntry entry = With(EntryField::Tolerance, "5", "");
+    entry.solution = SolutionKind::Standard;
+    EXPECT_FALSE(CheckEntryField(entry, EntryField::Tolerance));
+    entry[EntryField::Eta0].text = "-1";
+    entry.materialSource = MaterialSource::File;
+    entry.material = std::make_shared<const Material>(
+        ReadMaterialFile(kExamples + "/materials/pp-cross-wlf.toml"));
+    EXPECT_FALSE(CheckEntryField(entry, EntryField::Eta0));
+    EXPECT_TRUE(CaseOfEntry(entry));
+}
+
+TEST(CaseEntry, MassFlowNeedsARightDensity) {
+    CaseEntry entry = With(EntryField::FlowRate, "20", "kg/h");
+    entry[EntryField::Density].text = "abc";
+    const std::optional<std::string> message = CheckEntryField(entry, EntryField::FlowRate);
+    ASSERT_TRUE(message);
+    EXPECT_NE(message->find("density"), std::string::npos) << *message;
+    EXPECT_FALSE(CaseOfEntry(entry));
+}
+
+TEST(CaseEntry, CaseHoldsTheValuesInTheModelsUnits) {
+    CaseEntry entry = DefaultCaseEntry();
+    entry[EntryField::TubeDiameter] = {"4", "mm"};
+    entry[EntryField::TubeLength] = {"0.04", "m"};
+    entry[EntryField::FlowRate] = {"20", "kg/h"};
+    entry[EntryField::Density] = {"750", "kg/m³"};
+    entry[EntryField::WallTemperature] = {"563.15", "K"};
+    entry[EntryField::ThermalConductivity] = {"0.217864144134", "W/(m·K)"};
+    entry[EntryField::Tolerance].text = "1e-06";
+    const std::optional<Case> c = CaseOfEntry(entry);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->tube.diameter, 0.4);
+    EXPECT_EQ(c->tube.length, 4.0);
+    EXPECT_DOUBLE_EQ(c->thermal.density, 0.75);
+    ASSERT_TRUE(c->flow.massFlowRate);
+    EXPECT_DOUBLE_EQ(*c->flow.massFlowRate, 20.0 * 1000.0 / 3600.0);
+    EXPECT_DOUBLE_EQ(c->flow.volumetricFlowRate, 20.0 * 1000.0 / 3600.0 / 0.75);
+    EXPECT_NEAR(c->temperatures.wall, 290.0, 1e-12);
+    EXPECT_DOUBLE_EQ(c->thermal.thermalConductivity, 0.00052);
+    EXPECT_EQ(c->temperatures.inlet, 280.0);
+    EXPECT_EQ(c->material.fields.eta0, 1.47);
+    EXPECT_EQ(c->solution.kind, SolutionKind::Accurate);
+    EXPECT_EQ(c->solution.tolerance, 1e-6);
+
+    entry.solution = SolutionKind::Standard;
+    entry[EntryField::FlowRate] = {"2.5", "cm³/s"};
+    const std::optional<Case> standard = CaseOfEntry(entry);
+    ASSERT_TRUE(standard);
+    EXPECT_EQ(standard->solution.kind, SolutionKind::Standard);
+    EXPECT_EQ(standard->flow.volumetricFlowRate, 2.5);
+    EXPECT_FALSE(standard->flow.massFlowRate);
+
+    entry[EntryField::Layers].text = "1";
+    EXPECT_FALSE(CaseOfEntry(entry));
+}
+
+TEST(CaseEntry, MaterialFileGivesTheLaw) {
+    CaseEntry entry = DefaultCaseEntry();
+    entry.materialSource = MaterialSource::File;
+    entry.materialFile = kExamples + "/materials/window-sutterby.toml";
+    entry.material = std::make_shared<const Material>(ReadMaterialFile(entry.materialFile));
+    entry[EntryField::Eta0].text = "99";
+    const std::optional<Case> c = CaseOfEntry(entry);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->material.material, entry.material);
+    EXPECT_EQ(c->material.file, entry.materialFile);
+    // The file's Sutterby parameters, not the field's text.
+    EXPECT_EQ(c->material.fields.eta0, 1.47);
+}
+
+struct UnitCase {
+    const char* name;
+    EntryField field;
+    const char* text;
+    const char* from;
+    const char* to;
+    const char* expected;  //!< nullptr: not rewritten
+};
+
+TEST(CaseEntry, TextInAnotherUnitKeepsTheQuantity) {
+    const UnitCase cases[] = {
+        {"cm to mm", EntryField::TubeDiameter, "0.4", "cm", "mm", "4"},
+        {"mm to cm", EntryField::TubeDiameter, "4", "mm", "cm", "0.4"},
+        {"cm to m", EntryField::TubeLength, "10", "cm", "m", "0.1"},
+        {"degC to K", EntryField::WallTemperature, "300", "℃", "K", "573.15"},
+        {"K to degC", EntryField::WallTemperature, "563.15", "K", "℃", "290"},
+        {"volume to mass", EntryField::FlowRate, "2.5", "cm³/s", "kg/h", "10.8"},
+        {"mass to volume", EntryField::FlowRate, "10.8", "kg/h", "cm³/s", "2.5"},
+        {"model calorie to W", EntryField::ThermalConductivity, "0.00052", "cal/(cm·s·℃)",
+         "W/(m·K)", "0.217864144134"},
+        {"gf/cm2 s to Pa s", EntryField::Eta0, "1", "gf·s/cm²", "Pa·s", "98.0665"},
+        {"no number", EntryField::TubeDiameter, "abc", "cm", "mm", nullptr},
+        {"no unit", EntryField::Layers, "20", "", "mm", nullptr},
+    };
+    for (const UnitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<std::string> text = TextInUnit(c.field, c.text, c.from, c.to, 1.2);
+        if (c.expected == nullptr) {
+            EXPECT_FALSE(text) << *text;
+        } else {
+            ASSERT_TRUE(text);
+            EXPECT_EQ(*text, c.expected);
+        }
+    }
+    EXPECT_FALSE(TextInUnit(EntryField::FlowRate, "2.5", "cm³/s", "kg/h", std::nullopt));
+}
+
+TEST(CaseEntry, EachFieldOffersItsUnits) {
+    const auto has = [](EntryField field, const char* unit) {
+        const std::vector<std::string> units = EntryUnits(field);
+        return std::find(units.begin(), units.end(), unit) != units.end();
+    };
+    EXPECT_EQ(EntryUnits(EntryField::TubeDiameter).front(), "cm");
+    EXPECT_TRUE(has(EntryField::TubeDiameter, "mm"));
+    EXPECT_TRUE(has(EntryField::TubeDiameter, "m"));
+    EXPECT_EQ(EntryUnits(EntryField::FlowRate).front(), "cm³/s");
+    EXPECT_TRUE(has(EntryField::FlowRate, "kg/h"));
+    EXPECT_TRUE(has(EntryField::WallTemperature, "K"));
+    EXPECT_TRUE(has(EntryField::Eta0, "Pa·s"));
+    EXPECT_TRUE(EntryUnits(EntryField::Layers).empty());
+    EXPECT_TRUE(EntryUnits(EntryField::SutterbyA).empty());
+    EXPECT_EQ(EntryUnitOf(EntryField::FlowRate, UnitSystem::Plant), "kg/h");
+    EXPECT_EQ(EntryUnitOf(EntryField::TubeLength, UnitSystem::Plant), "mm");
+    // AA multiplies 1/(T + 273): kelvin in every system, never shown as a Celsius reading.
+    EXPECT_EQ(EntryUnits(EntryField::ShiftAA), std::vector<std::string>{"K"});
+    EXPECT_EQ(EntryUnitOf(EntryField::ShiftAA, UnitSystem::Cgs), "K");
+}
+
+TEST(CaseEntry, CaseFileGivesTheEntry) {
+    const CaseEntry entry = CaseEntryOf(ReadCaseFile(kExamples + "/cases/die.toml"));
+    EXPECT_EQ(entry[EntryField::TubeDiameter].text, "0.4");
+    EXPECT_EQ(entry[EntryField::TubeDiameter].unit, "cm");
+    EXPECT_EQ(entry[EntryField::FlowRate].unit, "g/s");
+    const std::optional<std::string> kgh = TextInUnit(
+        EntryField::FlowRate, entry[EntryField::FlowRate].text, "g/s", "kg/h", std::nullopt);
+    ASSERT_TRUE(kgh);
+    EXPECT_EQ(*kgh, "20");
+    EXPECT_EQ(entry.materialSource, MaterialSource::File);
+    ASSERT_TRUE(entry.material);
+    EXPECT_EQ(entry.material->law->Name(), "sutterby");
+    EXPECT_EQ(entry.solution, SolutionKind::Accurate);
+    EXPECT_EQ(entry[EntryField::Tolerance].text, "1e-06");
+    EXPECT_EQ(entry[EntryField::Layers].text, "20");
+}
+
+TEST(MaterialSummary, NamesLawSourceParametersAndRanges) {
+    const Material material = ReadMaterialFile(kExamples + "/materials/pp-cross-wlf.toml");
+    const std::vector<std::string> lines = MaterialSummaryLines(material);
+    const auto has = [&](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    EXPECT_EQ(lines.front(), "Law: cross-wlf");
+    EXPECT_TRUE(has("Name: Polypropylene (Cross-WLF example)"));
+    EXPECT_TRUE(has("Source: published Cross-WLF example set for polypropylene"));
+    EXPECT_TRUE(has("n = 0.3935"));
+    EXPECT_TRUE(has("tau_star = 658.421 gf/cm2"));  // 64569 Pa / 98.0665 Pa per gf/cm²
+    EXPECT_TRUE(has("Valid temperatures: 200 to 280 ℃"));
+    EXPECT_TRUE(has("Valid shear rates: 1 to 10000 1/s"));
+
+    Material bare = material;
+    bare.source.clear();
+    bare.temperatureRange.reset();
+    const std::vector<std::string> plain = MaterialSummaryLines(bare);
+    EXPECT_NE(std::find(plain.begin(), plain.end(), "Source: not stated"), plain.end());
+    EXPECT_NE(std::find(plain.begin(), plain.end(), "Valid temperatures: not stated"), plain.end());
+}
+
+}  // namespace
+}  // namespace vellmar
