@@ -59,16 +59,15 @@ int main() {
     }
     const bool within = answer.counts.accurateSolves <= kAccurateSolveBudget;
     std::printf("  %-34s %4d   budget %d%s\n", "accurate solves at the tolerance",
-                answer.counts.accurateSolves, kAccurateSolveBudget,
-                within ? "" : "   OVER BUDGET");
+                answer.counts.accurateSolves, kAccurateSolveBudget, within ? "" : "   OVER BUDGET");
     std::printf("  %-34s %4d\n", "scan solves at the scan tolerance", answer.counts.scanSolves);
     if (forwardInstructions && inverseInstructions) {
         std::printf("  %-34s %.3g\n", "instructions, one forward solve",
                     static_cast<double>(*forwardInstructions));
-        std::printf("  %-34s %.3g (%.1f forward solves)\n", "instructions, the inverse solve",
-                    static_cast<double>(*inverseInstructions),
-                    static_cast<double>(*inverseInstructions) /
-                        static_cast<double>(*forwardInstructions));
+        std::printf(
+            "  %-34s %.3g (%.1f forward solves)\n", "instructions, the inverse solve",
+            static_cast<double>(*inverseInstructions),
+            static_cast<double>(*inverseInstructions) / static_cast<double>(*forwardInstructions));
     } else {
         std::printf("  %-34s not counted here (%s)\n", "instructions", counter.Reason().c_str());
         std::printf("  %-34s %.3g s against %.3g s (%.1f forward solves)\n", "processor time",

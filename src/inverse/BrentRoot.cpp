@@ -41,8 +41,7 @@ struct SolverDeleter {
 }  // namespace
 
 BrentOutcome BrentRoot(const std::function<double(double)>& f, double lower, double upper,
-                       const std::function<bool(double, double, double)>& done,
-                       int maxIterations) {
+                       const std::function<bool(double, double, double)>& done, int maxIterations) {
     // GSL's default handler aborts the process on any error; errors come back as status
     // codes instead. The handler is process-wide, so it is switched off once.
     static const bool handlerOff = [] {

@@ -19,7 +19,6 @@ struct BrentOutcome {
 //! will do. An exception thrown by `f` ends the search and passes to the caller; a value of
 //! f that is not finite ends it with ComputationError.
 BrentOutcome BrentRoot(const std::function<double(double)>& f, double lower, double upper,
-                       const std::function<bool(double, double, double)>& done,
-                       int maxIterations);
+                       const std::function<bool(double, double, double)>& done, int maxIterations);
 
 }  // namespace vellmar

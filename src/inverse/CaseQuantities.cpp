@@ -32,8 +32,7 @@ constexpr std::array<InputInfo, 6> kInputs = {{
     {InverseInput::MassFlowRate, "mass-flow-rate", "mass flow rate", Quantity::MassFlowRate},
     {InverseInput::TubeLength, "tube-length", "tube length", Quantity::Length},
     {InverseInput::TubeDiameter, "tube-diameter", "tube diameter", Quantity::Length},
-    {InverseInput::WallTemperature, "wall-temperature", "wall temperature",
-     Quantity::Temperature},
+    {InverseInput::WallTemperature, "wall-temperature", "wall temperature", Quantity::Temperature},
     {InverseInput::InletTemperature, "inlet-temperature", "inlet temperature",
      Quantity::Temperature},
 }};
@@ -42,8 +41,8 @@ constexpr std::array<OutputInfo, 8> kOutputs = {{
     {InverseOutput::PressureDrop, "pressure-drop", "pressure drop", Quantity::Pressure, false},
     {InverseOutput::ExitBulkTemperature, "exit-bulk-temperature", "exit bulk temperature",
      Quantity::Temperature, false},
-    {InverseOutput::LargestMeltTemperature, "largest-melt-temperature",
-     "largest melt temperature", Quantity::Temperature, true},
+    {InverseOutput::LargestMeltTemperature, "largest-melt-temperature", "largest melt temperature",
+     Quantity::Temperature, true},
     {InverseOutput::OutletWallShearRate, "outlet-wall-shear-rate", "wall shear rate at the outlet",
      Quantity::ShearRate, false},
     {InverseOutput::LargestWallShearRate, "largest-wall-shear-rate",
@@ -57,14 +56,14 @@ constexpr std::array<OutputInfo, 8> kOutputs = {{
 }};
 
 constexpr std::array<InverseInput, 6> kInputList = {
-    InverseInput::FlowRate,        InverseInput::MassFlowRate,    InverseInput::TubeLength,
-    InverseInput::TubeDiameter,    InverseInput::WallTemperature, InverseInput::InletTemperature,
+    InverseInput::FlowRate,     InverseInput::MassFlowRate,    InverseInput::TubeLength,
+    InverseInput::TubeDiameter, InverseInput::WallTemperature, InverseInput::InletTemperature,
 };
 
 constexpr std::array<InverseOutput, 8> kOutputList = {
-    InverseOutput::PressureDrop,          InverseOutput::ExitBulkTemperature,
+    InverseOutput::PressureDrop,           InverseOutput::ExitBulkTemperature,
     InverseOutput::LargestMeltTemperature, InverseOutput::OutletWallShearRate,
-    InverseOutput::LargestWallShearRate,  InverseOutput::OutletWallShearStress,
+    InverseOutput::LargestWallShearRate,   InverseOutput::OutletWallShearStress,
     InverseOutput::LargestWallShearStress, InverseOutput::ShortestResidenceTime,
 };
 
@@ -190,9 +189,9 @@ double InputValue(const Case& c, InverseInput input) {
         case InverseInput::FlowRate:
             return c.flow.volumetricFlowRate;
         case InverseInput::MassFlowRate:
-            return c.flow.massFlowRate ? *c.flow.massFlowRate
-                                       : MassFlowRateOfVolume(c.flow.volumetricFlowRate,
-                                                              c.thermal.density);
+            return c.flow.massFlowRate
+                       ? *c.flow.massFlowRate
+                       : MassFlowRateOfVolume(c.flow.volumetricFlowRate, c.thermal.density);
         case InverseInput::TubeLength:
             return c.tube.length;
         case InverseInput::TubeDiameter:
@@ -288,9 +287,9 @@ OutputValue OutputOf(const CaseResult& result, InverseOutput output) {
         case InverseOutput::ExitBulkTemperature:
             return {out.BulkTemp.back(), estimates.bulkTemperature.back()};
         case InverseOutput::LargestMeltTemperature: {
-            const double error = std::max({Largest(estimates.bulkTemperature),
-                                           Largest(estimates.exitTemperature),
-                                           tolerance * temperatureScale});
+            const double error =
+                std::max({Largest(estimates.bulkTemperature), Largest(estimates.exitTemperature),
+                          tolerance * temperatureScale});
             return {result.design->maxMeltTemperature, error};
         }
         case InverseOutput::OutletWallShearStress: {

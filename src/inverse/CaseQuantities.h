@@ -29,14 +29,14 @@ enum class InverseInput {
 
 //! An output that an inverse question aims at.
 enum class InverseOutput {
-    PressureDrop,              //!< from the inlet to the outlet [gf/cm²]
-    ExitBulkTemperature,       //!< flow-weighted mean temperature at the outlet [℃]
-    LargestMeltTemperature,    //!< hottest node off the wall, anywhere [℃]
-    OutletWallShearRate,       //!< [1/s]
-    LargestWallShearRate,      //!< largest along the tube [1/s]
-    OutletWallShearStress,     //!< [gf/cm²]
-    LargestWallShearStress,    //!< largest along the tube [gf/cm²]
-    ShortestResidenceTime,     //!< on the axis [s]
+    PressureDrop,            //!< from the inlet to the outlet [gf/cm²]
+    ExitBulkTemperature,     //!< flow-weighted mean temperature at the outlet [℃]
+    LargestMeltTemperature,  //!< hottest node off the wall, anywhere [℃]
+    OutletWallShearRate,     //!< [1/s]
+    LargestWallShearRate,    //!< largest along the tube [1/s]
+    OutletWallShearStress,   //!< [gf/cm²]
+    LargestWallShearStress,  //!< largest along the tube [gf/cm²]
+    ShortestResidenceTime,   //!< on the axis [s]
 };
 
 //! Every input and every output, in the order of the enumerations.

@@ -100,9 +100,10 @@ OptimumAnswer Optimize(const Case& c, InverseInput input, Extreme extreme,
                                   QuantityText(where->low, inputKind, units) + " to " +
                                   QuantityText(where->high, inputKind, units) + " of the scan";
             } else {
-                answer.message += " holds nowhere: the " + std::string(OutputWords(limits[k].output)) +
-                                  " reaches " + QuantityText(reach->low, outputKind, units) +
-                                  " to " + QuantityText(reach->high, outputKind, units);
+                answer.message += " holds nowhere: the " +
+                                  std::string(OutputWords(limits[k].output)) + " reaches " +
+                                  QuantityText(reach->low, outputKind, units) + " to " +
+                                  QuantityText(reach->high, outputKind, units);
             }
         }
         answer.counts = solves.Counts();
@@ -119,8 +120,8 @@ OptimumAnswer Optimize(const Case& c, InverseInput input, Extreme extreme,
                     continue;
                 }
                 const OutputValue& v = at.outputs[k];
-                const double slack = limits[k].atMost ? limits[k].limit - v.value
-                                                      : v.value - limits[k].limit;
+                const double slack =
+                    limits[k].atMost ? limits[k].limit - v.value : v.value - limits[k].limit;
                 if (slack < -v.error) {
                     answer.notes.push_back("At the answer the " + LimitText(limits[k], units) +
                                            " does not hold: the scan's loose solves passed it");
@@ -146,8 +147,9 @@ OptimumAnswer Optimize(const Case& c, InverseInput input, Extreme extreme,
             return finish(root);
         }
         if (samples.size() < 2 || !samples[1]->Solved() || !AllHold(limits, *samples[1])) {
-            answer.message = "The end of the range meets every limit only to within the scan's "
-                             "tolerance, and its neighbour does not";
+            answer.message =
+                "The end of the range meets every limit only to within the scan's "
+                "tolerance, and its neighbour does not";
             answer.counts = solves.Counts();
             return answer;
         }

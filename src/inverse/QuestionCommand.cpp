@@ -124,19 +124,18 @@ int SolveForQuestion(const Case& c, const CommandLine& command, std::ostream& ou
         }
         out << HeadlineText(items, units, UnitsDisplay);
         out << "Branch: " << (root.branch == Branch::Rising ? "rising" : "falling") << " (the "
-            << OutputWords(target.output)
-            << (root.branch == Branch::Rising ? " grows" : " falls") << " as the "
-            << InputWords(input) << " grows)\n";
+            << OutputWords(target.output) << (root.branch == Branch::Rising ? " grows" : " falls")
+            << " as the " << InputWords(input) << " grows)\n";
     }
     out << CountsText(answer.counts, c.solution.tolerance, options.scanTolerance);
     return ExitStatus::Completed;
 }
 
-int OptimumQuestion(const Case& c, const CommandLine& command, std::ostream& out,
-                    std::ostream& err, char separator) {
+int OptimumQuestion(const Case& c, const CommandLine& command, std::ostream& out, std::ostream& err,
+                    char separator) {
     const bool largest = command.maximize.has_value();
-    const InverseInput input =
-        InputOption(largest ? "maximize" : "minimize", largest ? *command.maximize : *command.minimize);
+    const InverseInput input = InputOption(largest ? "maximize" : "minimize",
+                                           largest ? *command.maximize : *command.minimize);
     std::vector<OutputLimit> limits;
     for (const std::string& text : command.constraints) {
         limits.push_back(ReadLimit(text, separator));
@@ -152,20 +151,21 @@ int OptimumQuestion(const Case& c, const CommandLine& command, std::ostream& out
     }
     out << (largest ? "Largest " : "Smallest ") << InputWords(input) << " with ";
     for (std::size_t k = 0; k < limits.size(); ++k) {
-        out << (k == 0 ? "" : k + 1 == limits.size() ? " and " : ", ")
+        out << (k == 0                   ? ""
+                : k + 1 == limits.size() ? " and "
+                                         : ", ")
             << LimitText(limits[k], units);
     }
     out << ":\n";
     std::vector<HeadlineItem> items;
     const Quantity inputKind = InputQuantity(input);
-    items.push_back({Capitalised(InputWords(input)), answer.optimum->input, inputKind,
-                     answer.active ? std::optional<double>(answer.optimum->inputUncertainty)
-                                   : std::nullopt,
-                     std::nullopt});
+    items.push_back(
+        {Capitalised(InputWords(input)), answer.optimum->input, inputKind,
+         answer.active ? std::optional<double>(answer.optimum->inputUncertainty) : std::nullopt,
+         std::nullopt});
     for (std::size_t k = 0; k < answer.outputs.size(); ++k) {
         items.push_back({Capitalised(OutputWords(limits[k].output)), answer.outputs[k].value,
-                         OutputQuantity(limits[k].output), answer.outputs[k].error,
-                         std::nullopt});
+                         OutputQuantity(limits[k].output), answer.outputs[k].error, std::nullopt});
     }
     out << HeadlineText(items, units, UnitsDisplay);
     out << "Active limit: "
@@ -213,8 +213,8 @@ int SensitivitiesQuestion(const Case& c, const CommandLine& command, std::ostrea
     const SensitivityTable table = Sensitivities(c);
     out << "Elasticities: the percent change of each output per percent change of an input\n"
         << "(temperatures in kelvin; accurate solutions at the tolerance "
-        << ShortestNumberText(table.tolerance) << ", relative step "
-        << FormatNumber(table.step, 2) << "), ranked by the largest:\n";
+        << ShortestNumberText(table.tolerance) << ", relative step " << FormatNumber(table.step, 2)
+        << "), ranked by the largest:\n";
     std::string head = Padded("Input", 22) + Padded("Value", 22);
     for (InverseOutput output : table.outputs) {
         head += Padded(ColumnHead(output), 9, true);
@@ -253,9 +253,10 @@ int SensitivitiesQuestion(const Case& c, const CommandLine& command, std::ostrea
 InverseTarget ReadTarget(std::string_view text, char separator) {
     const std::size_t equals = text.find('=');
     if (equals == std::string_view::npos) {
-        throw QuestionUsage("option '--target' takes OUTPUT=VALUE, such as "
-                            "\"pressure-drop=200 bar\", not '" +
-                            std::string(text) + "'");
+        throw QuestionUsage(
+            "option '--target' takes OUTPUT=VALUE, such as "
+            "\"pressure-drop=200 bar\", not '" +
+            std::string(text) + "'");
     }
     const InverseOutput output = OutputOption("target", std::string(text.substr(0, equals)));
     return {output, QuantityOption("target", std::string(text.substr(equals + 1)),
@@ -273,9 +274,10 @@ OutputLimit ReadLimit(std::string_view text, char separator) {
                 QuantityOption("constraint", std::string(text.substr(at + 2)),
                                OutputQuantity(output), separator)};
     }
-    throw QuestionUsage("option '--constraint' takes OUTPUT<=VALUE or OUTPUT>=VALUE, such as "
-                        "\"pressure-drop<=200 bar\", not '" +
-                        std::string(text) + "'");
+    throw QuestionUsage(
+        "option '--constraint' takes OUTPUT<=VALUE or OUTPUT>=VALUE, such as "
+        "\"pressure-drop<=200 bar\", not '" +
+        std::string(text) + "'");
 }
 
 InputRange ReadRange(std::string_view text, InverseInput input, char separator) {

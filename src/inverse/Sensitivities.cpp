@@ -45,8 +45,7 @@ bool IsTemperature(InverseOutput output) {
 std::vector<Variable> VariablesOf(const Case& c) {
     std::vector<Variable> variables;
     auto input = [&](InverseInput in) {
-        variables.push_back({std::string(InputKey(in)), InputQuantity(in), "",
-                             !IsScaleInput(in),
+        variables.push_back({std::string(InputKey(in)), InputQuantity(in), "", !IsScaleInput(in),
                              [in](const Case& k) { return InputValue(k, in); },
                              [in](Case& k, double v) { k = WithInput(std::move(k), in, v); }});
     };
@@ -139,9 +138,9 @@ double Largest(const SensitivityRow& row) {
 }  // namespace
 
 std::vector<InverseOutput> SensitivityOutputs() {
-    return {InverseOutput::PressureDrop,          InverseOutput::ExitBulkTemperature,
+    return {InverseOutput::PressureDrop,           InverseOutput::ExitBulkTemperature,
             InverseOutput::LargestMeltTemperature, InverseOutput::OutletWallShearRate,
-            InverseOutput::OutletWallShearStress, InverseOutput::ShortestResidenceTime};
+            InverseOutput::OutletWallShearStress,  InverseOutput::ShortestResidenceTime};
 }
 
 SensitivityTable Sensitivities(const Case& c) {
@@ -189,18 +188,16 @@ SensitivityTable Sensitivities(const Case& c) {
                 row.elasticity.push_back((LogOf(output, up.value) - LogOf(output, down.value)) /
                                          (2.0 * h));
                 const double shift = IsTemperature(output) ? kZeroCelsius : 0.0;
-                row.elasticityError.push_back(
-                    (up.error / std::abs(up.value + shift) +
-                     down.error / std::abs(down.value + shift)) /
-                    (2.0 * h));
+                row.elasticityError.push_back((up.error / std::abs(up.value + shift) +
+                                               down.error / std::abs(down.value + shift)) /
+                                              (2.0 * h));
             }
         }
         table.rows.push_back(std::move(row));
     }
-    std::stable_sort(table.rows.begin(), table.rows.end(),
-                     [](const SensitivityRow& l, const SensitivityRow& r) {
-                         return Largest(l) > Largest(r);
-                     });
+    std::stable_sort(
+        table.rows.begin(), table.rows.end(),
+        [](const SensitivityRow& l, const SensitivityRow& r) { return Largest(l) > Largest(r); });
     return table;
 }
 

@@ -23,7 +23,7 @@ std::vector<InverseOutput> SensitivityOutputs();
 struct SensitivityRow {
     std::string name;  //!< "tube-diameter", "thermal-conductivity", "eta0", "A", ...
     Quantity quantity = Quantity::Dimensionless;  //!< of the input's value
-    std::string unit;  //!< the law parameter's own unit; empty for the case's inputs
+    std::string unit;    //!< the law parameter's own unit; empty for the case's inputs
     double value = 0.0;  //!< [its unit]
     //! d ln y / d ln x per output of SensitivityOutputs [-]; empty, with the reason in
     //! `skipped`, when the input could not be varied.
@@ -35,12 +35,12 @@ struct SensitivityRow {
 };
 
 struct SensitivityTable {
-    std::vector<InverseOutput> outputs;   //!< the columns
-    std::vector<OutputValue> baseline;    //!< the outputs of the case itself
-    std::vector<SensitivityRow> rows;     //!< ranked: the largest |elasticity| first
-    double tolerance = 0.0;               //!< of the solves [-]
-    double step = 0.0;                    //!< relative step of every input [-]
-    int solves = 0;                       //!< accurate forward solves [count]
+    std::vector<InverseOutput> outputs;  //!< the columns
+    std::vector<OutputValue> baseline;   //!< the outputs of the case itself
+    std::vector<SensitivityRow> rows;    //!< ranked: the largest |elasticity| first
+    double tolerance = 0.0;              //!< of the solves [-]
+    double step = 0.0;                   //!< relative step of every input [-]
+    int solves = 0;                      //!< accurate forward solves [count]
 };
 
 //! The elasticities of `c`'s headline outputs with respect to its tube diameter and

@@ -284,13 +284,13 @@ std::vector<const ForwardSample*> Scan(ForwardSolves& solves, const InputRange& 
     }
     const UnitSystem units = options.units;
     if (!failed.empty()) {
-        notes.push_back(
-            "The solution failed at " + std::to_string(failed.size()) + " of the " +
-            std::to_string(points) + " scan points (" + inputWords + " " +
-            QuantityText(failed.front()->input, inputKind, units) +
-            (failed.size() > 1 ? " to " + QuantityText(failed.back()->input, inputKind, units)
-                               : std::string()) +
-            "): " + failed.front()->failure);
+        notes.push_back("The solution failed at " + std::to_string(failed.size()) + " of the " +
+                        std::to_string(points) + " scan points (" + inputWords + " " +
+                        QuantityText(failed.front()->input, inputKind, units) +
+                        (failed.size() > 1
+                             ? " to " + QuantityText(failed.back()->input, inputKind, units)
+                             : std::string()) +
+                        "): " + failed.front()->failure);
     }
     return samples;
 }
@@ -343,19 +343,18 @@ InverseAnswer SolveFor(const Case& c, InverseInput input, const InverseTarget& t
         }
         ++brackets;
         std::string note;
-        std::optional<InverseRoot> root =
-            detail::RefineRoot(solves, 0, target.value, *solved[i], *solved[i + 1],
-                               answer.range, units, note);
+        std::optional<InverseRoot> root = detail::RefineRoot(
+            solves, 0, target.value, *solved[i], *solved[i + 1], answer.range, units, note);
         if (!root) {
             answer.notes.push_back(note);
             continue;
         }
         // Two brackets may lead to the same root of the accurate solution.
-        const bool known = std::any_of(answer.roots.begin(), answer.roots.end(),
-                                       [&](const InverseRoot& r) {
-                                           return std::abs(r.input - root->input) <=
-                                                  r.inputUncertainty + root->inputUncertainty;
-                                       });
+        const bool known =
+            std::any_of(answer.roots.begin(), answer.roots.end(), [&](const InverseRoot& r) {
+                return std::abs(r.input - root->input) <=
+                       r.inputUncertainty + root->inputUncertainty;
+            });
         if (!known) {
             answer.roots.push_back(*root);
         }
@@ -365,8 +364,8 @@ InverseAnswer SolveFor(const Case& c, InverseInput input, const InverseTarget& t
     if (answer.roots.empty()) {
         const std::string targetText = QuantityText(target.value, outputKind, units);
         if (brackets == 0) {
-            answer.message = "No " + inputWords + " from " + rangeText + " gives a " +
-                             outputWords + " of " + targetText + ": over that range it reaches " +
+            answer.message = "No " + inputWords + " from " + rangeText + " gives a " + outputWords +
+                             " of " + targetText + ": over that range it reaches " +
                              QuantityText(reachable.low, outputKind, units) + " to " +
                              QuantityText(reachable.high, outputKind, units) +
                              " (to within the scan's tolerance " +

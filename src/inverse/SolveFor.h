@@ -108,8 +108,7 @@ int DefaultScanPoints(InverseInput input, const InputRange& range);
 //! nothing, with the reason in `note`, when those solves do not confirm a root there.
 std::optional<InverseRoot> RefineRoot(ForwardSolves& solves, std::size_t index, double target,
                                       const ForwardSample& a, const ForwardSample& b,
-                                      const InputRange& range, UnitSystem units,
-                                      std::string& note);
+                                      const InputRange& range, UnitSystem units, std::string& note);
 
 //! Refuses, with CaseRejected naming what is wrong, a question that cannot be asked: a range
 //! that cannot be scanned, too few scan points, a tolerance out of the accurate solution's

@@ -48,9 +48,7 @@ class CliInverseTest : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(dir_.Ok()); }
     //! Nothing is written by a question: the directory stays empty.
-    void ExpectNoFiles() {
-        EXPECT_TRUE(std::filesystem::is_empty(dir_.Path()));
-    }
+    void ExpectNoFiles() { EXPECT_TRUE(std::filesystem::is_empty(dir_.Path())); }
     test::ScratchDir dir_;
 };
 
@@ -83,10 +81,10 @@ TEST_F(CliInverseTest, SolveForPrintsTheClosedFormFlowRateInTheChosenUnits) {
 // The largest flow rate within two limits: ΔP ≤ 1e5 holds to 4.2743, τw ≤ 2000 gf/cm² to
 // π R³ · 2000 / (4 η0) = 8.5486 cm³/s; the pressure drop binds.
 TEST_F(CliInverseTest, MaximizeNamesTheActiveLimit) {
-    const Outcome o = RunCli(Newtonian({"--maximize", "flow-rate", "--constraint",
-                                        "pressure-drop<=1e5", "--constraint",
-                                        "outlet-wall-shear-stress<=2000"}),
-                             dir_.Path());
+    const Outcome o =
+        RunCli(Newtonian({"--maximize", "flow-rate", "--constraint", "pressure-drop<=1e5",
+                          "--constraint", "outlet-wall-shear-stress<=2000"}),
+               dir_.Path());
     ASSERT_EQ(o.status, 0) << o.err;
     double q = 0.0, dq = 0.0;
     ASSERT_TRUE(ValueOf(o.out, "Flow rate", q, dq)) << o.out;
@@ -125,9 +123,9 @@ TEST_F(CliInverseTest, SensitivitiesRankTheClosedFormExponents) {
 
 // A target out of reach says what the range reaches and exits with 1.
 TEST_F(CliInverseTest, AnUnreachableTargetSaysWhatTheRangeReaches) {
-    const Outcome o = RunCli(Newtonian({"--solve-for", "flow-rate", "--target",
-                                        "pressure-drop=1e7", "--range", "1:10"}),
-                             dir_.Path());
+    const Outcome o = RunCli(
+        Newtonian({"--solve-for", "flow-rate", "--target", "pressure-drop=1e7", "--range", "1:10"}),
+        dir_.Path());
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.out, "");
     EXPECT_NE(o.err.find("No flow rate from 1 cm³/s to 10 cm³/s gives a pressure drop of 1e+07 "

@@ -21,11 +21,11 @@ inline Case DefaultAccurateCase(double tolerance = 1e-5) {
 //   ΔP = 8 η0 L Q / (π R⁴),  τw = ΔP R / (2 L),  γw = 4 Q / (π R³),  u(0) = 2 Q / (π R²).
 // Stress and viscosity are both in gram-force (gf/cm², gf·s/cm²), so no g = 980.665
 // enters: (gf·s/cm²)(cm)(cm³/s)/cm⁴ = gf/cm².
-inline constexpr double kEta0 = 1.47;       // [gf·s/cm²]
-inline constexpr double kDiameter = 0.4;    // [cm]
-inline constexpr double kLength = 10.0;     // [cm]
-inline constexpr double kFlowRate = 2.5;    // [cm³/s]
-inline constexpr double kDensity = 1.2;     // [g/cm³]
+inline constexpr double kEta0 = 1.47;     // [gf·s/cm²]
+inline constexpr double kDiameter = 0.4;  // [cm]
+inline constexpr double kLength = 10.0;   // [cm]
+inline constexpr double kFlowRate = 2.5;  // [cm³/s]
+inline constexpr double kDensity = 1.2;   // [g/cm³]
 inline constexpr double kPi = 3.14159265358979323846;
 
 inline Case NewtonianCase(double tolerance = 1e-5) {

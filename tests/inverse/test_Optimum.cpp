@@ -41,30 +41,53 @@ TEST(Optimize, TheNewtonianTubeGivesTheClosedFormOptimumAndItsActiveLimit) {
         std::size_t active;
     } rows[] = {
         // 4.27435 against 8.54869 cm³/s: the pressure drop binds.
-        {"flow rate, pressure binds", InverseInput::FlowRate, Extreme::Largest,
-         {{InverseOutput::PressureDrop, true, 1e5}, {InverseOutput::OutletWallShearStress, true, 2000.0}},
-         FlowForPressure(1e5), 0},
+        {"flow rate, pressure binds",
+         InverseInput::FlowRate,
+         Extreme::Largest,
+         {{InverseOutput::PressureDrop, true, 1e5},
+          {InverseOutput::OutletWallShearStress, true, 2000.0}},
+         FlowForPressure(1e5),
+         0},
         // 4.27435 against 2.13717 cm³/s: the stress binds.
-        {"flow rate, stress binds", InverseInput::FlowRate, Extreme::Largest,
-         {{InverseOutput::PressureDrop, true, 1e5}, {InverseOutput::OutletWallShearStress, true, 500.0}},
-         FlowForStress(500.0), 1},
+        {"flow rate, stress binds",
+         InverseInput::FlowRate,
+         Extreme::Largest,
+         {{InverseOutput::PressureDrop, true, 1e5},
+          {InverseOutput::OutletWallShearStress, true, 500.0}},
+         FlowForStress(500.0),
+         1},
         // Both limits stop holding between the same two scan points (2.5 and 4.45 cm³/s):
         // 4.27435 against 4.4 cm³/s, then 4.27435 against 4.18886 cm³/s.
-        {"flow rate, both close, pressure binds", InverseInput::FlowRate, Extreme::Largest,
+        {"flow rate, both close, pressure binds",
+         InverseInput::FlowRate,
+         Extreme::Largest,
          {{InverseOutput::PressureDrop, true, 1e5},
-          {InverseOutput::OutletWallShearStress, true, 4.0 * kEta0 * 4.4 / (kPi * std::pow(kR, 3))}},
-         FlowForPressure(1e5), 0},
-        {"flow rate, both close, stress binds", InverseInput::FlowRate, Extreme::Largest,
-         {{InverseOutput::PressureDrop, true, 1e5}, {InverseOutput::OutletWallShearStress, true, 980.0}},
-         FlowForStress(980.0), 1},
+          {InverseOutput::OutletWallShearStress, true,
+           4.0 * kEta0 * 4.4 / (kPi * std::pow(kR, 3))}},
+         FlowForPressure(1e5),
+         0},
+        {"flow rate, both close, stress binds",
+         InverseInput::FlowRate,
+         Extreme::Largest,
+         {{InverseOutput::PressureDrop, true, 1e5},
+          {InverseOutput::OutletWallShearStress, true, 980.0}},
+         FlowForStress(980.0),
+         1},
         // 0.35236 against 0.29420 cm: the pressure drop binds the smallest diameter.
-        {"smallest diameter", InverseInput::TubeDiameter, Extreme::Smallest,
-         {{InverseOutput::PressureDrop, true, 1e5}, {InverseOutput::OutletWallShearRate, true, 1000.0}},
-         2.0 * std::pow(8.0 * kEta0 * kLength * kFlowRate / (kPi * 1e5), 0.25), 0},
+        {"smallest diameter",
+         InverseInput::TubeDiameter,
+         Extreme::Smallest,
+         {{InverseOutput::PressureDrop, true, 1e5},
+          {InverseOutput::OutletWallShearRate, true, 1000.0}},
+         2.0 * std::pow(8.0 * kEta0 * kLength * kFlowRate / (kPi * 1e5), 0.25),
+         0},
         // L = π X R⁴ / (8 η0 Q) = 17.0974 cm
-        {"longest tube", InverseInput::TubeLength, Extreme::Largest,
+        {"longest tube",
+         InverseInput::TubeLength,
+         Extreme::Largest,
          {{InverseOutput::PressureDrop, true, 1e5}},
-         kPi * 1e5 * std::pow(kR, 4) / (8.0 * kEta0 * kFlowRate), 0},
+         kPi * 1e5 * std::pow(kR, 4) / (8.0 * kEta0 * kFlowRate),
+         0},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -120,8 +143,8 @@ TEST(Optimize, ARangeWhoseEndMeetsEveryLimitEndsThere) {
     SolveOptions options;
     options.range = InputRange{1.0, 3.0};  // ΔP ≤ 1e5 holds up to 4.27 cm³/s
     const OutputLimit limits[] = {{InverseOutput::PressureDrop, true, 1e5}};
-    const OptimumAnswer answer = Optimize(test::NewtonianCase(), InverseInput::FlowRate,
-                                          Extreme::Largest, limits, options);
+    const OptimumAnswer answer =
+        Optimize(test::NewtonianCase(), InverseInput::FlowRate, Extreme::Largest, limits, options);
     ASSERT_TRUE(answer.optimum.has_value()) << answer.message;
     EXPECT_EQ(answer.optimum->input, 3.0);
     EXPECT_FALSE(answer.active.has_value());

@@ -38,9 +38,8 @@ const ClosedForm kClosedForms[] = {
     {"flow rate for a pressure drop", InverseInput::FlowRate, InverseOutput::PressureDrop, 1e5,
      kPi * 1e5 * std::pow(kR, 4) / (8.0 * kEta0 * kLength)},
     // The same as a mass throughput: ρ Q = 5.12922 g/s.
-    {"mass flow rate for a pressure drop", InverseInput::MassFlowRate,
-     InverseOutput::PressureDrop, 1e5,
-     kDensity * kPi * 1e5 * std::pow(kR, 4) / (8.0 * kEta0 * kLength)},
+    {"mass flow rate for a pressure drop", InverseInput::MassFlowRate, InverseOutput::PressureDrop,
+     1e5, kDensity* kPi * 1e5 * std::pow(kR, 4) / (8.0 * kEta0 * kLength)},
     // L = π ΔP R⁴ / (8 η0 Q) = 17.0974 cm
     {"length for a pressure drop", InverseInput::TubeLength, InverseOutput::PressureDrop, 1e5,
      kPi * 1e5 * std::pow(kR, 4) / (8.0 * kEta0 * kFlowRate)},
@@ -49,11 +48,10 @@ const ClosedForm kClosedForms[] = {
      2.0 * std::pow(8.0 * kEta0 * kLength * kFlowRate / (kPi * 1e5), 0.25)},
     // D = 2 (4 Q / (π γw))^(1/3) = 0.29420 cm
     {"diameter for a wall shear rate", InverseInput::TubeDiameter,
-     InverseOutput::OutletWallShearRate, 1000.0,
-     2.0 * std::cbrt(4.0 * kFlowRate / (kPi * 1000.0))},
+     InverseOutput::OutletWallShearRate, 1000.0, 2.0 * std::cbrt(4.0 * kFlowRate / (kPi * 1000.0))},
     // τw = 4 η0 Q / (π R³), so Q = π R³ τw / (4 η0) = 4.27435 cm³/s for 1000 gf/cm²
     {"flow rate for a wall shear stress", InverseInput::FlowRate,
-     InverseOutput::OutletWallShearStress, 1000.0, kPi * std::pow(kR, 3) * 1000.0 / (4.0 * kEta0)},
+     InverseOutput::OutletWallShearStress, 1000.0, kPi* std::pow(kR, 3) * 1000.0 / (4.0 * kEta0)},
     // t = L / u(0) = π R² L / (2 Q), so L = 2 Q t / (π R²) = 39.789 cm for 1 s
     {"length for the shortest residence time", InverseInput::TubeLength,
      InverseOutput::ShortestResidenceTime, 1.0, 2.0 * kFlowRate * 1.0 / (kPi * kR * kR)},
@@ -88,8 +86,7 @@ TEST(SolveFor, EveryInverseOfAForwardRunGivesBackItsInput) {
     const Case base = test::DefaultAccurateCase();
     for (InverseInput input : AllInverseInputs()) {
         const double x0 = InputValue(base, input);
-        const Case start =
-            WithInput(base, input, IsScaleInput(input) ? 1.7 * x0 : x0 + 20.0);
+        const Case start = WithInput(base, input, IsScaleInput(input) ? 1.7 * x0 : x0 + 20.0);
         CaseRunOptions options;
         const CaseResult forward = RunCase(WithInput(base, input, x0), options);
         for (InverseOutput output : AllInverseOutputs()) {
@@ -192,8 +189,7 @@ TEST(SolveFor, ATargetOutOfReachNamesTheReachableInterval) {
         EXPECT_NEAR(answer.reachable->high, 10.0 * perFlowRate, 1e-2 * perFlowRate);
         const std::string expected =
             "No flow rate from 1 cm³/s to 10 cm³/s gives a pressure drop of " +
-            std::string(target == 1e6 ? "1e+06" : "1000") +
-            " gf/cm²: over that range it reaches " +
+            std::string(target == 1e6 ? "1e+06" : "1000") + " gf/cm²: over that range it reaches " +
             QuantityText(answer.reachable->low, Quantity::Pressure, UnitSystem::Cgs) + " to " +
             QuantityText(answer.reachable->high, Quantity::Pressure, UnitSystem::Cgs) +
             " (to within the scan's tolerance 0.001)";
@@ -210,15 +206,30 @@ TEST(SolveFor, ARangeOrTargetThatCannotBeScannedIsRefused) {
         double target;
         const char* message;
     } rows[] = {
-        {"reversed", InverseInput::FlowRate, {10.0, 1.0}, 1e5,
+        {"reversed",
+         InverseInput::FlowRate,
+         {10.0, 1.0},
+         1e5,
          "The range of the flow rate must run from a lower to a higher value, not 10 to 1"},
-        {"through zero", InverseInput::TubeLength, {0.0, 1.0}, 1e5,
+        {"through zero",
+         InverseInput::TubeLength,
+         {0.0, 1.0},
+         1e5,
          "The tube length must stay positive: its range cannot start at 0"},
-        {"below 0 ℃", InverseInput::WallTemperature, {-10.0, 300.0}, 1e5,
+        {"below 0 ℃",
+         InverseInput::WallTemperature,
+         {-10.0, 300.0},
+         1e5,
          "The wall temperature must stay above 0 ℃: its range cannot start at -10 ℃"},
-        {"infinite", InverseInput::FlowRate, {1.0, HUGE_VAL}, 1e5,
+        {"infinite",
+         InverseInput::FlowRate,
+         {1.0, HUGE_VAL},
+         1e5,
          "The range of the flow rate must have finite ends"},
-        {"no target", InverseInput::FlowRate, {1.0, 10.0}, NAN,
+        {"no target",
+         InverseInput::FlowRate,
+         {1.0, 10.0},
+         NAN,
          "The target of the pressure drop must be a finite number"},
     };
     for (const auto& row : rows) {
