@@ -47,8 +47,9 @@ struct SensitivityTable {
 //! length, flow rate, wall and inlet temperatures, density, specific heat, thermal
 //! conductivity and every parameter of its law (the five material fields for the Sutterby
 //! law of the fields, a material's own parameters otherwise). Rows are ranked by their
-//! largest |elasticity| over the outputs. Throws CaseRejected when the case itself does not
-//! solve; an input whose varied case does not solve is kept with the reason.
+//! largest |elasticity| over the outputs. The case's own solve passes its errors on
+//! (CaseRejected, ComputationError); an input whose varied case does not solve is kept
+//! with the reason.
 SensitivityTable Sensitivities(const Case& c);
 
 }  // namespace vellmar
