@@ -102,6 +102,47 @@ bool ErrIsTerminal(const std::ostream& err) {
     return &err == &std::cerr && isatty(STDERR_FILENO) == 1;
 }
 
+//! The inverse question of `command` about the case of `base` and the field `texts`: the
+//! texts converted and checked as the run command converts and checks them, then the
+//! answerer's.
+int AnswerQuestion(const CommandLine& command, Case base, const InputTexts& texts,
+                   std::ostream& out, std::ostream& err, char separator,
+                   const QuestionAnswerer& answerer) {
+    if (!answerer) {
+        err << ProgramName << ": this program answers no inverse questions\n";
+        return ExitStatus::Usage;
+    }
+    RunParameters params;
+    if (const std::optional<InputField> field = ConvertRunParameters(texts, params, separator)) {
+        err << InputNotCorrectMessage << '\n'
+            << UnreadableFieldText(*field, texts[*field], separator) << '\n';
+        return ExitStatus::InputRejected;
+    }
+    for (const std::optional<std::string>& message :
+         {CheckRunParameters(params), CheckMaterialFields(params, TerminalMaterialFieldNames)}) {
+        if (message) {
+            err << *message << '\n';
+            return ExitStatus::InputRejected;
+        }
+    }
+    Case c = WithParameters(std::move(base), params);
+    // A question is answered with the accurate solution, whose error estimates carry
+    // through to the answer.
+    c.solution.kind = SolutionKind::Accurate;
+    try {
+        return answerer(c, command, out, err, separator);
+    } catch (const CaseRejected& e) {
+        err << e.what() << '\n';
+        return ExitStatus::InputRejected;
+    } catch (const ComputationError& e) {
+        err << e.what() << '\n';
+        return ExitStatus::ComputationFailed;
+    } catch (const std::exception& e) {
+        err << e.what() << '\n';
+        return ExitStatus::Internal;
+    }
+}
+
 }  // namespace
 
 std::string UnreadableFieldText(InputField field, const std::string& text, char separator) {
@@ -164,6 +205,11 @@ ToleranceReading ReadTolerance(std::string_view text, char separator) {
 
 int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
                    char separator) {
+    return RunCommandLine(args, out, err, separator, QuestionAnswerer{});
+}
+
+int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
+                   char separator, const QuestionAnswerer& answerer) {
     CommandLine command = ParseCommandLine(args, separator);
     const auto usageError = [&err](const std::string& message) {
         err << ProgramName << ": " << message << '\n'
@@ -264,6 +310,10 @@ int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, st
             ConvertQuantityTexts(texts, separator, command.densityGiven)) {
         err << InputNotCorrectMessage << '\n' << *detail << '\n';
         return ExitStatus::InputRejected;
+    }
+
+    if (command.Question()) {
+        return AnswerQuestion(command, base, texts, out, err, separator, answerer);
     }
 
     // An output that would replace one of the run's inputs is refused before anything is

@@ -4,6 +4,7 @@
 // the window's, and the messages the window would show go to standard error.
 
 #include <array>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <span>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "app/RunInputs.h"
+#include "case/Case.h"
 #include "units/Quantity.h"
 
 namespace vellmar {
@@ -45,6 +47,18 @@ struct CommandLine {
     UnitSystem units = UnitSystem::Cgs;    //!< --units: what the headline and report print in
     std::optional<std::string> caseFile;   //!< --case: the case file read before the options
     std::optional<std::string> saveCase;   //!< --save-case: where the case run is written
+    //! An inverse question instead of a run: --solve-for INPUT with --target
+    //! "OUTPUT=VALUE", --maximize or --minimize INPUT with --constraint "OUTPUT<=VALUE" (any
+    //! number), --range "LOW:HIGH" for either, or --sensitivities. Their texts are read by
+    //! the question's answerer (see QuestionAnswerer).
+    std::optional<std::string> solveFor;
+    std::optional<std::string> target;
+    std::optional<std::string> maximize;
+    std::optional<std::string> minimize;
+    std::vector<std::string> constraints;
+    std::optional<std::string> range;
+    bool sensitivities = false;
+    bool Question() const { return solveFor || maximize || minimize || sensitivities; }
     std::string error;                     //!< with UsageError: what is wrong with the arguments
     //! The fields whose options were given, which a case file's values do not replace.
     std::array<bool, InputFieldCount> given{};
@@ -106,6 +120,16 @@ std::string MaterialMessage(const std::string& readerMessage, const std::string&
 //! the fields are read, and nothing is written. A Sutterby material gives the five
 //! material fields their texts (so the same conversion and checks apply); any other law
 //! runs the accurate solution with that law.
+//! Answers the inverse question of `command` about `c` (its inputs converted and checked as
+//! a run's would be), printing to `out` and `err`, and returns the exit status. The core's
+//! inverse room provides it (inverse/QuestionCommand.h), above this one.
+using QuestionAnswerer = std::function<int(const Case& c, const CommandLine& command,
+                                           std::ostream& out, std::ostream& err, char separator)>;
+
+//! The same, with an answerer for the inverse questions; a question without one is refused.
+int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
+                   char separator, const QuestionAnswerer& answerer);
+
 int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
                    char separator = '.');
 

@@ -156,6 +156,45 @@ PreparedArguments PrepareArguments(const CLI::App& app, std::span<const std::str
     return prepared;
 }
 
+//! What is wrong with the combination of an inverse question's options, or nothing.
+std::optional<std::string> QuestionUsageError(const CommandLine& c) {
+    const int questions = (c.solveFor ? 1 : 0) + (c.maximize ? 1 : 0) + (c.minimize ? 1 : 0) +
+                          (c.sensitivities ? 1 : 0);
+    if (questions > 1) {
+        return "options '--solve-for', '--maximize', '--minimize' and '--sensitivities' ask "
+               "different questions: give one of them";
+    }
+    if (c.solveFor && !c.target) {
+        return "option '--solve-for' needs '--target'";
+    }
+    if (c.target && !c.solveFor) {
+        return "option '--target' needs '--solve-for'";
+    }
+    if ((c.maximize || c.minimize) && c.constraints.empty()) {
+        return "option '--" + std::string(c.maximize ? "maximize" : "minimize") +
+               "' needs at least one '--constraint'";
+    }
+    if (!c.constraints.empty() && !c.maximize && !c.minimize) {
+        return "option '--constraint' needs '--maximize' or '--minimize'";
+    }
+    if (c.range && !c.solveFor && !c.maximize && !c.minimize) {
+        return "option '--range' needs '--solve-for', '--maximize' or '--minimize'";
+    }
+    if (c.Question()) {
+        // A question runs many cases and writes none of them.
+        const std::pair<bool, const char*> outputs[] = {{c.summary.has_value(), "summary"},
+                                                        {c.saveCase.has_value(), "save-case"},
+                                                        {c.report, "report"}};
+        for (const auto& [given, name] : outputs) {
+            if (given) {
+                return "option '--" + std::string(name) +
+                       "' belongs to a run: an inverse question writes no files and no report";
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::span<const CommandLineOption> CommandLineOptions() {
@@ -177,6 +216,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args, char separa
     app.add_flag("--accurate", result.accurate);
     app.add_flag("--report", result.report);
     app.add_flag("--quiet", result.quiet);
+    app.add_flag("--sensitivities", result.sensitivities);
     for (const CommandLineOption& option : Options) {
         AddValueOption(app, option.name, [&result, &materialField, &option](const std::string& v) {
             result.texts[option.field] = v;
@@ -195,6 +235,13 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args, char separa
     AddValueOption(app, "material", into(result.material));
     AddValueOption(app, "case", into(result.caseFile));
     AddValueOption(app, "save-case", into(result.saveCase));
+    AddValueOption(app, "solve-for", into(result.solveFor));
+    AddValueOption(app, "target", into(result.target));
+    AddValueOption(app, "maximize", into(result.maximize));
+    AddValueOption(app, "minimize", into(result.minimize));
+    AddValueOption(app, "range", into(result.range));
+    AddValueOption(app, "constraint",
+                   [&result](const std::string& value) { result.constraints.push_back(value); });
     AddValueOption(app, "units", [&result](const std::string& name) {
         const std::optional<UnitSystem> system = UnitSystemNamed(name);
         if (!system) {
@@ -249,7 +296,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args, char separa
     if (result.action == CommandLineAction::Run) {
         // A tolerance that the standard march would silently ignore is a mistake worth
         // saying: the standard solution's accuracy is set by its grid alone.
-        if (result.tolerance && !result.accurate && !result.caseFile) {
+        if (result.tolerance && !result.accurate && !result.caseFile && !result.Question()) {
             return UsageError("option '--tolerance' needs '--accurate'");
         }
         if (result.summary && result.summary->empty()) {
@@ -266,6 +313,15 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args, char separa
         }
         if (const std::optional<std::string> message = SweepUsageError(result)) {
             return UsageError(*message);
+        }
+        if (const std::optional<std::string> message = QuestionUsageError(result)) {
+            return UsageError(*message);
+        }
+        // A question and a sweep each run many cases of their own: one at a time.
+        if (!result.sweeps.empty() && result.Question()) {
+            return UsageError(
+                "option '--sweep' cannot be combined with an inverse question or "
+                "'--sensitivities': each runs many cases of its own");
         }
         // Two sources for one law's parameters would leave one of them silently unused.
         if (result.material && !materialField.empty()) {
@@ -294,7 +350,9 @@ std::string UsageText() {
     for (const std::string_view item :
          {" [--material FILE]", " [--accurate [--tolerance REL]]", " [--summary FILE]",
           " [--report]", " [--quiet]", " [--units cgs|si|plant]", " [--case FILE]",
-          " [--save-case FILE]"}) {
+          " [--save-case FILE]", " [--solve-for INPUT --target OUTPUT=VALUE]",
+          " [--maximize|--minimize INPUT --constraint OUTPUT<=VALUE...]", " [--range LOW:HIGH]",
+          " [--sensitivities]"}) {
         if (text.size() - lineStart + item.size() > 79) {
             text += '\n';
             lineStart = text.size();
@@ -383,14 +441,38 @@ std::string HelpText(char separator) {
         "  --threads N               worker threads of the sweep, default all processors\n"
         "  --stop-at-failure         start no new case of the sweep after one fails; the\n"
         "                            cases not run are marked so in the table\n"
+        "  --solve-for INPUT         instead of a run, find the value of INPUT (flow-rate,\n"
+        "                            mass-flow-rate, tube-length, tube-diameter,\n"
+        "                            wall-temperature, inlet-temperature) at which the\n"
+        "                            output of --target meets its value, with the accurate\n"
+        "                            solution: every root in the range, each with its\n"
+        "                            uncertainty and branch\n"
+        "  --target OUTPUT=VALUE     the output and its value, such as \"pressure-drop=200\n"
+        "                            bar\"; OUTPUT is pressure-drop, exit-bulk-temperature,\n"
+        "                            largest-melt-temperature, outlet-wall-shear-rate,\n"
+        "                            largest-wall-shear-rate, outlet-wall-shear-stress,\n"
+        "                            largest-wall-shear-stress or shortest-residence-time\n"
+        "  --maximize INPUT          instead of a run, the largest (--minimize: smallest)\n"
+        "  --minimize INPUT          value of INPUT for which every --constraint holds, and\n"
+        "                            the constraint that binds\n"
+        "  --constraint LIMIT        a limit on an output, \"OUTPUT<=VALUE\" or\n"
+        "                            \"OUTPUT>=VALUE\", such as \"pressure-drop<=200 bar\";\n"
+        "                            give it once per limit\n"
+        "  --range LOW:HIGH          the range searched, such as \"1:100\" or \"5 mm:20 mm\";\n"
+        "                            default two decades either side of the case's value,\n"
+        "                            100 K either side of a temperature\n"
+        "  --sensitivities           instead of a run, the elasticities (percent change per\n"
+        "                            percent change) of the headline outputs with respect to\n"
+        "                            every input, ranked; temperatures in kelvin\n"
         "  --help                    print this help and exit\n"
         "  --version                 print the version and exit\n"
         "\n"
-        "Exit status: 0 finished, 1 input, tolerance, material or case file not accepted,\n"
-        "2 result, summary or case file not written, 3 computation failed, 64 usage\n"
-        "error. The files are replaced only when the run has finished: otherwise they\n"
-        "stay as they were. A sweep ends with 0 when every case completed, 1 when a case\n"
-        "was refused and none failed, 3 when a case failed; its table has every row.\n";
+        "Exit status: 0 finished, 1 input, tolerance, material or case file not accepted\n"
+        "(or a target or limits that no value of the range meets), 2 result, summary or\n"
+        "case file not written, 3 computation failed, 64 usage error. The files are\n"
+        "replaced only when the run has finished: otherwise they stay as they were. A\n"
+        "sweep ends with 0 when every case completed, 1 when a case was refused and none\n"
+        "failed, 3 when a case failed; its table has every row.\n";
     return text;
 }
 

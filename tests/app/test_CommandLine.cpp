@@ -111,7 +111,9 @@ TEST(RunCommandLine, UsageErrorsExitWith64AndTheUsageLine) {
               "                   [--initial-temperature T] [--output T] [--material FILE]\n"
               "                   [--accurate [--tolerance REL]] [--summary FILE] [--report]\n"
               "                   [--quiet] [--units cgs|si|plant] [--case FILE]\n"
-              "                   [--save-case FILE]\n");
+              "                   [--save-case FILE] [--solve-for INPUT --target OUTPUT=VALUE]\n"
+              "                   [--maximize|--minimize INPUT --constraint OUTPUT<=VALUE...]\n"
+              "                   [--range LOW:HIGH] [--sensitivities]\n");
 }
 
 TEST(RunCommandLine, HelpListsEveryOptionWithItsDefaultAndUnit) {

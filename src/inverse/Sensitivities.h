@@ -1,0 +1,55 @@
+#pragma once
+// What an answer hinges on: the elasticity of each headline output with respect to each
+// input, the percent change of the output per percent change of the input,
+// E = d ln y / d ln x, by central differences of accurate solutions.
+//
+// Temperatures enter both sides in kelvin: a percent of a temperature in ℃ depends on
+// where the scale puts its zero, a percent of an absolute temperature does not, and the
+// law's shift factor is itself a function of the absolute temperature.
+
+#include <string>
+#include <vector>
+
+#include "case/Case.h"
+#include "inverse/CaseQuantities.h"
+#include "units/Quantity.h"
+
+namespace vellmar {
+
+//! The outputs whose elasticities are computed, in the order of their columns.
+std::vector<InverseOutput> SensitivityOutputs();
+
+//! One input of a sensitivity table and its elasticities.
+struct SensitivityRow {
+    std::string name;  //!< "tube-diameter", "thermal-conductivity", "eta0", "A", ...
+    Quantity quantity = Quantity::Dimensionless;  //!< of the input's value
+    std::string unit;    //!< the law parameter's own unit; empty for the case's inputs
+    double value = 0.0;  //!< [its unit]
+    //! d ln y / d ln x per output of SensitivityOutputs [-]; empty, with the reason in
+    //! `skipped`, when the input could not be varied.
+    std::vector<double> elasticity;
+    //! How far each elasticity may be off from the numerical error of the solves, their
+    //! error estimates carried through the difference [-].
+    std::vector<double> elasticityError;
+    std::string skipped;
+};
+
+struct SensitivityTable {
+    std::vector<InverseOutput> outputs;  //!< the columns
+    std::vector<OutputValue> baseline;   //!< the outputs of the case itself
+    std::vector<SensitivityRow> rows;    //!< ranked: the largest |elasticity| first
+    double tolerance = 0.0;              //!< of the solves [-]
+    double step = 0.0;                   //!< relative step of every input [-]
+    int solves = 0;                      //!< accurate forward solves [count]
+};
+
+//! The elasticities of `c`'s headline outputs with respect to its tube diameter and
+//! length, flow rate, wall and inlet temperatures, density, specific heat, thermal
+//! conductivity and every parameter of its law (the five material fields for the Sutterby
+//! law of the fields, a material's own parameters otherwise). Rows are ranked by their
+//! largest |elasticity| over the outputs. The case's own solve passes its errors on
+//! (CaseRejected, ComputationError); an input whose varied case does not solve is kept
+//! with the reason.
+SensitivityTable Sensitivities(const Case& c);
+
+}  // namespace vellmar
