@@ -71,6 +71,28 @@ extern "C" void RemoveTemporariesAndEnd(int signal) {
     ::raise(signal);
 }
 
+//! Holds back the signals whose handler removes the temporaries for as long as it lives, so
+//! that the handler never runs between a temporary's creation and its entry in the table:
+//! a signal in that gap would end the process and leave the temporary behind. A signal that
+//! arrives meanwhile is delivered as soon as the mask is restored.
+class TemporarySignalsHeld {
+  public:
+    TemporarySignalsHeld() {
+        sigset_t held;
+        sigemptyset(&held);
+        sigaddset(&held, SIGINT);
+        sigaddset(&held, SIGTERM);
+        sigaddset(&held, SIGHUP);
+        ::pthread_sigmask(SIG_BLOCK, &held, &before_);
+    }
+    ~TemporarySignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+    TemporarySignalsHeld(const TemporarySignalsHeld&) = delete;
+    TemporarySignalsHeld& operator=(const TemporarySignalsHeld&) = delete;
+
+  private:
+    sigset_t before_;
+};
+
 // ---- Where a target's bytes go ----------------------------------------------------------
 
 //! The file a path names: symbolic links followed, the last one's target as written.
@@ -200,6 +222,7 @@ void ReplacedFile::Open(const std::string& target) {
 
     // A new file gets 0666 less the umask from open itself; a replaced one its old bits.
     const mode_t createMode = resolved.exists ? 0600 : 0666;
+    const TemporarySignalsHeld held;
     int fd = -1;
     std::string temporary;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
