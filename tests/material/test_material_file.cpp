@@ -101,7 +101,7 @@ n = 0.25
 tau_star = 98066.5
 D1 = 980665.0
 D2 = 263.15
-D3 = 1.0e-7
+D3 = 0.0
 A1 = 20.0
 A2 = 51.6
 )",
@@ -109,7 +109,7 @@ A2 = 51.6
     const auto& law = dynamic_cast<const CrossWlfLaw&>(*si.law);
     EXPECT_DOUBLE_EQ(law.TauStar(), 1000.0);
     EXPECT_DOUBLE_EQ(law.D1(), 10000.0);
-    EXPECT_DOUBLE_EQ(law.D3(), 9.80665e-6);
+    EXPECT_EQ(law.D3(), 0.0);  // a pressure term is refused: the model has no pressure
     EXPECT_EQ(law.D2(), 263.15);
 
     const Material cy = ParseMaterial(R"(law = "carreau-yasuda"
