@@ -24,7 +24,9 @@ std::unique_ptr<FlowCurve> SutterbyCurve::Clone() const {
 }
 
 double SutterbyCurve::Viscosity(double g) const {
-    return eta0_ * std::exp(a_ * SutterbyLogShape(b_ * g));
+    // The law's own quotient asinh(x)/x, exact at large x where ln(1 + (asinh(x)/x − 1))
+    // would lose the digits of a quotient near 0.
+    return SutterbyLaw(eta0_, a_, b_, 0.0, 0.0).ReferenceViscosity(g);
 }
 
 double SutterbyCurve::Slope(double g) const {
