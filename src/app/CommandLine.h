@@ -47,6 +47,9 @@ struct CommandLine {
     std::string error;                     //!< with UsageError: what is wrong with the arguments
     //! The fields whose options were given, which a case file's values do not replace.
     std::array<bool, InputFieldCount> given{};
+    //! The fields whose values a case file gave, which a material's thermal data do not
+    //! replace.
+    std::array<bool, InputFieldCount> fromCase{};
 };
 
 //! Parses the arguments after the program name. A value may begin with "-"; an option
@@ -95,7 +98,10 @@ std::string MaterialMessage(const std::string& readerMessage, const std::string&
 //! be read or used and a law other than Sutterby without --accurate are reported before
 //! the fields are read, and nothing is written. A Sutterby material gives the five
 //! material fields their texts (so the same conversion and checks apply); any other law
-//! runs the accurate solution with that law.
+//! runs the accurate solution with that law. --material takes a file or the bare name of a
+//! library material (material/MaterialLibrary.h). A material's density, specific heat and
+//! conductivity replace the default texts of their fields unless an option or the case
+//! file gives them.
 int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
                    char separator = '.');
 
