@@ -69,3 +69,18 @@ def test_any_curve_with_any_shift_from_parameters():
         vellmar.Law.from_parameters("ellis/arrhenius", {
             "eta0": 50.0, "tau_half": 300.0, "alpha": 2.5, "shift.beta": 0.02,
             "shift.T_ref": 493.15})
+
+
+def test_a_composed_law_runs_as_the_fixed_combination_it_spells(tmp_path):
+    # law = "cross" with a Cross-WLF shift is the cross-wlf law: the accurate solution of
+    # the one is that of the other to the last bit.
+    composed = tmp_path / "composed.toml"
+    composed.write_text('law = "cross"\nunits = "SI"\neta0 = 3.76e15\ntau_star = 64569.0\n'
+                        'n = 0.3935\n[shift]\nkind = "cross-wlf"\nD2 = 153.15\nA1 = 33.21\n'
+                        'A2 = 51.6\n')
+    fixed = REPOSITORY / "examples" / "materials" / "hdpe-cross-wlf.toml"
+    runs = [vellmar.run(material=m, accurate=True, tolerance=1e-3, wall_temperature=240,
+                        initial_temperature=230, **SMALL) for m in (composed, fixed)]
+    assert vellmar.read_material(composed).law == "cross/cross-wlf"
+    assert numpy.array_equal(runs[0].pressure_drop, runs[1].pressure_drop)
+    assert numpy.array_equal(runs[0].bulk_temperature, runs[1].bulk_temperature)
