@@ -122,10 +122,9 @@ std::vector<std::string> MaterialRangeWarnings(const FlowSolution& solution,
                 "the wall shear rate %s %.6g 1/s at z = %.6g cm, %s %.6g 1/s, the %s of the "
                 "range %.6g to %.6g 1/s in which %s states its law valid: %s; the wall's rate "
                 "lies %s it from z = %.6g to %.6g cm, at %zu of the %zu stations",
-                side, solution.WallShearRate[at], solution.Z[at], above ? "above" : "below",
-                limit, end, range->low, range->high, file.c_str(), consequence,
-                above ? "above" : "below", solution.Z[first], solution.Z[last], beyond,
-                solution.WallShearRate.size()));
+                side, solution.WallShearRate[at], solution.Z[at], above ? "above" : "below", limit,
+                end, range->low, range->high, file.c_str(), consequence, above ? "above" : "below",
+                solution.Z[first], solution.Z[last], beyond, solution.WallShearRate.size()));
         };
         if (!solution.WallShearRate.empty() && solution.WallShearRate[lowest] < range->low) {
             warn(lowest, "falls to", "bottom", range->low,

@@ -138,7 +138,8 @@ double EllisCurve::Stress(double g) const {
         const double z = (alpha_ - 1.0) * (u - lnHalf);
         // ln(1 + e^z) and e^z/(1 + e^z) without overflow for large z.
         const double softplus = z > 0.0 ? z + std::log1p(std::exp(-z)) : std::log1p(std::exp(z));
-        const double share = z > 0.0 ? 1.0 / (1.0 + std::exp(-z)) : std::exp(z) / (1.0 + std::exp(z));
+        const double share =
+            z > 0.0 ? 1.0 / (1.0 + std::exp(-z)) : std::exp(z) / (1.0 + std::exp(z));
         const double f = u + softplus - lnTarget;
         const double step = f / (1.0 + (alpha_ - 1.0) * share);
         u -= step;

@@ -76,8 +76,8 @@ double InvertFlowCurve(const std::function<double(double)>& viscosity,
         const double s = slope(std::exp(y));
         if (!(s > -1.0)) {
             std::ostringstream why;
-            why << "the flow curve falls at g = " << std::exp(y) << " 1/s (d ln eta / d ln g = " << s
-                << ")";
+            why << "the flow curve falls at g = " << std::exp(y)
+                << " 1/s (d ln eta / d ln g = " << s << ")";
             Refuse(stress, why.str());
         }
         double next = y - f / (1.0 + s);
@@ -86,7 +86,8 @@ double InvertFlowCurve(const std::function<double(double)>& viscosity,
         }
         const double step = std::fabs(next - y);
         y = next;
-        if (step <= 4e-16 * std::fmax(1.0, std::fabs(y)) || hi - lo <= 4e-16 * std::fmax(1.0, std::fabs(y))) {
+        if (step <= 4e-16 * std::fmax(1.0, std::fabs(y)) ||
+            hi - lo <= 4e-16 * std::fmax(1.0, std::fabs(y))) {
             return std::exp(y);
         }
     }

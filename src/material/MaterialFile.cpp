@@ -37,10 +37,10 @@ constexpr std::size_t kMaxMaterialFileBytes = 1u << 20;
 // What a value measures decides how an SI value is converted; temperatures are in K and
 // times in s in both systems.
 enum class Quantity {
-    Plain,                // [-], [K], [s], [1/s]
-    Stress,               // Pa → gf/cm²
-    Viscosity,            // Pa·s → gf·s/cm²
-    Consistency,          // Pa·sⁿ → gf·sⁿ/cm²
+    Plain,                 // [-], [K], [s], [1/s]
+    Stress,                // Pa → gf/cm²
+    Viscosity,             // Pa·s → gf·s/cm²
+    Consistency,           // Pa·sⁿ → gf·sⁿ/cm²
     TemperaturePerStress,  // K/Pa → K·cm²/gf
     Density,               // kg/m³ → g/cm³
     SpecificHeat,          // J/(kg·K) → cal/(g·℃)
@@ -179,10 +179,10 @@ const std::vector<LawSpec>& LawSpecs() {
 //! The Sutterby flow curve alone, for a Sutterby material whose shift is a [shift] table
 //! rather than its own AA and BB.
 const LawSpec& SutterbyCurveSpec() {
-    static const LawSpec spec{"sutterby",
-                              {SutterbyParameters()[0], SutterbyParameters()[1],
-                               SutterbyParameters()[2]},
-                              LawSpec::ShiftTable::Required};
+    static const LawSpec spec{
+        "sutterby",
+        {SutterbyParameters()[0], SutterbyParameters()[1], SutterbyParameters()[2]},
+        LawSpec::ShiftTable::Required};
     return spec;
 }
 
@@ -247,8 +247,8 @@ class MaterialReader {
         const toml::node* shiftNode = root_.get("shift");
         if (spec->shift == LawSpec::ShiftTable::Required && shiftNode == nullptr) {
             Fail(lawLine, "shift",
-                 "a " + std::string(spec->name) + " material needs a [shift] table with its kind, " +
-                     ShiftKindNames());
+                 "a " + std::string(spec->name) +
+                     " material needs a [shift] table with its kind, " + ShiftKindNames());
         }
         if (shiftNode != nullptr) {
             shift = ReadShift(*shiftNode);
@@ -424,9 +424,9 @@ class MaterialReader {
         }
         if (kind == "cross-wlf") {
             if (table->get("D3") != nullptr) {
-                const double d3 =
-                    Parameter(*table, "shift.", {"D3", Quantity::TemperaturePerStress, kNonNegative},
-                              line, kind + " shift");
+                const double d3 = Parameter(*table, "shift.",
+                                            {"D3", Quantity::TemperaturePerStress, kNonNegative},
+                                            line, kind + " shift");
                 RefusePressureTerm(d3, "shift.D3");
             }
         }
@@ -606,8 +606,9 @@ class MaterialReader {
             const std::string sourceKey = std::string(p.key) + "_source";
             if (table->get(p.key) == nullptr) {
                 if (const toml::node* orphan = table->get(sourceKey)) {
-                    Fail(LineOf(*orphan), "thermal." + sourceKey,
-                         std::string("names the source of a ") + p.key + " the table does not give");
+                    Fail(
+                        LineOf(*orphan), "thermal." + sourceKey,
+                        std::string("names the source of a ") + p.key + " the table does not give");
                 }
                 continue;
             }

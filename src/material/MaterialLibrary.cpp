@@ -25,8 +25,8 @@ bool IsFolder(const fs::path& path) {
 
 bool IsLibraryName(const std::string& text) {
     const std::string suffix = kSuffix;
-    const bool toml =
-        text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+    const bool toml = text.size() >= suffix.size() &&
+                      text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
     return !text.empty() && text.find('/') == std::string::npos &&
            text.find('\\') == std::string::npos && !toml && text != "." && text != "..";
 }
@@ -70,7 +70,8 @@ std::vector<LibraryMaterial> ListMaterialLibrary(std::vector<std::string>* fault
                 continue;
             }
             try {
-                found.emplace(name, LibraryMaterial{name, file.string(), ReadMaterialFile(file.string())});
+                found.emplace(
+                    name, LibraryMaterial{name, file.string(), ReadMaterialFile(file.string())});
             } catch (const VellmarError& e) {
                 if (faults != nullptr) {
                     faults->push_back(e.what());
@@ -111,8 +112,8 @@ std::string ResolveMaterialPath(const std::string& text) {
     }
     throw MaterialError(text, 0, "",
                         "is neither a material of the library nor a file; the library (" +
-                            (where.empty() ? std::string("no folder found") : where) +
-                            ") holds " + (names.empty() ? std::string("no materials") : names));
+                            (where.empty() ? std::string("no folder found") : where) + ") holds " +
+                            (names.empty() ? std::string("no materials") : names));
 }
 
 Material ReadNamedMaterial(const std::string& text) {

@@ -213,8 +213,8 @@ parameters.)doc")
                     list.push_back({key.cast<std::string>(), value.cast<double>(), {}});
                 }
                 try {
-                    return LawHandle{std::shared_ptr<const ViscosityLaw>(
-                        LawFromParameters(name, list))};
+                    return LawHandle{
+                        std::shared_ptr<const ViscosityLaw>(LawFromParameters(name, list))};
                 } catch (const VellmarError& error) {
                     throw py::value_error(error.what());
                 }
@@ -295,10 +295,10 @@ Materials pickle (as the text of their material file in cgs units).)doc")
                     const char* key;
                     const std::optional<ThermalProperty>& property;
                     const char* unit;
-                } properties[] = {{"density", m.thermal.density, "g/cm3"},
-                                  {"specific_heat", m.thermal.specificHeat, "cal/(g.degC)"},
-                                  {"thermal_conductivity", m.thermal.conductivity,
-                                   "cal/(cm.s.degC)"}};
+                } properties[] = {
+                    {"density", m.thermal.density, "g/cm3"},
+                    {"specific_heat", m.thermal.specificHeat, "cal/(g.degC)"},
+                    {"thermal_conductivity", m.thermal.conductivity, "cal/(cm.s.degC)"}};
                 for (const auto& [key, property, unit] : properties) {
                     if (property) {
                         py::dict entry;

@@ -171,10 +171,11 @@ TEST(FlowCurveInversion, TakesZeroToZeroAndRefusesWhatIsNoStress) {
 
 TEST(ComposedLaws, RefuseAPressureTermAndAMismatchedShift) {
     try {
-        ParseMaterial("law = \"cross\"\nunits = \"SI\"\neta0 = 3.76e15\ntau_star = 64569.0\n"
-                      "n = 0.3935\n[shift]\nkind = \"cross-wlf\"\nD2 = 153.15\nD3 = 1.5e-7\n"
-                      "A1 = 33.21\nA2 = 51.6\n",
-                      "d3.toml");
+        ParseMaterial(
+            "law = \"cross\"\nunits = \"SI\"\neta0 = 3.76e15\ntau_star = 64569.0\n"
+            "n = 0.3935\n[shift]\nkind = \"cross-wlf\"\nD2 = 153.15\nD3 = 1.5e-7\n"
+            "A1 = 33.21\nA2 = 51.6\n",
+            "d3.toml");
         FAIL() << "a pressure term was accepted";
     } catch (const MaterialError& e) {
         EXPECT_STREQ(e.what(),
@@ -186,8 +187,11 @@ TEST(ComposedLaws, RefuseAPressureTermAndAMismatchedShift) {
                                "D1 = 1e13\nD2 = 263.15\nD3 = 1e-7\nA1 = 25.0\nA2 = 51.6\n",
                                "d3.toml"),
                  MaterialError);
-    const std::vector<LawParameter> wrong{{"eta0", 50, ""}, {"tau_star", 300, ""}, {"n", 0.3, ""},
-                                          {"shift.beta", 0.02, ""}, {"shift.T_ref", 493.15, ""}};
+    const std::vector<LawParameter> wrong{{"eta0", 50, ""},
+                                          {"tau_star", 300, ""},
+                                          {"n", 0.3, ""},
+                                          {"shift.beta", 0.02, ""},
+                                          {"shift.T_ref", 493.15, ""}};
     EXPECT_THROW(LawFromParameters("cross/arrhenius", wrong), VellmarError);
     EXPECT_EQ(LawFromParameters("cross/exponential", wrong)->Name(), "cross/exponential");
 }

@@ -32,7 +32,9 @@ const std::string kLibrary = std::string(VELLMAR_TEST_DATA_DIR) + "/../../materi
 // Points the library under test at `folder` for one test, and back afterwards.
 class LibraryFolder {
   public:
-    explicit LibraryFolder(const std::string& folder) { setenv("VELLMAR_MATERIALS", folder.c_str(), 1); }
+    explicit LibraryFolder(const std::string& folder) {
+        setenv("VELLMAR_MATERIALS", folder.c_str(), 1);
+    }
     ~LibraryFolder() { unsetenv("VELLMAR_MATERIALS"); }
 };
 
@@ -95,8 +97,8 @@ TEST(MaterialLibrary, ResolvesBareNamesInTheLibraryAndEverythingElseAsAFile) {
     LibraryFolder folder(scratch.string());
     EXPECT_EQ(ResolveMaterialPath("melt"), (scratch / "melt.toml").string());
     EXPECT_EQ(ReadNamedMaterial("melt").law->Name(), "power-law");
-    EXPECT_EQ(ResolveMaterialPath("melt.toml"), "melt.toml");      // a file name as it stands
-    EXPECT_EQ(ResolveMaterialPath("./melt"), "./melt");            // a path as it stands
+    EXPECT_EQ(ResolveMaterialPath("melt.toml"), "melt.toml");  // a file name as it stands
+    EXPECT_EQ(ResolveMaterialPath("./melt"), "./melt");        // a path as it stands
     EXPECT_EQ(ResolveMaterialPath("/x/melt"), "/x/melt");
     try {
         ResolveMaterialPath("no-such-melt");
@@ -104,7 +106,8 @@ TEST(MaterialLibrary, ResolvesBareNamesInTheLibraryAndEverythingElseAsAFile) {
     } catch (const MaterialError& e) {
         EXPECT_EQ(std::string(e.what()),
                   "no-such-melt:0: key \"\": is neither a material of the library nor a file; "
-                  "the library (" + scratch.string() + ") holds melt");
+                  "the library (" +
+                      scratch.string() + ") holds melt");
     }
     std::filesystem::remove_all(scratch);
 }

@@ -73,19 +73,25 @@ TEST_F(MaterialsCommandTest, RefusesWhatIsNotThereAndWhatIsNoCommand) {
         int status;
         std::string err;
     } cases[] = {
-        {{"show", "melt-c"}, 1,
+        {{"show", "melt-c"},
+         1,
          "vellmar-materials: melt-c:0: key \"\": is neither a material of the library nor a "
-         "file; the library (" + folder_.string() + ") holds melt-a, melt-b\n"},
-        {{"show", "broken"}, 1,
+         "file; the library (" +
+             folder_.string() + ") holds melt-a, melt-b\n"},
+        {{"show", "broken"},
+         1,
          "vellmar-materials: " + (folder_ / "broken.toml").string() +
              ":1: key \"units\": is missing: name the unit system, units = \"SI\" or units = "
              "\"cgs\"\n"},
-        {{"show", "a/b.toml"}, 1,
+        {{"show", "a/b.toml"},
+         1,
          "vellmar-materials: \"a/b.toml\" is no library name (a name has no '/' and no .toml)\n"},
-        {{"show"}, 64,
+        {{"show"},
+         64,
          "vellmar-materials: 'show' takes one material name\nUsage: vellmar-materials [list]\n"
          "       vellmar-materials show NAME\n"},
-        {{"plot"}, 64,
+        {{"plot"},
+         64,
          "vellmar-materials: unknown command 'plot'\nUsage: vellmar-materials [list]\n"
          "       vellmar-materials show NAME\n"},
     };
