@@ -645,8 +645,10 @@ Case PrepareRun(std::span<const py::object> values, const py::object& material, 
         if (PyUnicode_Check(materialObject.ptr()) || PyBytes_Check(materialObject.ptr()) ||
             py::hasattr(materialObject, "__fspath__")) {
             // The file read: a library name's file in the library, else the path given.
-            const std::string read = fluid->file.empty() ? FileSystemPath(materialObject)
-                                                         : fluid->file;
+            std::string read = fluid->file;
+            if (read.empty()) {
+                read = FileSystemPath(materialObject);
+            }
             materialPath = AbsolutePath(read);
         }
     }
