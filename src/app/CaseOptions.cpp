@@ -59,6 +59,7 @@ CaseOutcome ApplyCaseFile(CommandLine& command, CaseFile file, std::optional<Mat
         if (file.field[f] && !command.given[f]) {
             command.texts.text[f] = file.field[f]->text;
         }
+        command.fromCase[f] = file.field[f].has_value();
     }
     const int flow = static_cast<int>(InputField::Edit4);
     const int density = static_cast<int>(InputField::Edit12);

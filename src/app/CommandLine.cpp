@@ -27,6 +27,7 @@
 #include "kernels/Error.h"
 #include "material/Material.h"
 #include "material/MaterialFile.h"
+#include "material/MaterialLibrary.h"
 #include "report/JsonWriter.h"
 #include "report/UnitsDisplay.h"
 #include "solver/RunParameters.h"
@@ -203,6 +204,34 @@ ToleranceReading ReadTolerance(std::string_view text, char separator) {
     return {*value, {}};
 }
 
+namespace {
+
+// The material's thermal properties as the texts of their fields, where neither an option
+// nor the case file gave the field: the run then converts and checks them as typed texts.
+void ApplyMaterialThermal(const Material& material, CommandLine& command, InputTexts& texts,
+                          char separator) {
+    const struct {
+        InputField field;
+        const std::optional<ThermalProperty>& property;
+    } fields[] = {{InputField::Edit12, material.thermal.density},
+                  {InputField::Edit13, material.thermal.specificHeat},
+                  {InputField::Edit14, material.thermal.conductivity}};
+    for (const auto& [field, property] : fields) {
+        const int f = static_cast<int>(field);
+        if (!property || command.given[f] || command.fromCase[f]) {
+            continue;
+        }
+        std::string text = RoundTripText(property->value);
+        std::replace(text.begin(), text.end(), '.', separator);
+        texts[field] = text;
+        if (field == InputField::Edit12) {
+            command.densityGiven = true;  // a mass flow rate may use it
+        }
+    }
+}
+
+}  // namespace
+
 int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
                    char separator) {
     return RunCommandLine(args, out, err, separator, QuestionAnswerer{});
@@ -267,7 +296,7 @@ int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, st
             return ExitStatus::InputRejected;
         } else {
             try {
-                material = ReadMaterialFile(*command.material);
+                material = ReadNamedMaterial(*command.material);
             } catch (const MaterialError& e) {
                 err << MaterialMessage(e.what(), e.File(), e.Line()) << '\n';
                 return ExitStatus::InputRejected;
@@ -289,6 +318,7 @@ int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, st
                    "the five material fields\n";
             return ExitStatus::InputRejected;
         }
+        ApplyMaterialThermal(material, command, texts, separator);
         base.material.file = caseMaterial ? std::nullopt : command.material;
         base.material.material = std::make_shared<const Material>(std::move(material));
     }

@@ -62,6 +62,9 @@ struct CommandLine {
     std::string error;                     //!< with UsageError: what is wrong with the arguments
     //! The fields whose options were given, which a case file's values do not replace.
     std::array<bool, InputFieldCount> given{};
+    //! The fields whose values a case file gave, which a material's thermal data do not
+    //! replace.
+    std::array<bool, InputFieldCount> fromCase{};
 
     // A sweep: many cases run as one table instead of one run's files.
     std::vector<std::string> sweeps;  //!< --sweep, in the order given: the axes' texts
@@ -119,7 +122,13 @@ std::string MaterialMessage(const std::string& readerMessage, const std::string&
 //! be read or used and a law other than Sutterby without --accurate are reported before
 //! the fields are read, and nothing is written. A Sutterby material gives the five
 //! material fields their texts (so the same conversion and checks apply); any other law
-//! runs the accurate solution with that law.
+//! runs the accurate solution with that law. --material takes a file or the bare name of a
+//! library material (material/MaterialLibrary.h). A material's density, specific heat and
+//! conductivity replace the default texts of their fields unless an option or the case
+//! file gives them.
+int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
+                   char separator = '.');
+
 //! Answers the inverse question of `command` about `c` (its inputs converted and checked as
 //! a run's would be), printing to `out` and `err`, and returns the exit status. The core's
 //! inverse room provides it (inverse/QuestionCommand.h), above this one.
@@ -129,8 +138,5 @@ using QuestionAnswerer = std::function<int(const Case& c, const CommandLine& com
 //! The same, with an answerer for the inverse questions; a question without one is refused.
 int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
                    char separator, const QuestionAnswerer& answerer);
-
-int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
-                   char separator = '.');
 
 }  // namespace vellmar

@@ -403,7 +403,10 @@ std::string HelpText(char separator) {
     text +=
         "  --material FILE           the viscosity law from a material file (TOML) instead\n"
         "                            of the five material options: a Sutterby material\n"
-        "                            sets their texts; any other law needs --accurate\n"
+        "                            sets their texts; any other law needs --accurate.\n"
+        "                            A bare NAME (no '/', no .toml) is a material of the\n"
+        "                            library (vellmar-materials lists them); a material's\n"
+        "                            thermal data fill the thermal options not given\n"
         "  --accurate                solve the same model to a requested relative tolerance,\n"
         "                            with an error estimate for every number of the summary;\n"
         "                            the result file has the same format, on the same grid\n"

@@ -11,11 +11,12 @@ namespace vellmar {
 
 namespace {
 
-// Every warning is one line of a few hundred characters at most.
+// Every warning is one line of a few hundred characters, more with a long file name.
 template <typename... Args>
 std::string Format(const char* format, Args... args) {
-    char text[640];
-    std::snprintf(text, sizeof text, format, args...);
+    const int size = std::snprintf(nullptr, 0, format, args...);
+    std::string text(size > 0 ? static_cast<std::size_t>(size) : 0u, '\0');
+    std::snprintf(text.data(), text.size() + 1, format, args...);
     return text;
 }
 
@@ -65,13 +66,28 @@ std::vector<std::string> MaterialRangeWarnings(const FlowSolution& solution,
             hottest = solution.Temp[k] > solution.Temp[hottest] ? k : hottest;
         }
         const auto warn = [&](std::size_t at, const char* side, const char* end, double limit) {
+            // The extent: the stretch of the tube with melt beyond the end, and how much of
+            // the grid lies there.
+            const bool above = *side == 'r';
+            std::size_t beyond = 0;
+            std::size_t first = stations;
+            std::size_t last = 0;
+            for (std::size_t k = 0; k < solution.Temp.size(); ++k) {
+                if (above ? solution.Temp[k] > limit : solution.Temp[k] < limit) {
+                    ++beyond;
+                    first = std::min(first, k / nodes);
+                    last = std::max(last, k / nodes);
+                }
+            }
             warnings.push_back(Format(
                 "the melt temperature %s %.6g degC at z = %.6g cm, r = %.6g cm, %s %.6g degC, "
                 "the %s of the range %.6g to %.6g degC in which %s states its law valid: the "
-                "viscosity there is extrapolated",
+                "viscosity there is extrapolated; the melt lies %s it from z = %.6g to %.6g cm, "
+                "at %zu of the %zu grid points",
                 side, solution.Temp[at], solution.Z[at / nodes], solution.Radius[at % nodes],
-                *side == 'r' ? "above" : "below", limit, end, range->low, range->high,
-                file.c_str()));
+                above ? "above" : "below", limit, end, range->low, range->high, file.c_str(),
+                above ? "above" : "below", solution.Z[first], solution.Z[last], beyond,
+                solution.Temp.size()));
         };
         if (solution.Temp[coldest] < range->low) {
             warn(coldest, "falls to", "bottom", range->low);
@@ -90,11 +106,25 @@ std::vector<std::string> MaterialRangeWarnings(const FlowSolution& solution,
         }
         const auto warn = [&](std::size_t at, const char* side, const char* end, double limit,
                               const char* consequence) {
+            const bool above = *side == 'r';
+            std::size_t beyond = 0;
+            std::size_t first = solution.WallShearRate.size();
+            std::size_t last = 0;
+            for (std::size_t j = 0; j < solution.WallShearRate.size(); ++j) {
+                const double rate = solution.WallShearRate[j];
+                if (above ? rate > limit : rate < limit) {
+                    ++beyond;
+                    first = std::min(first, j);
+                    last = std::max(last, j);
+                }
+            }
             warnings.push_back(Format(
                 "the wall shear rate %s %.6g 1/s at z = %.6g cm, %s %.6g 1/s, the %s of the "
-                "range %.6g to %.6g 1/s in which %s states its law valid: %s",
-                side, solution.WallShearRate[at], solution.Z[at], *side == 'r' ? "above" : "below",
-                limit, end, range->low, range->high, file.c_str(), consequence));
+                "range %.6g to %.6g 1/s in which %s states its law valid: %s; the wall's rate "
+                "lies %s it from z = %.6g to %.6g cm, at %zu of the %zu stations",
+                side, solution.WallShearRate[at], solution.Z[at], above ? "above" : "below", limit,
+                end, range->low, range->high, file.c_str(), consequence, above ? "above" : "below",
+                solution.Z[first], solution.Z[last], beyond, solution.WallShearRate.size()));
         };
         if (!solution.WallShearRate.empty() && solution.WallShearRate[lowest] < range->low) {
             warn(lowest, "falls to", "bottom", range->low,

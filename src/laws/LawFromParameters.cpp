@@ -8,7 +8,9 @@
 #include "kernels/Error.h"
 #include "laws/CarreauYasudaLaw.h"
 #include "laws/CrossWlfLaw.h"
+#include "laws/FlowCurve.h"
 #include "laws/PowerLaw.h"
+#include "laws/ShiftedLaw.h"
 #include "laws/SutterbyLaw.h"
 #include "laws/TemperatureShift.h"
 
@@ -54,6 +56,19 @@ class ParameterSet {
             const double c2 = Take("shift.C2");
             return TemperatureShift::Wlf(c1, c2, Take("shift.T_ref"));
         }
+        if (Has("shift.beta")) {
+            const double beta = Take("shift.beta");
+            return TemperatureShift::Exponential(beta, Take("shift.T_ref"));
+        }
+        if (Has("shift.AA") || Has("shift.BB")) {
+            const double aa = Take("shift.AA");
+            return TemperatureShift::Sutterby(aa, Take("shift.BB"));
+        }
+        if (Has("shift.D2") || Has("shift.A1") || Has("shift.A2")) {
+            const double d2 = Take("shift.D2");
+            const double a1 = Take("shift.A1");
+            return TemperatureShift::CrossWlf(d2, a1, Take("shift.A2"));
+        }
         return {};
     }
 
@@ -72,6 +87,40 @@ class ParameterSet {
     std::map<std::string, double> values_;
 };
 
+std::unique_ptr<FlowCurve> TakeCurve(const std::string& curve, const std::string& law,
+                                     ParameterSet& p) {
+    if (curve == "sutterby") {
+        const double eta0 = p.Take("eta0");
+        const double a = p.Take("A");
+        return std::make_unique<SutterbyCurve>(eta0, a, p.Take("B"));
+    }
+    if (curve == "cross") {
+        const double eta0 = p.Take("eta0");
+        const double tauStar = p.Take("tau_star");
+        return std::make_unique<CrossCurve>(eta0, tauStar, p.Take("n"));
+    }
+    if (curve == "carreau-yasuda") {
+        const double eta0 = p.Take("eta0");
+        const double etaInf = p.Take("eta_inf");
+        const double lambda = p.Take("lambda");
+        const double a = p.Take("a");
+        return std::make_unique<CarreauYasudaCurve>(eta0, etaInf, lambda, a, p.Take("n"));
+    }
+    if (curve == "power-law") {
+        const double k = p.Take("K");
+        const double n = p.Take("n");
+        return std::make_unique<PowerLawCurve>(k, n, p.Take("shear_rate_cutoff"));
+    }
+    if (curve == "ellis") {
+        const double eta0 = p.Take("eta0");
+        const double tauHalf = p.Take("tau_half");
+        return std::make_unique<EllisCurve>(eta0, tauHalf, p.Take("alpha"));
+    }
+    throw VellmarError("law \"" + law + "\" has an unknown flow curve \"" + curve +
+                       "\"; the curves are \"sutterby\", \"cross\", \"carreau-yasuda\", "
+                       "\"power-law\" and \"ellis\"");
+}
+
 }  // namespace
 
 std::unique_ptr<ViscosityLaw> LawFromParameters(std::string_view name,
@@ -79,7 +128,15 @@ std::unique_ptr<ViscosityLaw> LawFromParameters(std::string_view name,
     const std::string law(name);
     ParameterSet p(law, parameters);
     std::unique_ptr<ViscosityLaw> built;
-    if (law == "sutterby") {
+    if (const std::size_t slash = law.find('/'); slash != std::string::npos) {
+        std::unique_ptr<FlowCurve> curve = TakeCurve(law.substr(0, slash), law, p);
+        const TemperatureShift shift = p.TakeShift();
+        if (shift.KindName() != law.substr(slash + 1)) {
+            throw VellmarError("the " + law + " law's shift parameters are those of a \"" +
+                               shift.KindName() + "\" shift");
+        }
+        built = std::make_unique<ShiftedLaw>(std::move(curve), shift);
+    } else if (law == "sutterby") {
         const double eta0 = p.Take("eta0");
         const double a = p.Take("A");
         const double b = p.Take("B");
@@ -108,7 +165,8 @@ std::unique_ptr<ViscosityLaw> LawFromParameters(std::string_view name,
     } else {
         throw VellmarError("law \"" + law +
                            "\" is unknown; the laws are \"sutterby\", \"cross-wlf\", "
-                           "\"carreau-yasuda\" and \"power-law\"");
+                           "\"carreau-yasuda\" and \"power-law\", or a flow curve and a shift "
+                           "such as \"cross/arrhenius\"");
     }
     p.CheckAllTaken();
     return built;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "laws/FlowCurve.h"
+
 namespace vellmar {
 
 std::vector<LawParameter> PowerLaw::Parameters() const {
@@ -24,6 +26,10 @@ double PowerLaw::ReferenceViscosity(double g) const {
 
 double PowerLaw::ReferenceViscositySlope(double g) const {
     return g > cutoff_ ? n_ - 1.0 : 0.0;
+}
+
+double PowerLaw::ReferenceShearRate(double stress) const {
+    return PowerLawCurve(k_, n_, cutoff_).ShearRate(stress);
 }
 
 }  // namespace vellmar

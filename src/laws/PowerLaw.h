@@ -26,6 +26,8 @@ class PowerLaw final : public ViscosityLaw {
     double ReferenceViscosity(double g) const override;
     //! n − 1 above the cut-off, 0 at and below it.
     double ReferenceViscositySlope(double g) const override;
+    //! Closed: τ / ηref(γc) on the plateau, (τ / K)^(1/n) above it.
+    double ReferenceShearRate(double stress) const override;
 
     double K() const { return k_; }            //!< [gf·sⁿ/cm²]
     double N() const { return n_; }            //!< [-]

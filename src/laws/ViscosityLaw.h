@@ -42,6 +42,12 @@ class ViscosityLaw {
     //! d ln ηref / d ln g at `g` [-]; 0 at g = 0 for a law with a Newtonian plateau.
     virtual double ReferenceViscositySlope(double g) const = 0;
 
+    //! The reduced shear rate g [1/s] at which the reference stress g · ηref(g) equals
+    //! `stress` [gf/cm²] ≥ 0: the bracketed, safeguarded Newton iteration of
+    //! FlowCurveInversion.h unless the law has a closed form. ComputationError for a stress
+    //! that is negative or not finite.
+    virtual double ReferenceShearRate(double stress) const;
+
     //! η(T, γ) [gf·s/cm²] at `temperature` [℃] and shear-rate magnitude `shearRate` [1/s].
     double Viscosity(double temperature, double shearRate) const {
         const double a = ShiftFactor(temperature);

@@ -14,7 +14,8 @@ Material::Material(const Material& other)
       units(other.units),
       law(other.law ? other.law->Clone() : nullptr),
       temperatureRange(other.temperatureRange),
-      shearRateRange(other.shearRateRange) {}
+      shearRateRange(other.shearRateRange),
+      thermal(other.thermal) {}
 
 Material& Material::operator=(const Material& other) {
     if (this != &other) {

@@ -20,6 +20,19 @@ struct ValueRange {
     double high = 0.0;
 };
 
+//! One thermal property of the melt with where its value comes from.
+struct ThermalProperty {
+    double value = 0.0;  //!< in the unit its declaration in MaterialThermal states
+    std::string source;  //!< paper, book or database, with page or table; may be empty
+};
+
+//! The melt's thermal properties as a material gives them; each may be absent.
+struct MaterialThermal {
+    std::optional<ThermalProperty> density;       //!< [g/cm³]
+    std::optional<ThermalProperty> specificHeat;  //!< [cal/(g·℃)], the model's calorie
+    std::optional<ThermalProperty> conductivity;  //!< [cal/(cm·s·℃)]
+};
+
 struct Material {
     std::string file;    //!< the file it was read from, as named by the caller
     std::string name;    //!< optional: what the material is
@@ -28,6 +41,7 @@ struct Material {
     std::unique_ptr<ViscosityLaw> law;
     std::optional<ValueRange> temperatureRange;  //!< valid temperatures [℃]
     std::optional<ValueRange> shearRateRange;    //!< valid shear rates [1/s]
+    MaterialThermal thermal;                     //!< the melt's thermal properties
 
     Material() = default;
     Material(const Material& other);

@@ -19,6 +19,7 @@
 #include "laws/CrossWlfLaw.h"
 #include "laws/ParameterLimits.h"
 #include "laws/PowerLaw.h"
+#include "laws/ShiftedLaw.h"
 #include "laws/SutterbyLaw.h"
 #include "laws/Units.h"
 #include "material/MaterialTable.h"
@@ -36,12 +37,18 @@ constexpr std::size_t kMaxMaterialFileBytes = 1u << 20;
 // What a value measures decides how an SI value is converted; temperatures are in K and
 // times in s in both systems.
 enum class Quantity {
-    Plain,                // [-], [K], [s], [1/s]
-    Stress,               // Pa → gf/cm²
-    Viscosity,            // Pa·s → gf·s/cm²
-    Consistency,          // Pa·sⁿ → gf·sⁿ/cm²
-    TemperaturePerStress  // K/Pa → K·cm²/gf
+    Plain,                 // [-], [K], [s], [1/s]
+    Stress,                // Pa → gf/cm²
+    Viscosity,             // Pa·s → gf·s/cm²
+    Consistency,           // Pa·sⁿ → gf·sⁿ/cm²
+    TemperaturePerStress,  // K/Pa → K·cm²/gf
+    Density,               // kg/m³ → g/cm³
+    SpecificHeat,          // J/(kg·K) → cal/(g·℃)
+    Conductivity           // W/(m·K) → cal/(cm·s·℃)
 };
+
+// The model's calorie [J]: 42723 gf·cm of mechanical work, 42723 × 980.665 erg.
+constexpr double kJoulePerCalorie = 42723.0 * 980.665e-7;
 
 double SiFactor(Quantity quantity) {
     switch (quantity) {
@@ -51,6 +58,12 @@ double SiFactor(Quantity quantity) {
             return units::kGfPerCm2PerPascal;
         case Quantity::TemperaturePerStress:
             return 1.0 / units::kGfPerCm2PerPascal;
+        case Quantity::Density:
+            return 1e-3;  // 1 kg/m³ = 1e-3 g/cm³
+        case Quantity::SpecificHeat:
+            return 1e-3 / kJoulePerCalorie;  // 1 J/(kg·K) = 1e-3 J/(g·K)
+        case Quantity::Conductivity:
+            return 1e-2 / kJoulePerCalorie;  // 1 W/(m·K) = 1e-2 J/(cm·s·K)
         case Quantity::Plain:
             break;
     }
@@ -68,6 +81,12 @@ const char* CgsUnit(Quantity quantity) {
             return " gf.s^n/cm2";
         case Quantity::TemperaturePerStress:
             return " K.cm2/gf";
+        case Quantity::Density:
+            return " g/cm3";
+        case Quantity::SpecificHeat:
+            return " cal/(g.degC)";
+        case Quantity::Conductivity:
+            return " cal/(cm.s.degC)";
         case Quantity::Plain:
             break;
     }
@@ -86,6 +105,9 @@ using limits::kNonNegative;
 using limits::kPositive;
 using limits::kPositiveIndex;
 const Limits kWlfConstant = limits::WlfConstant();
+//! 1 ≤ α: at 1 the Ellis curve is Newtonian (η0/2), above it the curve thins towards the
+//! slope 1/α − 1 at high stresses.
+constexpr Limits kEllisExponent{1.0, true, limits::kInf, false};
 
 struct ParameterSpec {
     const char* key;
@@ -134,8 +156,34 @@ const std::vector<LawSpec>& LawSpecs() {
           {"n", Quantity::Plain, kPositiveIndex},
           {"shear_rate_cutoff", Quantity::Plain, kPositive}},
          LawSpec::ShiftTable::Optional},
+        {"cross",
+         {{"eta0", Quantity::Viscosity, kPositive},
+          {"tau_star", Quantity::Stress, kPositive},
+          {"n", Quantity::Plain, kIndex}},
+         LawSpec::ShiftTable::Optional},
+        {"carreau",
+         {{"eta0", Quantity::Viscosity, kPositive},
+          {"eta_inf", Quantity::Viscosity, kNonNegative},
+          {"lambda", Quantity::Plain, kNonNegative},
+          {"n", Quantity::Plain, kIndex}},
+         LawSpec::ShiftTable::Optional},
+        {"ellis",
+         {{"eta0", Quantity::Viscosity, kPositive},
+          {"tau_half", Quantity::Stress, kPositive},
+          {"alpha", Quantity::Plain, kEllisExponent}},
+         LawSpec::ShiftTable::Optional},
     };
     return specs;
+}
+
+//! The Sutterby flow curve alone, for a Sutterby material whose shift is a [shift] table
+//! rather than its own AA and BB.
+const LawSpec& SutterbyCurveSpec() {
+    static const LawSpec spec{
+        "sutterby",
+        {SutterbyParameters()[0], SutterbyParameters()[1], SutterbyParameters()[2]},
+        LawSpec::ShiftTable::Required};
+    return spec;
 }
 
 std::string LawNames() {
@@ -179,6 +227,9 @@ class MaterialReader {
         if (spec == nullptr) {
             Fail(lawLine, "law", "law \"" + lawName + "\" is unknown; the laws are " + LawNames());
         }
+        if (lawName == "sutterby" && root_.get("shift") != nullptr) {
+            spec = &SutterbyCurveSpec();
+        }
         ReadUnits(material);
         CheckRootKeys(*spec);
         if (const toml::node* name = root_.get("name")) {
@@ -197,15 +248,18 @@ class MaterialReader {
         if (spec->shift == LawSpec::ShiftTable::Required && shiftNode == nullptr) {
             Fail(lawLine, "shift",
                  "a " + std::string(spec->name) +
-                     " material needs a [shift] table with kind = \"arrhenius\" or kind = \"wlf\"");
+                     " material needs a [shift] table with its kind, " + ShiftKindNames());
         }
         if (shiftNode != nullptr) {
             shift = ReadShift(*shiftNode);
         }
         material.law = BuildLaw(*spec, values, shift, lawLine);
-        CheckProducts(*material.law, values, shift);
+        CheckProducts(*spec, *material.law, values, shift);
         if (const toml::node* range = root_.get("range")) {
             ReadRanges(*range, material);
+        }
+        if (const toml::node* thermal = root_.get("thermal")) {
+            ReadThermal(*thermal, material);
         }
         return material;
     }
@@ -250,7 +304,7 @@ class MaterialReader {
         for (auto&& [key, node] : root_) {
             const std::string name(key.str());
             bool known = name == "law" || name == "units" || name == "name" || name == "source" ||
-                         name == "range" ||
+                         name == "range" || name == "thermal" ||
                          (name == "shift" && spec.shift != LawSpec::ShiftTable::None);
             for (const ParameterSpec& parameter : spec.parameters) {
                 known = known || name == parameter.key;
@@ -265,7 +319,7 @@ class MaterialReader {
                 }
                 Fail(static_cast<int>(key.source().begin.line), name,
                      "is not a key of a " + std::string(spec.name) + " material; its keys are " +
-                         keys + " (and name, source, [range])");
+                         keys + " (and name, source, [range], [thermal])");
             }
         }
     }
@@ -328,8 +382,7 @@ class MaterialReader {
             Fail(LineOf(node), "shift", "must be a table: [shift] with its kind and parameters");
         }
         const int line = LineOf(node);
-        const std::string kind =
-            Text(*table, "kind", line, "kind = \"arrhenius\" or kind = \"wlf\"");
+        const std::string kind = Text(*table, "kind", line, ShiftKindNames());
         std::vector<ParameterSpec> parameters;
         if (kind == "arrhenius") {
             parameters = {{"E_over_R", Quantity::Plain, kNonNegative},
@@ -338,38 +391,112 @@ class MaterialReader {
             parameters = {{"C1", Quantity::Plain, kWlfConstant},
                           {"C2", Quantity::Plain, kPositive},
                           {"T_ref", Quantity::Plain, kPositive}};
-        } else {
+        } else if (kind == "exponential") {
+            parameters = {{"beta", Quantity::Plain, kNonNegative},
+                          {"T_ref", Quantity::Plain, kPositive}};
+        } else if (kind == "sutterby") {
+            parameters = {{"AA", Quantity::Plain, kNonNegative},
+                          {"BB", Quantity::Plain, limits::Exponent()}};
+        } else if (kind == "cross-wlf") {
+            parameters = {{"D2", Quantity::Plain, kPositive},
+                          {"A1", Quantity::Plain, kWlfConstant},
+                          {"A2", Quantity::Plain, kPositive}};
+        } else if (kind != "none") {
             Fail(LineOf(*table->get("kind")), "shift.kind",
-                 "shift \"" + kind + "\" is unknown; the shifts are \"arrhenius\" and \"wlf\"");
+                 "shift \"" + kind + "\" is unknown; the shifts are " + ShiftKindNames(false));
         }
         for (auto&& [key, value] : *table) {
             const std::string name(key.str());
-            bool known = name == "kind";
+            bool known = name == "kind" || (kind == "cross-wlf" && name == "D3");
             std::string keys;
             for (const ParameterSpec& parameter : parameters) {
                 known = known || name == parameter.key;
-                keys += (keys.empty() ? "" : ", ") + std::string(parameter.key);
+                keys += ", " + std::string(parameter.key);
             }
             if (!known) {
                 Fail(static_cast<int>(key.source().begin.line), "shift." + name,
-                     "is not a key of a " + kind + " shift; its keys are kind, " + keys);
+                     "is not a key of a " + kind + " shift; its keys are kind" + keys);
             }
         }
         std::vector<double> values;
         for (const ParameterSpec& parameter : parameters) {
             values.push_back(Parameter(*table, "shift.", parameter, line, kind + " shift"));
         }
-        return kind == "arrhenius" ? TemperatureShift::Arrhenius(values[0], values[1])
-                                   : TemperatureShift::Wlf(values[0], values[1], values[2]);
+        if (kind == "cross-wlf") {
+            if (table->get("D3") != nullptr) {
+                const double d3 = Parameter(*table, "shift.",
+                                            {"D3", Quantity::TemperaturePerStress, kNonNegative},
+                                            line, kind + " shift");
+                RefusePressureTerm(d3, "shift.D3");
+            }
+        }
+        if (kind == "arrhenius") {
+            return TemperatureShift::Arrhenius(values[0], values[1]);
+        }
+        if (kind == "wlf") {
+            return TemperatureShift::Wlf(values[0], values[1], values[2]);
+        }
+        if (kind == "exponential") {
+            return TemperatureShift::Exponential(values[0], values[1]);
+        }
+        if (kind == "sutterby") {
+            return TemperatureShift::Sutterby(values[0], values[1]);
+        }
+        if (kind == "cross-wlf") {
+            return TemperatureShift::CrossWlf(values[0], values[1], values[2]);
+        }
+        return {};
+    }
+
+    // The tube-flow model carries no absolute pressure, so a Cross–WLF pressure term would be
+    // silently evaluated at p = 0; a set that has one is refused instead.
+    void RefusePressureTerm(double d3, const std::string& key) const {
+        if (d3 != 0.0) {
+            Fail(lines_.at(key), key,
+                 "pressure dependence D3 = " + NumberText(d3) +
+                     " K.cm2/gf is not supported: the tube-flow model has no absolute pressure; "
+                     "give D3 = 0 (or leave it out of the [shift] table)");
+        }
+    }
+
+    static std::string ShiftKindNames(bool withKey = true) {
+        const char* kinds[] = {"none", "arrhenius", "wlf", "exponential", "sutterby", "cross-wlf"};
+        std::string names = withKey ? "kind = one of " : "";
+        for (const char* k : kinds) {
+            names += std::string(k == kinds[0] ? "" : ", ") + "\"" + k + "\"";
+        }
+        return names;
     }
 
     std::unique_ptr<ViscosityLaw> BuildLaw(const LawSpec& spec, std::map<std::string, double>& v,
                                            const TemperatureShift& shift, int lawLine) const {
         const std::string name = spec.name;
+        if (name == "sutterby" && spec.shift == LawSpec::ShiftTable::Required) {
+            return std::make_unique<ShiftedLaw>(
+                std::make_unique<SutterbyCurve>(v["eta0"], v["A"], v["B"]), shift);
+        }
         if (name == "sutterby") {
             return std::make_unique<SutterbyLaw>(v["eta0"], v["A"], v["B"], v["AA"], v["BB"]);
         }
+        if (name == "cross") {
+            return std::make_unique<ShiftedLaw>(
+                std::make_unique<CrossCurve>(v["eta0"], v["tau_star"], v["n"]), shift);
+        }
+        if (name == "ellis") {
+            return std::make_unique<ShiftedLaw>(
+                std::make_unique<EllisCurve>(v["eta0"], v["tau_half"], v["alpha"]), shift);
+        }
+        if (name == "carreau") {
+            if (!(v["eta_inf"] < v["eta0"])) {
+                Fail(LineOf(*root_.get("eta_inf")), "eta_inf",
+                     "must be below eta0: the law thins from eta0 towards eta_inf");
+            }
+            // The Carreau law is the Carreau–Yasuda law with a = 2.
+            return std::make_unique<CarreauYasudaLaw>(v["eta0"], v["eta_inf"], v["lambda"], 2.0,
+                                                      v["n"], shift);
+        }
         if (name == "cross-wlf") {
+            RefusePressureTerm(v["D3"], "D3");
             return std::make_unique<CrossWlfLaw>(v["n"], v["tau_star"], v["D1"], v["D2"], v["D3"],
                                                  v["A1"], v["A2"]);
         }
@@ -390,14 +517,18 @@ class MaterialReader {
     // evaluated at its own characteristic shear rate, where viscosity, stress and heating
     // are of their typical size, and the shift at high temperatures, where it is smallest;
     // each must be a normal double. `key` is the value the message blames.
-    void CheckProducts(const ViscosityLaw& law, std::map<std::string, double>& v,
-                       const TemperatureShift& shift) const {
-        const std::string name = law.Name();
+    void CheckProducts(const LawSpec& spec, const ViscosityLaw& law,
+                       std::map<std::string, double>& v, const TemperatureShift& shift) const {
+        const std::string name = spec.name;
         if (name == "sutterby") {
             CheckRate(law, "B", "1/B", 1.0 / v["B"], "eta0");
         } else if (name == "cross-wlf") {
             CheckRate(law, "tau_star", "tau_star/D1", v["tau_star"] / v["D1"], "D1");
-        } else if (name == "carreau-yasuda") {
+        } else if (name == "cross") {
+            CheckRate(law, "tau_star", "tau_star/eta0", v["tau_star"] / v["eta0"], "eta0");
+        } else if (name == "ellis") {
+            CheckRate(law, "tau_half", "tau_half/eta0", v["tau_half"] / v["eta0"], "eta0");
+        } else if (name == "carreau-yasuda" || name == "carreau") {
             // λ = 0 is a Newtonian fluid of viscosity η0, which has no rate of its own.
             if (v["lambda"] > 0.0) {
                 CheckRate(law, "lambda", "1/lambda", 1.0 / v["lambda"], "eta0");
@@ -440,6 +571,55 @@ class MaterialReader {
              what + ", " + formula + " = " + NumberText(value) + unit + ", " +
                  (large ? "overflows" : "underflows") + " a double: the value is too " +
                  (large ? "large" : "small") + " to compute the law with");
+    }
+
+    // [thermal]: the melt's density, specific heat and conductivity, each optional and each
+    // with the text of its source ("density_source", ...).
+    void ReadThermal(const toml::node& node, Material& material) {
+        const auto* table = node.as_table();
+        if (table == nullptr) {
+            Fail(LineOf(node), "thermal",
+                 "must be a table: [thermal] with density, specific_heat and conductivity");
+        }
+        struct Property {
+            const char* key;
+            Quantity quantity;
+            std::optional<ThermalProperty>* into;
+        };
+        const Property properties[] = {
+            {"density", Quantity::Density, &material.thermal.density},
+            {"specific_heat", Quantity::SpecificHeat, &material.thermal.specificHeat},
+            {"conductivity", Quantity::Conductivity, &material.thermal.conductivity}};
+        for (auto&& [key, value] : *table) {
+            const std::string name(key.str());
+            bool known = false;
+            for (const Property& p : properties) {
+                known = known || name == p.key || name == std::string(p.key) + "_source";
+            }
+            if (!known) {
+                Fail(static_cast<int>(key.source().begin.line), "thermal." + name,
+                     "is not a key of [thermal]; its keys are density, specific_heat and "
+                     "conductivity, each with its _source");
+            }
+        }
+        for (const Property& p : properties) {
+            const std::string sourceKey = std::string(p.key) + "_source";
+            if (table->get(p.key) == nullptr) {
+                if (const toml::node* orphan = table->get(sourceKey)) {
+                    Fail(
+                        LineOf(*orphan), "thermal." + sourceKey,
+                        std::string("names the source of a ") + p.key + " the table does not give");
+                }
+                continue;
+            }
+            ThermalProperty property;
+            property.value = Parameter(*table, "thermal.", {p.key, p.quantity, kPositive},
+                                       LineOf(node), "[thermal] table");
+            if (table->get(sourceKey) != nullptr) {
+                property.source = Text(*table, sourceKey, LineOf(node), {});
+            }
+            *p.into = property;
+        }
     }
 
     void ReadRanges(const toml::node& node, Material& material) const {
@@ -537,7 +717,10 @@ std::string MaterialFileText(const Material& material, std::string_view comment)
     if (!material.source.empty()) {
         out << "source = " << TomlString(material.source) << '\n';
     }
-    out << "law = " << TomlString(material.law->Name()) << '\n';
+    const auto* shiftedLaw = dynamic_cast<const ShiftedLaw*>(material.law.get());
+    out << "law = "
+        << TomlString(shiftedLaw != nullptr ? shiftedLaw->Curve().Name() : material.law->Name())
+        << '\n';
     out << "units = \"cgs\"\n";
     std::vector<LawParameter> shiftParameters;
     for (const LawParameter& p : material.law->Parameters()) {
@@ -548,12 +731,16 @@ std::string MaterialFileText(const Material& material, std::string_view comment)
         }
     }
     const TemperatureShift* shift = nullptr;
+    bool shiftAlways = false;  // a composed law writes even its "none" shift
     if (const auto* cy = dynamic_cast<const CarreauYasudaLaw*>(material.law.get())) {
         shift = &cy->Shift();
     } else if (const auto* power = dynamic_cast<const PowerLaw*>(material.law.get())) {
         shift = &power->Shift();
+    } else if (const auto* shifted = dynamic_cast<const ShiftedLaw*>(material.law.get())) {
+        shift = &shifted->Shift();
+        shiftAlways = true;
     }
-    if (shift != nullptr && shift->kind() != TemperatureShift::Kind::None) {
+    if (shift != nullptr && (shiftAlways || shift->kind() != TemperatureShift::Kind::None)) {
         out << "\n[shift]\nkind = " << TomlString(shift->KindName()) << '\n';
         for (const LawParameter& p : shiftParameters) {
             out << p.name.substr(6) << " = " << TomlFloat(p.value) << "  # [" << p.unit << "]\n";
@@ -569,6 +756,23 @@ std::string MaterialFileText(const Material& material, std::string_view comment)
             out << "shear_rate = [" << TomlFloat(g->low) << ", " << TomlFloat(g->high)
                 << "]  # [1/s]\n";
         }
+    }
+    const MaterialThermal& thermal = material.thermal;
+    if (thermal.density || thermal.specificHeat || thermal.conductivity) {
+        out << "\n[thermal]\n";
+        const auto write = [&out](const char* key, const std::optional<ThermalProperty>& p,
+                                  const char* unit) {
+            if (!p) {
+                return;
+            }
+            out << key << " = " << TomlFloat(p->value) << "  # [" << unit << "]\n";
+            if (!p->source.empty()) {
+                out << key << "_source = " << TomlString(p->source) << '\n';
+            }
+        };
+        write("density", thermal.density, "g/cm3");
+        write("specific_heat", thermal.specificHeat, "cal/(g.degC)");
+        write("conductivity", thermal.conductivity, "cal/(cm.s.degC)");
     }
     return out.str();
 }

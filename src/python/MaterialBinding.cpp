@@ -10,6 +10,7 @@
 #include "laws/LawFromParameters.h"
 #include "laws/SutterbyLaw.h"
 #include "material/MaterialFile.h"
+#include "material/MaterialLibrary.h"
 #include "python/PyValues.h"
 
 namespace vellmar::python {
@@ -176,8 +177,8 @@ Material MaterialOf(py::handle value) {
         material.law = value.cast<const LawHandle&>().law->Clone();
         return material;
     }
-    const std::string path = FileSystemPath(value);
-    return ReadMaterialFile(path);
+    // A bare name (no '/', no .toml) is a material of the library, else a file.
+    return ReadNamedMaterial(FileSystemPath(value));
 }
 
 py::object LawObject(std::shared_ptr<const ViscosityLaw> law) {
@@ -205,6 +206,27 @@ Law.sutterby(eta0, a, b, aa, bb). A law can be vellmar.run's material (with accu
 unless it is a Sutterby law), and it pickles: its name and the very doubles of its
 parameters.)doc")
         .def_static(
+            "from_parameters",
+            [](const std::string& name, const py::dict& parameters) {
+                std::vector<LawParameter> list;
+                for (const auto& [key, value] : parameters) {
+                    list.push_back({key.cast<std::string>(), value.cast<double>(), {}});
+                }
+                try {
+                    return LawHandle{
+                        std::shared_ptr<const ViscosityLaw>(LawFromParameters(name, list))};
+                } catch (const VellmarError& error) {
+                    throw py::value_error(error.what());
+                }
+            },
+            py::arg("name"), py::arg("parameters"),
+            "Any law by name and parameters in cgs units, as Law.parameters gives them: a\n"
+            "fixed combination ('sutterby', 'cross-wlf', 'carreau-yasuda', 'power-law') or a\n"
+            "flow curve and a shift, 'CURVE/SHIFT' (curves sutterby, cross, carreau-yasuda,\n"
+            "power-law, ellis; shifts none, arrhenius, wlf, exponential, sutterby, cross-wlf),\n"
+            "e.g. Law.from_parameters('cross/arrhenius', {'eta0': 50, 'tau_star': 300,\n"
+            "'n': 0.3, 'shift.E_over_R': 5000, 'shift.T_ref': 493.15}).")
+        .def_static(
             "sutterby",
             [](double eta0, double a, double b, double aa, double bb) {
                 return LawHandle{std::make_shared<const SutterbyLaw>(eta0, a, b, aa, bb)};
@@ -214,7 +236,8 @@ parameters.)doc")
             "and bb [-] (the shift factor's constants, on T + 273).")
         .def_property_readonly(
             "name", [](const LawHandle& h) { return h.law->Name(); },
-            "'sutterby', 'cross-wlf', 'carreau-yasuda' or 'power-law'.")
+            "'sutterby', 'cross-wlf', 'carreau-yasuda', 'power-law', or a flow curve and a\n"
+            "shift such as 'cross/arrhenius'.")
         .def_property_readonly(
             "parameters", [](const LawHandle& h) { return ParameterValues(*h.law); },
             "The law's parameters by name, in the units of parameter_units.")
@@ -265,6 +288,32 @@ Materials pickle (as the text of their material file in cgs units).)doc")
             "shear_rate_range", [](const Material& m) { return RangeOf(m.shearRateRange); },
             "(low, high) where the parameters are valid [1/s], or None.")
         .def_property_readonly(
+            "thermal",
+            [](const Material& m) {
+                py::dict thermal;
+                const struct {
+                    const char* key;
+                    const std::optional<ThermalProperty>& property;
+                    const char* unit;
+                } properties[] = {
+                    {"density", m.thermal.density, "g/cm3"},
+                    {"specific_heat", m.thermal.specificHeat, "cal/(g.degC)"},
+                    {"thermal_conductivity", m.thermal.conductivity, "cal/(cm.s.degC)"}};
+                for (const auto& [key, property, unit] : properties) {
+                    if (property) {
+                        py::dict entry;
+                        entry["value"] = property->value;
+                        entry["unit"] = unit;
+                        entry["source"] = property->source;
+                        thermal[key] = entry;
+                    }
+                }
+                return thermal;
+            },
+            "The melt's thermal properties the material gives, by run keyword: each a dict of\n"
+            "value (in the result file's units), unit and source. A run uses them unless its\n"
+            "keywords or its case file give their own.")
+        .def_property_readonly(
             "viscosity_law",
             [](const Material& m) {
                 return LawHandle{std::shared_ptr<const ViscosityLaw>(LawOf(m).Clone())};
@@ -278,6 +327,20 @@ Materials pickle (as the text of their material file in cgs units).)doc")
         .def("__repr__", &MaterialRepr)
         .def(py::pickle(&MaterialState, &MaterialFromState));
 
+    module.def(
+        "materials",
+        []() {
+            py::list list;
+            for (LibraryMaterial& entry : ListMaterialLibrary()) {
+                list.append(py::cast(std::move(entry.material)));
+            }
+            return list;
+        },
+        R"doc(The material library: every material shipped with the program, as a list of
+vellmar.Material in the order of their names. A material's file name without .toml (see
+Material.file) is what vellmar.run(material=NAME) and vellmar-run --material NAME take.
+The library is the folder VELLMAR_MATERIALS names, else the installed
+share/vellmar/materials (or, from a build tree, the source's materials/).)doc");
     module.def(
         "_read_material", [](py::handle path) { return MaterialOf(path); }, py::arg("path"),
         "The compiled reader behind vellmar.read_material, which documents it.");

@@ -2,6 +2,7 @@
 
 #include <pybind11/numpy.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <memory>
@@ -518,6 +519,7 @@ struct CaseGiven {
     std::optional<std::string> materialPath;  // a material file the case names
     std::optional<Material> material;         // a material the case embeds
     std::optional<std::string> summary;
+    std::array<bool, InputFieldCount> fromCase{};  // the fields the case file gave
 };
 
 CaseGiven ApplyCase(const py::object& caseFile, InputTexts texts, const py::object& material,
@@ -581,6 +583,7 @@ CaseGiven ApplyCase(const py::object& caseFile, InputTexts texts, const py::obje
         }
     }
     run.summary = command.summary;
+    run.fromCase = command.fromCase;
     return run;
 }
 
@@ -598,6 +601,7 @@ Case PrepareRun(std::span<const py::object> values, const py::object& material, 
         given.Field(static_cast<std::size_t>(FindRunKeyword("density") - RunKeywords().data()));
     std::shared_ptr<const Material> fluid;
     py::object materialObject = material;
+    std::array<bool, InputFieldCount> caseFields{};  // the fields a case file gave
     if (caseFile.is_none()) {
         if (accurate) {
             // As on the command line, the tolerance is checked before the fields.
@@ -620,6 +624,7 @@ Case PrepareRun(std::span<const py::object> values, const py::object& material, 
         }
         texts = std::move(fromCase.texts);
         densityGiven = fromCase.densityGiven;
+        caseFields = fromCase.fromCase;
         summary = std::move(fromCase.summary);
         if (fromCase.material) {
             fluid = std::make_shared<const Material>(std::move(*fromCase.material));
@@ -639,7 +644,33 @@ Case PrepareRun(std::span<const py::object> values, const py::object& material, 
         }
         if (PyUnicode_Check(materialObject.ptr()) || PyBytes_Check(materialObject.ptr()) ||
             py::hasattr(materialObject, "__fspath__")) {
-            materialPath = AbsolutePath(FileSystemPath(materialObject));
+            // The file read: a library name's file in the library, else the path given.
+            std::string read = fluid->file;
+            if (read.empty()) {
+                read = FileSystemPath(materialObject);
+            }
+            materialPath = AbsolutePath(read);
+        }
+    }
+    if (fluid) {
+        // The material's thermal data fill the fields no keyword and no case file gives.
+        const struct {
+            InputField field;
+            const char* keyword;
+            const std::optional<ThermalProperty>& property;
+        } thermal[] = {{InputField::Edit12, "density", fluid->thermal.density},
+                       {InputField::Edit13, "specific_heat", fluid->thermal.specificHeat},
+                       {InputField::Edit14, "thermal_conductivity", fluid->thermal.conductivity}};
+        for (const auto& [field, keyword, property] : thermal) {
+            const std::size_t k =
+                static_cast<std::size_t>(FindRunKeyword(keyword) - RunKeywords().data());
+            if (!property || given.Field(k) || caseFields[static_cast<std::size_t>(field)]) {
+                continue;
+            }
+            std::string text = RoundTripText(property->value);
+            std::replace(text.begin(), text.end(), '.', separator);
+            texts[field] = text;
+            densityGiven = densityGiven || field == InputField::Edit12;
         }
     }
     if (fluid) {

@@ -57,11 +57,14 @@ class Law:
     """A viscosity law eta(T, shear rate): eta [gf.s/cm2], T [degC], shear rate [1/s]."""
 
     @staticmethod
+    def from_parameters(name: str, parameters: Mapping[str, float]) -> Law:
+        """A fixed law or 'CURVE/SHIFT' (e.g. 'cross/arrhenius') of cgs parameters."""
+    @staticmethod
     def sutterby(eta0: float, a: float, b: float, aa: float, bb: float) -> Law:
         """The Sutterby law of eta0 [gf.s/cm2], a [-], b [s], aa [K], bb [-]."""
     @property
     def name(self) -> str:
-        """'sutterby', 'cross-wlf', 'carreau-yasuda' or 'power-law'."""
+        """'sutterby', 'cross-wlf', 'carreau-yasuda', 'power-law' or 'CURVE/SHIFT'."""
     @property
     def parameters(self) -> dict[str, float]:
         """The parameters by name, in the units of parameter_units (cgs)."""
@@ -103,6 +106,9 @@ class Material:
     @property
     def shear_rate_range(self) -> tuple[float, float] | None:
         """Where the parameters are valid [1/s]."""
+    @property
+    def thermal(self) -> dict[str, dict[str, Any]]:
+        """The melt's thermal properties by run keyword: value, unit and source."""
     @property
     def viscosity_law(self) -> Law: ...
     def viscosity(self, temperature: _Numbers, shear_rate: _Numbers) -> Any:
@@ -343,7 +349,10 @@ def read_result(path: _Path) -> ResultFile:
     """Reads a result file; ResultFileError names the line at fault, OSError the path."""
 
 def read_material(path: _Path) -> Material:
-    """Reads a material file; MaterialError names the file, line and key at fault."""
+    """Reads a material file (or a library name); MaterialError names the fault."""
+
+def materials() -> list[Material]:
+    """The material library, by name; NAME is Material.file's name without .toml."""
 
 def fit(
     data: None | _Path | Mapping[str, numpy.typing.ArrayLike]

@@ -75,7 +75,7 @@ TEST(CaseEntry, UnusedFieldsAreNotChecked) {
     entry[EntryField::Eta0].text = "-1";
     entry.materialSource = MaterialSource::File;
     entry.material = std::make_shared<const Material>(
-        ReadMaterialFile(kExamples + "/materials/pp-cross-wlf.toml"));
+        ReadMaterialFile(kExamples + "/materials/hdpe-cross-wlf.toml"));
     EXPECT_FALSE(CheckEntryField(entry, EntryField::Eta0));
     EXPECT_TRUE(CaseOfEntry(entry));
 }
@@ -218,14 +218,14 @@ TEST(CaseEntry, CaseFileGivesTheEntry) {
 }
 
 TEST(MaterialSummary, NamesLawSourceParametersAndRanges) {
-    const Material material = ReadMaterialFile(kExamples + "/materials/pp-cross-wlf.toml");
+    const Material material = ReadMaterialFile(kExamples + "/materials/hdpe-cross-wlf.toml");
     const std::vector<std::string> lines = MaterialSummaryLines(material);
     const auto has = [&](const std::string& line) {
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     };
     EXPECT_EQ(lines.front(), "Law: cross-wlf");
-    EXPECT_TRUE(has("Name: Polypropylene (Cross-WLF example)"));
-    EXPECT_TRUE(has("Source: published Cross-WLF example set for polypropylene"));
+    EXPECT_TRUE(has("Name: HDPE (Cross-WLF example)"));
+    EXPECT_TRUE(has("Source: published Cross-WLF example set for a high-density polyethylene"));
     EXPECT_TRUE(has("n = 0.3935"));
     EXPECT_TRUE(has("tau_star = 658.421 gf/cm2"));  // 64569 Pa / 98.0665 Pa per gf/cm²
     EXPECT_TRUE(has("Valid temperatures: 200 to 280 ℃"));

@@ -24,7 +24,7 @@ namespace {
 using F = InputField;
 using Changes = std::vector<std::pair<F, const char*>>;
 
-const std::string kCrossWlf = VELLMAR_TEST_DATA_DIR "/../../examples/materials/pp-cross-wlf.toml";
+const std::string kCrossWlf = VELLMAR_TEST_DATA_DIR "/../../examples/materials/hdpe-cross-wlf.toml";
 
 //! The window's default texts with `changes`, converted as the window converts them.
 RunParameters ParamsOf(const Changes& changes) {

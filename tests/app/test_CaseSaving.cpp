@@ -128,7 +128,7 @@ TEST(CaseSaving, FieldLawCaseReadsBackToTheSameDoubles) {
 TEST(CaseSaving, MaterialFileIsNamedFromTheCaseFilesDirectory) {
     const testing::ScratchDir dir;
     std::filesystem::create_directories(dir.Path() / "cases");
-    const std::string materialPath = kExamples + "/materials/pp-cross-wlf.toml";
+    const std::string materialPath = kExamples + "/materials/hdpe-cross-wlf.toml";
     Case c = DistinctCase();
     c.material.material = std::make_shared<const Material>(ReadMaterialFile(materialPath));
     c.material.file = materialPath;

@@ -236,7 +236,7 @@ TEST(ConcurrentRuns, TheBatchRunsAccurateCasesAndMaterialLawsOnEveryThread) {
     accurate.solution = {SolutionKind::Accurate, 1e-3};
     Case hot = accurate;
     hot.temperatures.wall = 320;
-    // The polypropylene of examples/materials/pp-cross-wlf.toml in cgs units.
+    // The polypropylene of examples/materials/hdpe-cross-wlf.toml in cgs units.
     auto material = std::make_shared<Material>();
     material->law = std::make_unique<CrossWlfLaw>(0.3935, 658.4205615577184, 38341329607970.1,
                                                   153.15, 0.0, 33.21, 51.6);

@@ -126,7 +126,7 @@ TEST(RunReportText, AnswerHasErrorBarsOnlyFromTheAccurateSolution) {
 }
 
 TEST(RunReportText, MaterialNamesItsFileAndSource) {
-    const std::string path = kExamples + "/materials/pp-cross-wlf.toml";
+    const std::string path = kExamples + "/materials/hdpe-cross-wlf.toml";
     Case c = DefaultCase(SolutionKind::Accurate);
     c.temperatures = {230.0, 220.0};
     c.material.material = std::make_shared<const Material>(ReadMaterialFile(path));
@@ -136,7 +136,7 @@ TEST(RunReportText, MaterialNamesItsFileAndSource) {
         RunReportSections(result, HeadlineOf(result), UnitSystem::Cgs, '.', "Vellmar"), "Material");
     EXPECT_TRUE(HasLine(material, "File: " + path));
     EXPECT_TRUE(HasLine(material, "Law: cross-wlf"));
-    EXPECT_TRUE(HasLine(material, "Source: published Cross-WLF example set for polypropylene"));
+    EXPECT_TRUE(HasLine(material, "Source: published Cross-WLF example set for a high-density polyethylene"));
 
     // The five fields typed in the case, with their units.
     const CaseResult fields = RunCase(DefaultCase(SolutionKind::Standard));

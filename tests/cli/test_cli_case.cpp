@@ -161,7 +161,7 @@ TEST_F(CliCaseTest, ASavedCaseRunsToTheSameBytes) {
          {"--material", kMaterials + "/window-sutterby.toml"}},
         {"other law",
          kGrid + "material = \"" + kMaterials +
-             "/pp-cross-wlf.toml\"\nsolution = \"accurate\"\noutput = \"r.txt\"\n",
+             "/hdpe-cross-wlf.toml\"\nsolution = \"accurate\"\noutput = \"r.txt\"\n",
          {}},
         {"embedded", kGrid + "solution = \"accurate\"\noutput = \"r.txt\"\n" + embedded, {}},
     };
@@ -212,7 +212,7 @@ TEST_F(CliCaseTest, RefusalsAndTheirExitStatuses) {
     test::WriteBytes(dir_.File("tol.toml"),
                      "solution = \"accurate\"\ntolerance = 1e-12\noutput = \"r.txt\"\n");
     test::WriteBytes(dir_.File("law.toml"),
-                     "material = \"" + kMaterials + "/pp-cross-wlf.toml\"\noutput = \"r.txt\"\n");
+                     "material = \"" + kMaterials + "/hdpe-cross-wlf.toml\"\noutput = \"r.txt\"\n");
     const struct {
         std::vector<std::string> args;
         int status;
@@ -222,7 +222,7 @@ TEST_F(CliCaseTest, RefusalsAndTheirExitStatuses) {
         {{"--case", "."}, 1, ".: "},
         {{"--case", "bad.toml"}, 1, "bad.toml:3: key \"tube_diamter\": is not a key"},
         {{"--case", "tol.toml"}, 1, "tol.toml:2: key \"tolerance\": Tolerance \"1e-12\" is below"},
-        {{"--case", "law.toml"}, 1, kMaterials + "/pp-cross-wlf.toml: the cross-wlf"},
+        {{"--case", "law.toml"}, 1, kMaterials + "/hdpe-cross-wlf.toml: the cross-wlf"},
         {{"--case", "mat.toml", "--eta0", "2"},
          64,
          "vellmar-run: option '--eta0' cannot be combined with the material of case file"},

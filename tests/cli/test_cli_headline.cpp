@@ -112,7 +112,7 @@ TEST_F(CliHeadlineTest, QuietLeavesOnlyTheCompletionLineAndReportFollowsTheHeadl
 TEST_F(CliHeadlineTest, TheAccurateHeadlineCarriesTheSummarysErrorBars) {
     const std::vector<std::vector<std::string>> runs = {
         {"--accurate", "--tolerance", "1e-3"},
-        {"--accurate", "--material", VELLMAR_MATERIALS_DIR "/pp-cross-wlf.toml"},
+        {"--accurate", "--material", VELLMAR_MATERIALS_DIR "/hdpe-cross-wlf.toml"},
     };
     for (std::vector<std::string> args : runs) {
         SCOPED_TRACE(args.back());

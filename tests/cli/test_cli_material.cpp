@@ -109,7 +109,7 @@ TEST_F(CliMaterialTest, ASutterbyMaterialGivesTheSameFileInALocaleWithADecimalCo
 // five material fields, and agrees at the inlet (isothermal, fully developed) with the
 // flow curve's quadrature in tests/data/material_run_reference.py.
 TEST_F(CliMaterialTest, TheCrossWlfExampleRunsTheAccurateSolutionEndToEnd) {
-    const Outcome o = RunCli({"--material", kMaterials + "/pp-cross-wlf.toml", "--accurate",
+    const Outcome o = RunCli({"--material", kMaterials + "/hdpe-cross-wlf.toml", "--accurate",
                               "--layers", "4", "--length-divisions", "5", "--summary", "s.json",
                               "--quiet"},
                              dir_.Path());
@@ -175,7 +175,7 @@ TEST_F(CliMaterialTest, WhatCannotBeRunGetsAMessageAndNothingIsWritten) {
     test::WriteBytes(dir_.File("flat.toml"),
                      "law = \"cross-wlf\"\nunits = \"SI\"\nn = 0.0\ntau_star = 1000.0\n"
                      "D1 = 3.76e15\nD2 = 153.15\nD3 = 0.0\nA1 = 33.21\nA2 = 51.6\n");
-    const std::string crossWlf = kMaterials + "/pp-cross-wlf.toml";
+    const std::string crossWlf = kMaterials + "/hdpe-cross-wlf.toml";
     struct Case {
         std::vector<std::string> args;
         int status;

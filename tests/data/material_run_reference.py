@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Reference values for the command-line run of the Cross-WLF example material
-(examples/materials/pp-cross-wlf.toml) at the default inputs, computed from theory with
+(examples/materials/hdpe-cross-wlf.toml) at the default inputs, computed from theory with
 mpmath, not from the C++ sources.
 
 At the inlet the melt is at the inlet temperature everywhere (the wall temperature takes

@@ -25,7 +25,7 @@
 namespace vellmar {
 namespace {
 
-const std::string kCrossWlf = VELLMAR_TEST_DATA_DIR "/../../examples/materials/pp-cross-wlf.toml";
+const std::string kCrossWlf = VELLMAR_TEST_DATA_DIR "/../../examples/materials/hdpe-cross-wlf.toml";
 
 struct Outcome {
     int status;

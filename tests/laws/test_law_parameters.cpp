@@ -91,7 +91,8 @@ TEST(LawFromParameters, RefusesWhatMakesNoLawAndSaysWhy) {
     const std::vector<Case> cases{
         {"bingham", sutterby,
          "law \"bingham\" is unknown; the laws are \"sutterby\", \"cross-wlf\", "
-         "\"carreau-yasuda\" and \"power-law\""},
+         "\"carreau-yasuda\" and \"power-law\", or a flow curve and a shift such as "
+         "\"cross/arrhenius\""},
         {"sutterby", without("AA"), "the sutterby law needs the parameter \"AA\""},
         {"sutterby", with(sutterby, {"A", 0.3, "-"}),
          "the sutterby law's parameter \"A\" is given twice"},

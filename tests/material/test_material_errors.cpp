@@ -40,10 +40,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "determine value type"},
         BadFile{With(kCross, "law", ""),
                 "m.toml:1: key \"law\": is missing: name the law, one of \"sutterby\", "
-                "\"cross-wlf\", \"carreau-yasuda\", \"power-law\""},
-        BadFile{With(kCross, "law", "law = \"cross\""),
-                "m.toml:1: key \"law\": law \"cross\" is unknown; the laws are \"sutterby\", "
-                "\"cross-wlf\", \"carreau-yasuda\", \"power-law\""},
+                "\"cross-wlf\", \"carreau-yasuda\", \"power-law\", \"cross\", \"carreau\", \"ellis\""},
+        BadFile{With(kCross, "law", "law = \"crosswlf\""),
+                "m.toml:1: key \"law\": law \"crosswlf\" is unknown; the laws are \"sutterby\", "
+                "\"cross-wlf\", \"carreau-yasuda\", \"power-law\", \"cross\", \"carreau\", \"ellis\""},
         BadFile{With(kCross, "law", "law = 3"),
                 "m.toml:1: key \"law\": must be a text in double quotes"},
         BadFile{With(kCross, "units", ""),
@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "K, s) or \"cgs\" (gf.s/cm2, gf/cm2, K, s)"},
         BadFile{With(kCross, "tau_star", "tau = 64569.0"),
                 "m.toml:4: key \"tau\": is not a key of a cross-wlf material; its keys are n, "
-                "tau_star, D1, D2, D3, A1, A2 (and name, source, [range])"},
+                "tau_star, D1, D2, D3, A1, A2 (and name, source, [range], [thermal])"},
         BadFile{With(kCross, "A2", ""), "m.toml:1: key \"A2\": is missing: a cross-wlf needs A2"},
         BadFile{With(kCross, "n", "n = 1.5"),
                 "m.toml:3: key \"n\": 1.5 is out of its physical range 0 <= n <= 1"},
@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "m.toml:10: key \"name\": must be a text in double quotes"},
         BadFile{std::string(kCross) + "[shift]\nkind = \"wlf\"\n",
                 "m.toml:10: key \"shift\": is not a key of a cross-wlf material; its keys are n, "
-                "tau_star, D1, D2, D3, A1, A2 (and name, source, [range])"},
+                "tau_star, D1, D2, D3, A1, A2 (and name, source, [range], [thermal])"},
         BadFile{R"(law = "sutterby"
 units = "cgs"
 eta0 = 1.47
@@ -87,12 +87,14 @@ BB = -24.86
                 "m.toml:4: key \"A\": 1 is out of its physical range 0 <= A < 1"},
         BadFile{std::string(kCarreau).substr(0, std::string(kCarreau).find("\n[shift]")),
                 "m.toml:1: key \"shift\": a carreau-yasuda material needs a [shift] table with "
-                "kind = \"arrhenius\" or kind = \"wlf\""},
+                "its kind, kind = one of \"none\", \"arrhenius\", \"wlf\", \"exponential\", "
+                "\"sutterby\", \"cross-wlf\""},
         BadFile{With(kCarreau, "kind", "kind = \"vft\""),
                 "m.toml:10: key \"shift.kind\": shift \"vft\" is unknown; the shifts are "
-                "\"arrhenius\" and \"wlf\""},
+                "\"none\", \"arrhenius\", \"wlf\", \"exponential\", \"sutterby\", \"cross-wlf\""},
         BadFile{With(kCarreau, "kind", ""),
-                "m.toml:9: key \"kind\": is missing: kind = \"arrhenius\" or kind = \"wlf\""},
+                "m.toml:9: key \"kind\": is missing: kind = one of \"none\", \"arrhenius\", "
+                "\"wlf\", \"exponential\", \"sutterby\", \"cross-wlf\""},
         BadFile{With(kCarreau, "E_over_R", "C1 = 8.86"),
                 "m.toml:11: key \"shift.C1\": is not a key of a arrhenius shift; its keys are "
                 "kind, E_over_R, T_ref"},

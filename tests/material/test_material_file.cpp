@@ -33,10 +33,10 @@ std::vector<double> Values(const Material& material) {
 
 // 1 Pa = 10 dyn/cm² and 1 gf = 980.665 dyn: 1 Pa.s is 1/98.0665 gf.s/cm².
 TEST(MaterialFile, ReadsTheCrossWlfExampleInCgsUnits) {
-    const Material m = ReadMaterialFile(kExamples + "pp-cross-wlf.toml");
+    const Material m = ReadMaterialFile(kExamples + "hdpe-cross-wlf.toml");
     EXPECT_EQ(m.law->Name(), "cross-wlf");
     EXPECT_EQ(m.units, "SI");
-    EXPECT_EQ(m.name, "Polypropylene (Cross-WLF example)");
+    EXPECT_EQ(m.name, "HDPE (Cross-WLF example)");
     const auto& law = dynamic_cast<const CrossWlfLaw&>(*m.law);
     EXPECT_EQ(law.N(), 0.3935);
     EXPECT_DOUBLE_EQ(law.TauStar(), 64569.0 / 98.0665);
@@ -61,14 +61,14 @@ TEST(MaterialFile, ReadsTheWindowsSutterbyMaterialAndGivesItsFiveTexts) {
     EXPECT_EQ(SutterbyFieldTexts(m, ',')[4], "-24,86");
     EXPECT_FALSE(m.temperatureRange);
 
-    const Material cross = ReadMaterialFile(kExamples + "pp-cross-wlf.toml");
+    const Material cross = ReadMaterialFile(kExamples + "hdpe-cross-wlf.toml");
     try {
         SutterbyFieldTexts(cross);
         ADD_FAILURE() << "a Cross-WLF material gave Sutterby texts";
     } catch (const VellmarError& error) {
         EXPECT_EQ(std::string(error.what()),
                   kExamples +
-                      "pp-cross-wlf.toml: the material follows the cross-wlf law, not "
+                      "hdpe-cross-wlf.toml: the material follows the cross-wlf law, not "
                       "the Sutterby law of the window's material fields");
     }
 }
@@ -101,7 +101,7 @@ n = 0.25
 tau_star = 98066.5
 D1 = 980665.0
 D2 = 263.15
-D3 = 1.0e-7
+D3 = 0.0
 A1 = 20.0
 A2 = 51.6
 )",
@@ -109,7 +109,7 @@ A2 = 51.6
     const auto& law = dynamic_cast<const CrossWlfLaw&>(*si.law);
     EXPECT_DOUBLE_EQ(law.TauStar(), 1000.0);
     EXPECT_DOUBLE_EQ(law.D1(), 10000.0);
-    EXPECT_DOUBLE_EQ(law.D3(), 9.80665e-6);
+    EXPECT_EQ(law.D3(), 0.0);  // a pressure term is refused: the model has no pressure
     EXPECT_EQ(law.D2(), 263.15);
 
     const Material cy = ParseMaterial(R"(law = "carreau-yasuda"
@@ -170,7 +170,7 @@ BB = -24.86
 // exactly, for every law and every shift it can carry, from files in either unit system.
 TEST(MaterialFile, RoundTripsThroughTheWriterBitForBit) {
     const std::vector<std::string> files{
-        kExamples + "pp-cross-wlf.toml",
+        kExamples + "hdpe-cross-wlf.toml",
         kExamples + "window-sutterby.toml",
     };
     std::vector<Material> materials;
@@ -302,7 +302,7 @@ shear_rate = [0.1, 1.0e4]
 
 TEST(MaterialFile, WritesAndReadsAFile) {
     testing::ScratchDir dir;
-    const Material m = ReadMaterialFile(kExamples + "pp-cross-wlf.toml");
+    const Material m = ReadMaterialFile(kExamples + "hdpe-cross-wlf.toml");
     WriteMaterialFile(dir.File("copy.toml"), m);
     EXPECT_EQ(Values(ReadMaterialFile(dir.File("copy.toml"))), Values(m));
     EXPECT_THROW(WriteMaterialFile(dir.File("no/such/dir.toml"), m), FileError);

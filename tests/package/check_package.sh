@@ -79,7 +79,12 @@ dpkg -x "$deb" root
 usr=$scratch/root/usr
 (cd root && find . -type f -o -type l | sort)
 expected=(
-    bin/vellmar bin/vellmar-run bin/vellmar-fit bin/vellmar-studio
+    bin/vellmar bin/vellmar-run bin/vellmar-fit bin/vellmar-studio bin/vellmar-materials
+    share/man/man1/vellmar-materials.1.gz
+    share/vellmar/materials/hdpe-cross-wlf.toml share/vellmar/materials/ps-styron-678e.toml
+    share/vellmar/materials/ldpe-rao-power-law.toml
+    share/vellmar/materials/ldpe-rao-carreau-wlf.toml
+    share/vellmar/materials/window-sutterby.toml
     share/applications/vellmar.desktop share/applications/vellmar-studio.desktop
     share/icons/hicolor/32x32/apps/vellmar.png
     share/icons/hicolor/scalable/apps/vellmar.svg
@@ -110,7 +115,7 @@ stray=$(cd root && find . -mindepth 1 -maxdepth 1 ! -name usr)
 [ -z "$stray" ] || fail "files outside /usr: $stray"
 for f in "$usr"/bin/*; do
     case $(basename "$f") in
-        vellmar | vellmar-run | vellmar-plot | vellmar-fit | vellmar-studio) ;;
+        vellmar | vellmar-run | vellmar-plot | vellmar-fit | vellmar-studio | vellmar-materials) ;;
         *) fail "unexpected program /usr/bin/$(basename "$f")" ;;
     esac
 done
@@ -220,6 +225,21 @@ elif ! cmp installed/result.txt built/result.txt; then
 else
     echo "result.txt identical ($(wc -c < installed/result.txt) bytes)"
 fi
+
+echo "== Installed material library"
+# The unpacked program finds the unpacked library by name beside its bin folder, with
+# nothing of the build or source tree in its environment.
+mkdir library
+library_list=$(env -i PATH="$usr/bin:/usr/bin:/bin" LC_ALL=C vellmar-materials 2>&1) ||
+    fail "the installed vellmar-materials failed: $library_list"
+grep -q "^hdpe-cross-wlf " <<< "$library_list" || fail "vellmar-materials lists no hdpe-cross-wlf"
+grep -qF "$usr/share/vellmar/materials/hdpe-cross-wlf.toml" \
+    <(env -i PATH="$usr/bin:/usr/bin:/bin" LC_ALL=C vellmar-materials show hdpe-cross-wlf) ||
+    fail "vellmar-materials show does not read the installed library"
+status=0
+(cd library && run_installed --material ps-styron-678e --accurate --layers 4 \
+    --length-divisions 5 > stdout.txt 2> stderr.txt) || status=$?
+[ "$status" -eq 0 ] || fail "the installed vellmar-run --material ps-styron-678e ended with status $status: $(cat library/stderr.txt)"
 
 if [ "$expect_python" = 1 ]; then
     echo "== Installed Python module"

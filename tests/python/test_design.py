@@ -67,7 +67,7 @@ def test_design_survives_pickling_also_of_a_materials_own_law():
     assert copy.design()["wall_heat"] == result.design()["wall_heat"]
     other = vellmar.run(layers=6, length_divisions=8, accurate=True, tolerance=1e-3,
                         wall_temperature=230.0, initial_temperature=230.0, flow_rate=0.1,
-                        material=REPOSITORY / "examples" / "materials" / "pp-cross-wlf.toml")
+                        material=REPOSITORY / "examples" / "materials" / "hdpe-cross-wlf.toml")
     # The design quantities are the material's: at 230 degC the polypropylene is about half
     # as viscous as the window's fluid of the five fields would be.
     fields = vellmar.run(layers=6, length_divisions=8, accurate=True, tolerance=1e-3,

@@ -14,7 +14,7 @@ import vellmar
 from conftest import REPOSITORY, counts_while
 
 DATA = str(REPOSITORY / "examples" / "data" / "pp-viscometer.csv")
-CROSS_WLF = str(REPOSITORY / "examples" / "materials" / "pp-cross-wlf.toml")
+CROSS_WLF = str(REPOSITORY / "examples" / "materials" / "hdpe-cross-wlf.toml")
 
 PA_S = 10.0 / 980.665  # gf.s/cm2 in 1 Pa.s: 1 gf = 980.665 dyn, 1 Pa.s = 10 dyn.s/cm2
 

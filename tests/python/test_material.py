@@ -38,10 +38,10 @@ def other_sutterby(tmp_path):
 
 
 def test_read_material_mirrors_the_file_in_cgs_units():
-    material = vellmar.read_material(MATERIALS / "pp-cross-wlf.toml")
-    assert material.name == "Polypropylene (Cross-WLF example)"
+    material = vellmar.read_material(MATERIALS / "hdpe-cross-wlf.toml")
+    assert material.name == "HDPE (Cross-WLF example)"
     assert material.law == "cross-wlf" and material.units == "SI"
-    assert material.file.endswith("pp-cross-wlf.toml")
+    assert material.file.endswith("hdpe-cross-wlf.toml")
     parameters = material.parameters
     assert parameters["n"] == 0.3935
     assert parameters["tau_star"] == pytest.approx(64569.0 * PA, rel=1e-14)
@@ -125,7 +125,7 @@ def test_a_sutterby_material_runs_accurate_as_its_five_fields(other_sutterby, ru
 
 
 def test_another_law_needs_the_accurate_solution():
-    path = MATERIALS / "pp-cross-wlf.toml"
+    path = MATERIALS / "hdpe-cross-wlf.toml"
     with pytest.raises(ValueError, match="cross-wlf.*accurate=True"):
         vellmar.run(material=path)
     # A polypropylene melt at 230 degC in the default tube.
@@ -159,7 +159,7 @@ def carreau_yasuda_si(temperature_c, shear_rate):
     return shift * (eta_inf + (eta0 - eta_inf) * (1 + (lam * g) ** a) ** ((n - 1) / a))
 
 
-@pytest.mark.parametrize("file, formula", [("pp-cross-wlf.toml", cross_wlf_si),
+@pytest.mark.parametrize("file, formula", [("hdpe-cross-wlf.toml", cross_wlf_si),
                                            ("melt-carreau-yasuda.toml", carreau_yasuda_si)])
 def test_viscosity_is_the_laws_formula_broadcast_over_arrays(file, formula):
     material = vellmar.read_material(MATERIALS / file)

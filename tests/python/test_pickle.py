@@ -67,7 +67,7 @@ T_ref = 373.15
 def every_law(tmp_path_factory):
     """One vellmar.Law of every kind, by a name saying which."""
     laws = {"sutterby of the fields": vellmar.Law.sutterby(1.47, 0.24, 0.0156, 13740.0, -24.86),
-            "cross-wlf": vellmar.read_material(MATERIALS / "pp-cross-wlf.toml").viscosity_law,
+            "cross-wlf": vellmar.read_material(MATERIALS / "hdpe-cross-wlf.toml").viscosity_law,
             "carreau-yasuda, arrhenius shift":
                 vellmar.read_material(MATERIALS / "melt-carreau-yasuda.toml").viscosity_law}
     directory = tmp_path_factory.mktemp("laws")
@@ -150,7 +150,7 @@ def test_a_damaged_law_pickle_is_refused(state, message):
 
 # Runs of a material's own law: the polypropylene at 230 degC, the melt at 220 degC.
 MATERIAL_RUNS = {
-    "cross-wlf": ("pp-cross-wlf.toml", {"wall_temperature": 230.0, "initial_temperature": 235.0,
+    "cross-wlf": ("hdpe-cross-wlf.toml", {"wall_temperature": 230.0, "initial_temperature": 235.0,
                                         "flow_rate": 0.1}),
     "carreau-yasuda": ("melt-carreau-yasuda.toml", {"wall_temperature": 220.0,
                                                     "initial_temperature": 215.0,
@@ -235,7 +235,7 @@ def test_a_result_pickled_without_its_law_says_what_is_missing():
 
 
 def test_a_law_is_a_material_and_the_fields_law_is_the_results_law(tmp_path):
-    material = vellmar.read_material(MATERIALS / "pp-cross-wlf.toml")
+    material = vellmar.read_material(MATERIALS / "hdpe-cross-wlf.toml")
     file, inputs = MATERIAL_RUNS["cross-wlf"]
     by_law = vellmar.run(**SMALL, **inputs, material=material.viscosity_law, accurate=True,
                          tolerance=1e-3)

@@ -133,7 +133,7 @@ def test_a_sweep_from_an_accurate_result_is_accurate_at_its_tolerance():
 
 
 MATERIALS = REPOSITORY / "examples" / "materials"
-PP = MATERIALS / "pp-cross-wlf.toml"
+PP = MATERIALS / "hdpe-cross-wlf.toml"
 PP_CASE = {"wall_temperature": 230.0, "initial_temperature": 235.0, "flow_rate": 0.1}
 # A shift factor exp(AA / (T + 273) + BB) beyond the doubles: the accurate solution stops
 # with a ComputationError at the inlet.

@@ -238,7 +238,7 @@ TEST(ResultReader, KnownFileGivesItsNumbers) {
 }
 
 TEST(ResultReader, KnownFileOfAnotherLawGivesItsLawAndNumbers) {
-    // vellmar-run --material examples/materials/pp-cross-wlf.toml --accurate --tolerance 1e-3
+    // vellmar-run --material examples/materials/hdpe-cross-wlf.toml --accurate --tolerance 1e-3
     //             --layers 2 --length-divisions 2
     const ResultData data =
         ReadResultFile(VELLMAR_TEST_DATA_DIR "/run_2x2_cross_wlf.txt", "run_2x2_cross_wlf.txt");

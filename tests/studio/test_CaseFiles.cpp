@@ -298,7 +298,7 @@ class CaseFilesTest : public QObject {
 
     void filesAreOpenedByWhatTheyHold() {
         QCOMPARE(KindOfFile(kDie), FileKind::Case);
-        QCOMPARE(KindOfFile(kExamples + "/materials/pp-cross-wlf.toml"), FileKind::Material);
+        QCOMPARE(KindOfFile(kExamples + "/materials/hdpe-cross-wlf.toml"), FileKind::Material);
         QCOMPARE(KindOfFile(QStringLiteral(VELLMAR_SOURCE_DIR "/tests/data/run_2x2.txt")),
                  FileKind::Result);
         QCOMPARE(KindOfFile(QStringLiteral(VELLMAR_SOURCE_DIR "/README.md")), FileKind::Unknown);
@@ -310,7 +310,7 @@ class CaseFilesTest : public QObject {
             opened = path;
             return true;
         });
-        QVERIFY(window.Actions()->OpenFile(kExamples + "/materials/pp-cross-wlf.toml"));
+        QVERIFY(window.Actions()->OpenFile(kExamples + "/materials/hdpe-cross-wlf.toml"));
         QVERIFY(Find<QRadioButton>(&window, "material_by_file")->isChecked());
         QCOMPARE(window.Case()->CurrentCase()->material.material->law->Name(),
                  std::string("cross-wlf"));

@@ -152,10 +152,10 @@ class CasePanelTest : public QObject {
 
     void materialFileShowsItsLaw() {
         CasePanel panel;
-        QVERIFY(panel.Material()->LoadFile(kExamples + "/materials/pp-cross-wlf.toml"));
+        QVERIFY(panel.Material()->LoadFile(kExamples + "/materials/hdpe-cross-wlf.toml"));
         const QString info = Find<QLabel>(&panel, "material_info")->text();
         QVERIFY2(info.contains("Law: cross-wlf"), qPrintable(info));
-        QVERIFY(info.contains("Source: published Cross-WLF example set for polypropylene"));
+        QVERIFY(info.contains("Source: published Cross-WLF example set for a high-density polyethylene"));
         QVERIFY(info.contains("tau_star = 658.421 gf/cm2"));
         QVERIFY(info.contains("Valid temperatures: 200 to 280 ℃"));
         QVERIFY(info.contains("Valid shear rates: 1 to 10000 1/s"));

@@ -135,7 +135,7 @@ class LiveAnswerTest : public QObject {
         StudioWindow window;
         window.show();
         QVERIFY(AwaitAnswer(window));
-        const QString material = kExamples + "/materials/pp-cross-wlf.toml";
+        const QString material = kExamples + "/materials/hdpe-cross-wlf.toml";
         QVERIFY(window.Case()->Material()->LoadFile(material));
         QVERIFY(AwaitAnswer(window));
         CompareWithRun(window, {"--accurate", "--material", material}, scratch_.path());
