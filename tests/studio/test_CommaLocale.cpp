@@ -138,7 +138,7 @@ class CommaLocaleTest : public QObject {
 
     void materialSummaryShowsTheComma() {
         CasePanel panel;
-        QVERIFY(panel.Material()->LoadFile(kExamples + "/materials/pp-cross-wlf.toml"));
+        QVERIFY(panel.Material()->LoadFile(kExamples + "/materials/hdpe-cross-wlf.toml"));
         const QString info = Find<QLabel>(&panel, "material_info")->text();
         QVERIFY2(info.contains(QRegularExpression("\\d,\\d")), qPrintable(info));
         QVERIFY2(!HasFullStopNumber(info), qPrintable(info));

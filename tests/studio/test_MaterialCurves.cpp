@@ -168,7 +168,7 @@ class MaterialCurvesTest : public QObject {
         window.show();
         QVERIFY(AwaitAnswer(window));
         const LiveAnswer* before = window.Headline()->Answer().get();
-        QVERIFY(window.Case()->Material()->LoadFile(kExamples + "/materials/pp-cross-wlf.toml"));
+        QVERIFY(window.Case()->Material()->LoadFile(kExamples + "/materials/hdpe-cross-wlf.toml"));
         QVERIFY(AwaitAnswer(window, before));
         FlowCurveView* view = Curves(window);
         view->SetSpan({1.0, 1e4});
