@@ -11,6 +11,7 @@
 #include "files/InputFile.h"
 #include "files/OutputFile.h"
 #include "kernels/Convert.h"
+#include "material/MaterialLibrary.h"
 #include "material/MaterialTable.h"
 #include "units/QuantityParse.h"
 
@@ -256,6 +257,17 @@ class CaseReader {
     // that spelling names the same file (it does not through a link to a directory).
     std::string MaterialPath(const std::string& name) const {
         namespace fs = std::filesystem;
+        // A bare name is a library material, as --material takes it; a name the library
+        // does not hold is a file beside the case file.
+        if (IsLibraryName(name)) {
+            for (const std::string& folder : MaterialLibraryFolders()) {
+                const fs::path candidate = fs::path(folder) / (name + ".toml");
+                std::error_code ec;
+                if (fs::is_regular_file(candidate, ec)) {
+                    return candidate.string();
+                }
+            }
+        }
         const fs::path base = fs::path(file_).parent_path();
         if (base.empty() || fs::path(name).is_absolute()) {
             return name;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,22 @@ TEST(CaseFileReading, TheSolutionTheToleranceTheSummaryAndTheMaterial) {
     EXPECT_EQ(ParseCaseFile("material = \"/abs/m.toml\"\n", "d/c.toml").materialPath->text,
               "/abs/m.toml");
     EXPECT_FALSE(*ParseCaseFile("solution = \"standard\"\n", "c.toml").accurate);
+}
+
+TEST(CaseFileReading, ABareMaterialNameIsALibraryMaterialElseAFileBesideTheCase) {
+    testing::ScratchDir library;
+    testing::WriteBytes(library.File("melt.toml"), "law = \"sutterby\"\n");
+    setenv("VELLMAR_MATERIALS", library.Path().c_str(), 1);
+    const std::string held = ParseCaseFile("material = \"melt\"\n", "d/c.toml").materialPath->text;
+    // Not in the library, or written as a file's name: relative to the case file.
+    const std::string absent =
+        ParseCaseFile("material = \"other\"\n", "d/c.toml").materialPath->text;
+    const std::string file =
+        ParseCaseFile("material = \"melt.toml\"\n", "d/c.toml").materialPath->text;
+    unsetenv("VELLMAR_MATERIALS");
+    EXPECT_EQ(held, library.File("melt.toml"));
+    EXPECT_EQ(absent, "d/other");
+    EXPECT_EQ(file, "d/melt.toml");
 }
 
 TEST(CaseFileReading, AnEmbeddedMaterialIsReadAsAMaterialFile) {
