@@ -97,7 +97,8 @@ void CasePanel::SetTabOrder() {
     for (QuantityField* field : material_->Fields()) {
         order << field->Edit() << field->Unit();
     }
-    for (const char* name : {"material_by_file", "material_file", "material_choose"}) {
+    for (const char* name :
+         {"material_by_file", "material_file", "material_choose", "material_library"}) {
         order << material_->findChild<QWidget*>(QString::fromLatin1(name));
     }
     for (const EntryField field :

@@ -1,5 +1,6 @@
 #include "studio/MaterialGroup.h"
 
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -11,6 +12,7 @@
 
 #include "app/MaterialSummary.h"
 #include "material/MaterialFile.h"
+#include "material/MaterialLibrary.h"
 #include "studio/FlowCurveView.h"
 #include "studio/StudioLocale.h"
 
@@ -35,6 +37,22 @@ MaterialGroup::MaterialGroup(std::function<std::optional<double>()> density, QWi
     choose_->setToolTip(
         tr("Choose a material file (TOML): any viscosity law with its "
            "parameters, source and valid ranges"));
+    library_ = new QComboBox(this);
+    library_->setObjectName(QStringLiteral("material_library"));
+    library_->setAccessibleName(tr("Library material"));
+    library_->setToolTip(
+        tr("Choose a published material of the library shipped with Vellmar: its law, "
+           "source and valid ranges are shown below"));
+    library_->addItem(tr("Library material…"));
+    for (const LibraryMaterial& entry : ListMaterialLibrary()) {
+        library_->addItem(QString::fromStdString(entry.name), QString::fromStdString(entry.path));
+        const Material& m = entry.material;
+        library_->setItemData(library_->count() - 1,
+                              QString::fromStdString(m.name.empty() ? entry.name : m.name) +
+                                  QStringLiteral("\n") + QString::fromStdString(m.source),
+                              Qt::ToolTipRole);
+    }
+    library_->setEnabled(library_->count() > 1);
     fileMessage_ = new QLabel(this);
     fileMessage_->setObjectName(QStringLiteral("material_message"));
     fileMessage_->setWordWrap(true);
@@ -50,6 +68,7 @@ MaterialGroup::MaterialGroup(std::function<std::optional<double>()> density, QWi
     fileRow->addWidget(byFile_);
     fileRow->addWidget(path_, 1);
     fileRow->addWidget(choose_);
+    fileRow->addWidget(library_);
 
     auto* form = new QFormLayout;
     for (int i = 0; i < 5; ++i) {
@@ -72,6 +91,13 @@ MaterialGroup::MaterialGroup(std::function<std::optional<double>()> density, QWi
     layout->addWidget(flowCurves_);
 
     connect(choose_, &QPushButton::clicked, this, &MaterialGroup::ChooseFile);
+    connect(library_, &QComboBox::activated, this, [this](int index) {
+        const QString path = library_->itemData(index).toString();
+        library_->setCurrentIndex(0);  // a prompt, not a state: the file row shows the choice
+        if (!path.isEmpty()) {
+            LoadFile(path);
+        }
+    });
     for (QRadioButton* button : {byFields_, byFile_}) {
         connect(button, &QRadioButton::toggled, this, [this](bool on) {
             if (on) {

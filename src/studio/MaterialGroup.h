@@ -13,6 +13,7 @@
 #include "app/CaseEntry.h"
 #include "studio/QuantityField.h"
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -55,6 +56,7 @@ class MaterialGroup : public QGroupBox {
     QRadioButton* byFile_ = nullptr;
     QLineEdit* path_ = nullptr;
     QPushButton* choose_ = nullptr;
+    QComboBox* library_ = nullptr;  //!< the material library's materials, by name
     QLabel* fileMessage_ = nullptr;
     QLabel* info_ = nullptr;
     FlowCurveView* flowCurves_ = nullptr;

@@ -2,6 +2,7 @@
 // is named beside its field and nowhere else, tooltips say quantity, unit and meaning, and
 // a material file shows its law, parameters, source and ranges.
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -148,6 +149,20 @@ class CasePanelTest : public QObject {
         PickUnit(&panel, "tube_diameter", "mm");
         QVERIFY2(diameter->toolTip().contains("length, in mm"), qPrintable(diameter->toolTip()));
         QVERIFY(Find<QLineEdit>(&panel, "layers")->toolTip().contains("whole number"));
+    }
+
+    void libraryMaterialIsChosenByName() {
+        CasePanel panel;
+        auto* library = Find<QComboBox>(&panel, "material_library");
+        const int index = library->findText(QStringLiteral("ps-styron-678e"));
+        QVERIFY2(index > 0, "the library's polystyrene is offered");
+        emit library->activated(index);
+        QVERIFY2(Find<QLineEdit>(&panel, "material_file")->text().endsWith("ps-styron-678e.toml"),
+                 qPrintable(Find<QLineEdit>(&panel, "material_file")->text()));
+        QCOMPARE(library->currentIndex(), 0);
+        const std::optional<vellmar::Case> c = panel.CurrentCase();
+        QVERIFY(c && c->material.material);
+        QCOMPARE(c->material.material->name, std::string("PS Styron 678E (Cross-WLF)"));
     }
 
     void materialFileShowsItsLaw() {

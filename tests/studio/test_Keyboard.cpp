@@ -76,6 +76,7 @@ class KeyboardTest : public QObject {
                                       "shift_bb",
                                       "material_file",
                                       "material_choose",
+                                      "material_library",
                                       "density",
                                       "density_unit",
                                       "specific_heat",
