@@ -60,10 +60,10 @@ struct Recorder {
         const int n = model.Unknowns();
         temp.resize(static_cast<std::size_t>(n) + 1);
         // At the inlet itself the wall still holds the inlet temperature.
-        const double wall = z > 0.0 ? model.wallTemp : model.inletTemp;
+        const double wall = z > 0.0 ? system.WallTemperature(y, z) : model.inletWallTemp;
         flow.G = system.LastFlow().G;
         system.Flow(y, wall, z, flow);
-        NodeTemperatures(model, y, temp);
+        NodeTemperatures(model, y, temp, model.RadiusScale(z));
         temp[n] = wall;
     }
 };
@@ -79,7 +79,7 @@ double MarchBytes(int intervals, double records) {
 }
 
 GridMarch MarchGrid(const EnergyModel& model, std::span<const double> stations,
-                    const MarchSettings& settings) {
+                    const MarchSettings& settings, std::span<const double> inletProfile) {
     FloatFaultScope faultScope;  // no stale flags in, none of ours out
     const int n = model.Unknowns();
     const auto nodes = static_cast<std::size_t>(n) + 1;
@@ -93,9 +93,15 @@ GridMarch MarchGrid(const EnergyModel& model, std::span<const double> stations,
 
     // The inlet: uniform temperature, isothermal flow; its G starts every later solution.
     std::vector<double> y(nodes, 0.0);
+    if (!inletProfile.empty()) {
+        for (int i = 0; i < n; ++i)
+            y[i] = inletProfile[i] - model.inletTemp;
+    }
     double inletGradient = 0.0;
     {
         std::vector<double> temp(nodes, model.inletTemp), logShift(nodes);
+        if (!inletProfile.empty())
+            temp.assign(inletProfile.begin(), inletProfile.end());
         if (!LogShiftFactors(model.curve->Law(), temp, logShift))
             CheckFloatFaults(AtZ(0.0));
         FlowProfile flow;
@@ -127,6 +133,8 @@ GridMarch MarchGrid(const EnergyModel& model, std::span<const double> stations,
         recorder.Solve(state, z);
         const auto& f = recorder.flow;
         const double bulk = BulkTemperature(model.grid, f.velocity, recorder.temp);
+        for (double t : recorder.temp)
+            out.maxTemp = std::max(out.maxTemp, t);
         if (station) {
             out.pressureDrop.push_back(state[n]);
             out.gradient.push_back(f.G);
@@ -176,6 +184,9 @@ GridMarch MarchGrid(const EnergyModel& model, std::span<const double> stations,
             throw;
         }
         CheckTemperatureRange(model, cvode.State(), z, settings);
+        for (double t : cvode.State().first(static_cast<std::size_t>(n)))
+            out.maxTemp = std::max(out.maxTemp, model.inletTemp + t);
+        out.maxTemp = std::max(out.maxTemp, system.WallTemperature(cvode.State(), z));
         if (settings.watch != nullptr) {
             const double records =
                 static_cast<double>(out.temp.capacity() + out.full.Temp.capacity()) /

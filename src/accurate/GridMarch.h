@@ -31,6 +31,8 @@ struct GridMarch {
     CvodeStatistics statistics;
     long long flowSolutions = 0;
     long long lawEvaluations = 0;
+    //! The largest temperature of any node at any step or station [℃].
+    double maxTemp = -std::numeric_limits<double>::infinity();
 
     double T(std::size_t station, std::size_t node) const {
         return temp[station * (intervals + 1) + node];
@@ -65,10 +67,11 @@ struct MarchSettings {
 double MarchBytes(int intervals, double records);
 
 //! Marches `model` through `stations` (ascending, the first 0, the last the tube length
-//! [cm]). Throws ComputationError naming the axial position on a floating-point fault or
+//! [cm]) from the node temperatures `inletProfile` (0..N [℃]; empty: uniform at the
+//! model's inlet temperature). Throws ComputationError naming the axial position on a floating-point fault or
 //! a failed step, ComputationLimit naming it when a temperature leaves the settings' range,
 //! and whatever the watch throws.
 GridMarch MarchGrid(const EnergyModel& model, std::span<const double> stations,
-                    const MarchSettings& settings);
+                    const MarchSettings& settings, std::span<const double> inletProfile = {});
 
 }  // namespace vellmar::accurate
