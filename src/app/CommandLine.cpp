@@ -210,6 +210,7 @@ int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, st
     base.solution.kind = command.accurate ? SolutionKind::Accurate : SolutionKind::Standard;
     base.solution.tolerance = tolerance;
     base.output.summaryFile = command.summary;
+    base.sections = command.sections;
     if (command.material || caseMaterial) {
         Material material;
         std::error_code ec;

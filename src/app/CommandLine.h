@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "app/RunInputs.h"
+#include "solver/FlowPath.h"
 #include "units/Quantity.h"
 
 namespace vellmar {
@@ -44,6 +45,7 @@ struct CommandLine {
     UnitSystem units = UnitSystem::Cgs;    //!< --units: what the headline and report print in
     std::optional<std::string> caseFile;   //!< --case: the case file read before the options
     std::optional<std::string> saveCase;   //!< --save-case: where the case run is written
+    FlowPath sections;                     //!< the case file's flow path, if it gives one
     std::string error;                     //!< with UsageError: what is wrong with the arguments
     //! The fields whose options were given, which a case file's values do not replace.
     std::array<bool, InputFieldCount> given{};

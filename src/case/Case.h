@@ -14,6 +14,7 @@
 #include <string>
 
 #include "material/Material.h"
+#include "solver/FlowPath.h"
 #include "solver/RunParameters.h"
 
 namespace vellmar {
@@ -79,6 +80,10 @@ struct OutputInputs {
 
 struct Case {
     TubeInputs tube;
+    //! The flow path when the case gives one: sections in series, each with its own bore
+    //! and wall (accurate solution). Empty: the one tube and wall of `tube` and
+    //! `temperatures`.
+    FlowPath sections;
     FlowInputs flow;
     MaterialInputs material;
     ThermalInputs thermal;

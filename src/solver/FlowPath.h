@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "solver/RunParameters.h"
+
 namespace vellmar {
 
 enum class WallKind {
@@ -51,6 +53,35 @@ inline std::string_view WallKindName(WallKind kind) {
             return "heat_transfer";
     }
     return "temperature";
+}
+
+//! Whether `path` is more than one straight tube held at one wall temperature: more than
+//! one section, a taper, or a wall of another kind.
+inline bool IsMoreThanOneTube(const FlowPath& path) {
+    return path.size() > 1 ||
+           (path.size() == 1 &&
+            (path.front().Tapered() || path.front().wall.kind != WallKind::Temperature));
+}
+
+//! `params` with the tube of `path` (nothing for an empty path): the entry's diameter, the
+//! whole length, and the last held wall's temperature of the first ones held (the inlet's
+//! temperature when no wall is held).
+inline void SetPathTube(const FlowPath& path, RunParameters& params) {
+    if (path.empty()) {
+        return;
+    }
+    params.TubeDiameter = path.front().diameterIn;
+    double length = 0.0;
+    for (const PathSection& s : path) {
+        length += s.length;
+    }
+    params.TubeLength = length;
+    params.WallTemperature = params.InitialTemperature;
+    for (auto it = path.rbegin(); it != path.rend(); ++it) {
+        if (it->wall.kind == WallKind::Temperature) {
+            params.WallTemperature = it->wall.temperature;
+        }
+    }
 }
 
 //! Half-angles of a taper above this leave the lubrication approximation [degrees]: the

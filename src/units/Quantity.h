@@ -23,6 +23,7 @@ enum class Quantity {
     HeatFlow,                //!< [cal/s]
     HeatFlux,                //!< [cal/(cm²·s)]
     Velocity,                //!< [cm/s]
+    HeatTransferCoefficient,  //!< [cal/(cm²·s·℃)]
 };
 
 //! The units a front end prints in: the result file's (cgs), SI, or a plant's (mm, bar,
