@@ -24,6 +24,7 @@ class CaseSolution final : public RunSolution {
     //! The material's law when it is not the Sutterby law of the five fields (a Sutterby
     //! material runs as its five field texts), else nullptr.
     const ViscosityLaw* Law() const override;
+    std::string PathReport(UnitSystem units) const override;
     const FlowPath* Path() const override {
         return base_.sections.empty() ? nullptr : &base_.sections;
     }

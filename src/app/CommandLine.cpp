@@ -313,7 +313,7 @@ int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, st
                     err << ProgramName << ": warning: " << warning << '\n';
                 }
                 if (!command.quiet) {
-                    if (!result.design) {
+                    if (!result.design && !IsFlowPath(result.inputs)) {
                         err << ProgramName << ": warning: the headline leaves out the design "
                             << "quantities: " << result.designFailure << '\n';
                     }
