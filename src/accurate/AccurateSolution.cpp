@@ -438,6 +438,11 @@ void SolveAccuratePath(const RunParameters& params, const FlowPath& path, const 
     MarchSettings settings;
     settings.temperatureScale = std::max(largestStep, 1.0);
     settings.pressureScale = pressureScale;
+    // A path integrates the heat through each section's wall with its march; a single tube
+    // marches as it always has.
+    const bool integrateWallHeat = IsMoreThanOneTube(path);
+    settings.heatScale = params.Density * params.SpecificHeat * params.FlowRate *
+                         settings.temperatureScale;
 
     const double firstIntervals = options.radialIntervals > 0
                                       ? EvenIntervals(options.radialIntervals)
@@ -461,6 +466,7 @@ void SolveAccuratePath(const RunParameters& params, const FlowPath& path, const 
                 params.FlowRate, params.Density, params.SpecificHeat,
                 params.ThermalConductivity, wall, params.InitialTemperature);
             SetSection(m, s.wall, s.diameterOut / 2.0, s.length);
+            m.integrateWallHeat = integrateWallHeat;
             out.push_back(std::move(m));
         }
         return out;
@@ -645,10 +651,18 @@ void SolveAccuratePath(const RunParameters& params, const FlowPath& path, const 
             out.bulkOutError = outlet.error + carried[s];
             out.maxTemp = hottest.value;
             out.maxTempError = hottest.error + carried[s];
-            out.wallHeat = heatCapacityFlow * (out.bulkOut - out.bulkIn) -
-                           params.FlowRate * out.pressureDrop / MechanicalEquivalent;
-            out.wallHeatError = heatCapacityFlow * (out.bulkInError + out.bulkOutError) +
-                                params.FlowRate * out.pressureDropError / MechanicalEquivalent;
+            if (integrateWallHeat) {
+                const Estimate heat =
+                    Extrapolate(fs.wallHeat.back(), cs.wallHeat.back(), ls.wallHeat.back());
+                out.wallHeat = heat.value;
+                out.wallHeatError = heat.error;
+            } else {
+                // A single tube's: its enthalpy balance.
+                out.wallHeat = heatCapacityFlow * (out.bulkOut - out.bulkIn) -
+                               params.FlowRate * out.pressureDrop / MechanicalEquivalent;
+                out.wallHeatError = heatCapacityFlow * (out.bulkInError + out.bulkOutError) +
+                                    params.FlowRate * out.pressureDropError / MechanicalEquivalent;
+            }
             result.sections.push_back(out);
         }
 

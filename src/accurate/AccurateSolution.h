@@ -93,8 +93,8 @@ struct AccurateSectionResult {
     double bulkIn = 0.0, bulkInError = 0.0;               //!< mixing-cup, at its entry [℃]
     double bulkOut = 0.0, bulkOutError = 0.0;             //!< at its exit [℃]
     double maxTemp = 0.0, maxTempError = 0.0;             //!< largest melt temperature [℃]
-    //! Heat into the melt through the wall: the enthalpy flow gained less the work the
-    //! pressure drop dissipates, ρ c Q ΔTb - Q Δp / 42723 [cal/s].
+    //! Heat into the melt through the wall, ∫ 2πR k ∂T/∂r|_R dz integrated with the march
+    //! for a path; for a single tube its enthalpy balance ρ c Q ΔTb - Q Δp / 42723 [cal/s].
     double wallHeat = 0.0, wallHeatError = 0.0;
 };
 

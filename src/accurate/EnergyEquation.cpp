@@ -70,6 +70,28 @@ double WallDeviation(const EnergyModel& model, std::span<const double> y, double
            (k * model.wallGradient[5] + model.wallTransfer);
 }
 
+double WallHeatRate(const EnergyModel& model, std::span<const double> y, double scale) {
+    const double perimeter = 2.0 * 3.141592653589793 * model.grid.radius * scale;  // [cm]
+    switch (model.wallKind) {
+        case WallKind::Adiabatic:
+            return 0.0;
+        case WallKind::HeatFlux:
+            return perimeter * model.wallFlux;
+        case WallKind::HeatTransfer:
+            return perimeter * model.wallTransfer *
+                   (model.ambientTemp - model.inletTemp - WallDeviation(model, y, scale));
+        case WallKind::Temperature:
+            break;
+    }
+    // 2π R(z) k ∂T/∂r with ∂T/∂r = Σ g_k T_k / scale and R(z) = scale R(0): the scale
+    // cancels.
+    const int n = model.Unknowns();
+    double gradient = model.wallGradient[5] * WallDeviation(model, y, scale);
+    for (int k = 0; k < 5; ++k)
+        gradient += model.wallGradient[k] * y[n - 5 + k];
+    return 2.0 * 3.141592653589793 * model.grid.radius * model.conductivity * gradient;
+}
+
 void ScaleGrid(const RadialGrid& base, double scale, RadialGrid& out) {
     out.radius = base.radius * scale;
     const double s3 = scale * scale * scale, s2 = scale * scale, logScale = std::log(scale);
@@ -126,6 +148,8 @@ void EnergyRhs(const EnergyModel& model, std::span<const double> y, const FlowPr
                   (model.volumetricHeat * flow.velocity[i]);
     }
     dydz[n] = flow.G;
+    if (model.integrateWallHeat)
+        dydz[n + 1] = WallHeatRate(model, y, scale);
 }
 
 void EnergyBand(const EnergyModel& model, const FlowProfile& flow,

@@ -61,6 +61,8 @@ struct EnergyModel {
     //! The wall's temperature at z = 0 itself, before the section's wall acts on it [℃].
     double inletWallTemp = 0.0;
     double radiusRatio = 1.0;  //!< exit radius over entry radius (grid.radius) [-]
+    //! Whether the state holds the heat through the wall as one more unknown, after P.
+    bool integrateWallHeat = false;
     double length = 0.0;       //!< of the section, for a taper [cm]
 
     int Unknowns() const { return grid.Intervals(); }  //!< temperatures; P is one more
@@ -82,6 +84,10 @@ void SetSection(EnergyModel& model, const WallCondition& wall, double exitRadius
 //! The wall node's T_N - Tin [℃] for the state `y` at the radius scale `scale` = R(z)/R(0):
 //! Tw - Tin for a fixed wall, else what the wall's condition makes it.
 double WallDeviation(const EnergyModel& model, std::span<const double> y, double scale = 1.0);
+
+//! The heat into the melt through the wall per unit length, 2πR k ∂T/∂r at r = R, of the
+//! state `y` at the radius scale `scale` [cal/(cm·s)].
+double WallHeatRate(const EnergyModel& model, std::span<const double> y, double scale = 1.0);
 
 //! `base` scaled to the radius scale × base.radius, into `out` (its storage reused).
 void ScaleGrid(const RadialGrid& base, double scale, RadialGrid& out);

@@ -92,7 +92,10 @@ GridMarch MarchGrid(const EnergyModel& model, std::span<const double> stations,
     const long long lawBefore = model.curve->LawEvaluations();
 
     // The inlet: uniform temperature, isothermal flow; its G starts every later solution.
-    std::vector<double> y(nodes, 0.0);
+    // The state: the temperatures, the pressure drop and, for a flow path, the heat through
+    // the wall so far.
+    const std::size_t states = nodes + (model.integrateWallHeat ? 1 : 0);
+    std::vector<double> y(states, 0.0);
     if (!inletProfile.empty()) {
         for (int i = 0; i < n; ++i)
             y[i] = inletProfile[i] - model.inletTemp;
@@ -137,6 +140,8 @@ GridMarch MarchGrid(const EnergyModel& model, std::span<const double> stations,
             out.maxTemp = std::max(out.maxTemp, t);
         if (station) {
             out.pressureDrop.push_back(state[n]);
+            if (model.integrateWallHeat)
+                out.wallHeat.push_back(state[n + 1]);
             out.gradient.push_back(f.G);
             out.bulkTemp.push_back(bulk);
             out.wallShearRate.push_back(f.shearRate[n]);
@@ -161,16 +166,22 @@ GridMarch MarchGrid(const EnergyModel& model, std::span<const double> stations,
         out.full.Radius = model.grid.r;
     record(y, 0.0, true);
 
-    std::vector<double> atol(nodes);
+    std::vector<double> atol(states);
     for (int i = 0; i < n; ++i)
         atol[i] = settings.relativeTolerance * settings.temperatureScale;
     atol[n] = settings.relativeTolerance * settings.pressureScale;
+    // The heat through the wall is a quadrature along the same steps, left out of their
+    // error control (a weight of nearly nothing), so that the steps, and with them the
+    // temperatures and the pressure, are those of the march without it; its own error is
+    // estimated from the resolutions as every other number's.
+    if (model.integrateWallHeat)
+        atol[n + 1] = 1e30 * settings.heatScale;
     Cvode cvode(system, y, 0.0, model.conduction.lowerBand, model.conduction.upperBand,
                 settings.relativeTolerance, atol);
     cvode.SetStopTime(length);
     cvode.SetMaxSteps(200000);
 
-    std::vector<double> state(nodes);
+    std::vector<double> state(states);
     std::size_t next = 1;
     double z = 0.0;
     while (next < stations.size()) {

@@ -24,6 +24,9 @@ struct GridMarch {
     std::vector<double> pressureDrop;   //!< per station [gf/cm²]
     std::vector<double> gradient;       //!< G per station [gf/cm³]
     std::vector<double> bulkTemp;       //!< per station [℃]
+    //! Heat into the melt through the wall since the inlet, per station, when the model
+    //! integrates it [cal/s].
+    std::vector<double> wallHeat;
     std::vector<double> wallShearRate;  //!< per station [1/s]
     std::vector<double> temp;           //!< station-major, nodes 0..N [℃]
     std::vector<double> velocity;       //!< station-major, nodes 0..N [cm/s]
@@ -55,6 +58,7 @@ struct MarchSettings {
     double relativeTolerance = 1e-7;  //!< CVODE's rtol [-]
     double temperatureScale = 1.0;    //!< absolute tolerance of T is rtol × this [℃]
     double pressureScale = 1.0;       //!< absolute tolerance of P is rtol × this [gf/cm²]
+    double heatScale = 1.0;  //!< absolute tolerance of the wall's heat is rtol × this [cal/s]
     bool keepEveryStep = false;       //!< fill GridMarch::full
     //! Temperatures outside this range end the march with a ComputationLimit [℃].
     double lowestTemperature = -std::numeric_limits<double>::infinity();

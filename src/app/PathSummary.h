@@ -12,8 +12,7 @@
 //                   "wall_heat", "max_temperature", each number with its "_error"}, ...]
 //
 // A station on a joint shows the melt entering the next section. "wall_heat" is the heat
-// into the melt through the section's wall: the enthalpy flow the melt gains less the work
-// its pressure drop dissipates.
+// into the melt through the section's wall, ∫ 2πR k ∂T/∂r dz at the wall.
 
 #include "app/CaseRunner.h"
 #include "report/JsonWriter.h"

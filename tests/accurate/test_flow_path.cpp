@@ -260,3 +260,29 @@ TEST(FlowPath, JointKeepsTheMixingCupTemperatureAcrossAChangeOfBore) {
 
 }  // namespace
 }  // namespace vellmar
+
+namespace vellmar {
+namespace {
+
+// The heat through a held wall, integrated from the wall's temperature gradient along the
+// march, is what the first law asks of it: with constant properties the velocity profile
+// never changes, so ρ c Q (Tb_out - Tb_in) = heat through the wall + Q Δp / J exactly. Two
+// zones at different temperatures, the second a step of the wall above the first.
+TEST(FlowPath, HeatThroughAHeldWallBalancesTheBulkRise) {
+    const RunParameters p = Newtonian(1.0);
+    const auto r = Solve(p, {Straight(0.4, 2.0, Fixed(10.0)), Straight(0.6, 2.0, Fixed(25.0))});
+    const double rhoCQ = p.Density * p.SpecificHeat * p.FlowRate;
+    for (const AccurateSectionResult& s : r->sections) {
+        SCOPED_TRACE(s.start);
+        const double balance =
+            rhoCQ * (s.bulkOut - s.bulkIn) - p.FlowRate * s.pressureDrop / kJoule;
+        const double balanceError = rhoCQ * (s.bulkOutError + s.bulkInError) +
+                                    p.FlowRate * s.pressureDropError / kJoule;
+        EXPECT_NEAR(s.wallHeat, balance, s.wallHeatError + balanceError);
+        EXPECT_GT(s.wallHeat, 0.1);  // the walls heat the melt
+        EXPECT_LT(s.wallHeatError, 1e-4 * s.wallHeat);
+    }
+}
+
+}  // namespace
+}  // namespace vellmar
