@@ -298,6 +298,7 @@ int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, st
             saved.accurate = command.accurate;
             saved.tolerance = tolerance;
             saved.summary = command.summary;
+            saved.sections = &command.sections;
             solution = &saveCase.emplace(*solution, *command.saveCase, saved, std::move(inputs));
         }
         std::optional<DesignReportSolution> report;

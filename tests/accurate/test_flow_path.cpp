@@ -286,3 +286,39 @@ TEST(FlowPath, HeatThroughAHeldWallBalancesTheBulkRise) {
 
 }  // namespace
 }  // namespace vellmar
+
+namespace vellmar {
+namespace {
+
+// With constant properties the energy equation is linear in the temperature, so a step of
+// the wall from Tw1 to Tw2 at z0 adds to the tube held at Tw1 throughout the Graetz
+// problem of a wall step Tw2 - Tw1 started at z0 with the fully developed profile (as the
+// Poiseuille flow is everywhere here) and a melt at the wall's old temperature, less the
+// viscous heating that problem counts twice. Each part is a run of one straight tube.
+TEST(FlowPath, ZoneStepIsAGraetzProblemStartedAtTheStep) {
+    const RunParameters p = Newtonian(1.0);
+    const double z0 = 0.35, rest = 1.0 - z0, tw1 = 10.0, tw2 = 25.0;
+    const auto path = Solve(p, {Straight(z0, 2.0, Fixed(tw1)), Straight(rest, 2.0, Fixed(tw2))});
+    const auto held = Solve(p, {Straight(1.0, 2.0, Fixed(tw1))});
+    const auto graetz = Solve(p, {Straight(rest, 2.0, Fixed(tw2 - tw1))});
+    const auto heating = Solve(p, {Straight(rest, 2.0, Fixed(0.0))});
+    const double expected = ExitBulk(*held) + ExitBulk(*graetz) - ExitBulk(*heating);
+    const double bound = held->bulkTempError.back() + graetz->bulkTempError.back() +
+                         heating->bulkTempError.back() + path->bulkTempError.back();
+    EXPECT_NEAR(ExitBulk(*path), expected, bound);
+    EXPECT_LT(bound, 1e-4);  // of a rise of several degrees
+    // The mixing cup is kept across the joint.
+    EXPECT_NEAR(path->sections[1].bulkIn, path->sections[0].bulkOut, 1e-9);
+    const int exit = path->records.StationCount;
+    for (int i = 1; i < path->records.NodeCount; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(path->records.StationTemp[exit][i],
+                    held->records.StationTemp[exit][i] + graetz->records.StationTemp[exit][i] -
+                        heating->records.StationTemp[exit][i],
+                    path->exitTempError[i - 1] + held->exitTempError[i - 1] +
+                        graetz->exitTempError[i - 1] + heating->exitTempError[i - 1]);
+    }
+}
+
+}  // namespace
+}  // namespace vellmar

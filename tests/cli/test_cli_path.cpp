@@ -174,3 +174,23 @@ TEST_F(CliPathTest, TheExamplePathRuns) {
 
 }  // namespace
 }  // namespace vellmar
+
+namespace vellmar {
+namespace {
+
+// A path's saved case holds its sections and runs again to the same bytes.
+TEST_F(CliPathTest, ASavedPathRunsToTheSameBytes) {
+    const Outcome run = Run("path.toml", kMelt + kPath, {"--save-case", "saved.toml"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string file = Bytes("r.txt"), summary = Bytes("r.json");
+    const std::string saved = Bytes("saved.toml");
+    EXPECT_NE(saved.find("[[section]]"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("tube_length"), std::string::npos) << saved;
+    const Outcome again = RunCli({"--case", "saved.toml"}, dir_.Path());
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(Bytes("r.txt"), file);
+    EXPECT_EQ(Bytes("r.json"), summary);
+}
+
+}  // namespace
+}  // namespace vellmar
