@@ -153,7 +153,7 @@ class SolutionWatch final : public MarchWatch {
 
     const AccurateOptions& options_;
     const AccurateBudget& budget_;
-    double length_;  // [cm]
+    double length_;        // [cm]
     double offset_ = 0.0;  // [cm]
     long long steps_ = 0;
     double nodeSteps_ = 0.0;
@@ -430,9 +430,8 @@ void SolveAccuratePath(const RunParameters& params, const FlowPath& path, const 
             largestMagnitude = std::max(largestMagnitude, std::fabs(t));
         }
         const double r = std::min(s.diameterIn, s.diameterOut) / 2.0;
-        pressureScale +=
-            NominalWallStress(law, params.FlowRate, params.InitialTemperature, r) * 2.0 / r *
-            s.length;
+        pressureScale += NominalWallStress(law, params.FlowRate, params.InitialTemperature, r) *
+                         2.0 / r * s.length;
     }
 
     MarchSettings settings;
@@ -441,8 +440,8 @@ void SolveAccuratePath(const RunParameters& params, const FlowPath& path, const 
     // A path integrates the heat through each section's wall with its march; a single tube
     // marches as it always has.
     const bool integrateWallHeat = IsMoreThanOneTube(path);
-    settings.heatScale = params.Density * params.SpecificHeat * params.FlowRate *
-                         settings.temperatureScale;
+    settings.heatScale =
+        params.Density * params.SpecificHeat * params.FlowRate * settings.temperatureScale;
 
     const double firstIntervals = options.radialIntervals > 0
                                       ? EvenIntervals(options.radialIntervals)
@@ -461,10 +460,10 @@ void SolveAccuratePath(const RunParameters& params, const FlowPath& path, const 
         for (const PathSection& s : path) {
             const double wall = s.wall.kind == WallKind::Temperature ? s.wall.temperature
                                                                      : params.InitialTemperature;
-            EnergyModel m = MakeEnergyModel(
-                WallClusteredGrid(s.diameterIn / 2.0, intervals, DefaultStretching), curve,
-                params.FlowRate, params.Density, params.SpecificHeat,
-                params.ThermalConductivity, wall, params.InitialTemperature);
+            EnergyModel m =
+                MakeEnergyModel(WallClusteredGrid(s.diameterIn / 2.0, intervals, DefaultStretching),
+                                curve, params.FlowRate, params.Density, params.SpecificHeat,
+                                params.ThermalConductivity, wall, params.InitialTemperature);
             SetSection(m, s.wall, s.diameterOut / 2.0, s.length);
             m.integrateWallHeat = integrateWallHeat;
             out.push_back(std::move(m));
@@ -538,8 +537,7 @@ void SolveAccuratePath(const RunParameters& params, const FlowPath& path, const 
         // The mixing-cup change at every joint so far, carried to everything downstream.
         std::vector<double> carried(sectionCount, 0.0);
         for (std::size_t s = 1; s < sectionCount; ++s) {
-            carried[s] = carried[s - 1] +
-                         std::max(fine.jointError[s], coarse.jointError[s]);
+            carried[s] = carried[s - 1] + std::max(fine.jointError[s], coarse.jointError[s]);
         }
 
         StationRecords& rec = result.records;
@@ -636,8 +634,8 @@ void SolveAccuratePath(const RunParameters& params, const FlowPath& path, const 
             const GridMarch& ls = loose.sections[s];
             AccurateSectionResult out;
             out.start = split.start[s];
-            const Estimate p = Extrapolate(fs.pressureDrop.back(), cs.pressureDrop.back(),
-                                           ls.pressureDrop.back());
+            const Estimate p =
+                Extrapolate(fs.pressureDrop.back(), cs.pressureDrop.back(), ls.pressureDrop.back());
             const Estimate in =
                 Extrapolate(fs.bulkTemp.front(), cs.bulkTemp.front(), ls.bulkTemp.front());
             const Estimate outlet =

@@ -88,11 +88,11 @@ struct AccurateCounts {
 
 //! One section of a flow path, each number with its error estimate [same unit].
 struct AccurateSectionResult {
-    double start = 0.0;                                   //!< z of its entry [cm]
+    double start = 0.0;                                  //!< z of its entry [cm]
     double pressureDrop = 0.0, pressureDropError = 0.0;  //!< across it [gf/cm²]
-    double bulkIn = 0.0, bulkInError = 0.0;               //!< mixing-cup, at its entry [℃]
-    double bulkOut = 0.0, bulkOutError = 0.0;             //!< at its exit [℃]
-    double maxTemp = 0.0, maxTempError = 0.0;             //!< largest melt temperature [℃]
+    double bulkIn = 0.0, bulkInError = 0.0;              //!< mixing-cup, at its entry [℃]
+    double bulkOut = 0.0, bulkOutError = 0.0;            //!< at its exit [℃]
+    double maxTemp = 0.0, maxTempError = 0.0;            //!< largest melt temperature [℃]
     //! Heat into the melt through the wall, ∫ 2πR k ∂T/∂r|_R dz integrated with the march
     //! for a path; for a single tube its enthalpy balance ρ c Q ΔTb - Q Δp / 42723 [cal/s].
     double wallHeat = 0.0, wallHeatError = 0.0;

@@ -164,8 +164,8 @@ void EnergyBand(const EnergyModel& model, const FlowProfile& flow,
     if (!model.FixedWall()) {
         const double k = model.conductivity / scale;
         for (int m = 0; m < 5; ++m) {
-            wallSlope[m] = -k * model.wallGradient[m] /
-                           (k * model.wallGradient[5] + model.wallTransfer);
+            wallSlope[m] =
+                -k * model.wallGradient[m] / (k * model.wallGradient[5] + model.wallTransfer);
         }
     }
     std::array<double, 2 * RadialOperator::MaxStencil + 1> row{};  // columns i - lower ..

@@ -63,7 +63,7 @@ struct EnergyModel {
     double radiusRatio = 1.0;  //!< exit radius over entry radius (grid.radius) [-]
     //! Whether the state holds the heat through the wall as one more unknown, after P.
     bool integrateWallHeat = false;
-    double length = 0.0;       //!< of the section, for a taper [cm]
+    double length = 0.0;  //!< of the section, for a taper [cm]
 
     int Unknowns() const { return grid.Intervals(); }  //!< temperatures; P is one more
     bool FixedWall() const { return wallKind == WallKind::Temperature; }

@@ -61,11 +61,12 @@ void CheckPath(const Case& c) {
             why = "a wall that is " + std::string(WallKindName(c.sections.front().wall.kind)) +
                   " rather than held at a temperature";
         }
-        throw CaseRejected("The flow path needs the accurate solution (--accurate, or solution = "
-                           "\"accurate\" in the case file): " +
-                           why +
-                           " is beyond the standard solution, which marches one straight tube "
-                           "with one wall temperature");
+        throw CaseRejected(
+            "The flow path needs the accurate solution (--accurate, or solution = "
+            "\"accurate\" in the case file): " +
+            why +
+            " is beyond the standard solution, which marches one straight tube "
+            "with one wall temperature");
     }
     for (std::size_t k = 0; k < c.sections.size(); ++k) {
         const PathSection& s = c.sections[k];
@@ -73,8 +74,9 @@ void CheckPath(const Case& c) {
         if (!(s.length > 0.0 && s.diameterIn > 0.0 && s.diameterOut > 0.0 &&
               std::isfinite(s.length) && std::isfinite(s.diameterIn) &&
               std::isfinite(s.diameterOut))) {
-            throw CaseRejected(name + ": its length and diameters must be finite and greater "
-                                      "than 0");
+            throw CaseRejected(name +
+                               ": its length and diameters must be finite and greater "
+                               "than 0");
         }
         if (s.wall.kind == WallKind::HeatTransfer && !(s.wall.transferCoefficient >= 0.0)) {
             throw CaseRejected(name + ": its heat-transfer coefficient must be 0 or more");

@@ -55,8 +55,8 @@ std::string WallText(const PathSection& s, const Printer& p) {
             return "wall flux " + p.Value(s.wall.heatFlux, Quantity::HeatFlux) + " into the melt";
         case WallKind::HeatTransfer:
             return "wall h = " +
-                   p.Value(s.wall.transferCoefficient, Quantity::HeatTransferCoefficient) +
-                   " to " + p.Value(s.wall.ambientTemperature, Quantity::Temperature);
+                   p.Value(s.wall.transferCoefficient, Quantity::HeatTransferCoefficient) + " to " +
+                   p.Value(s.wall.ambientTemperature, Quantity::Temperature);
     }
     return "";
 }
@@ -108,8 +108,7 @@ std::string PathReportText(const CaseResult& result, UnitSystem units) {
          std::to_string(path.size()) + " sections, " + p.Value(length, Quantity::Length));
     Line(out, "  Pressure drop", p.WithError(drop, dropError, Quantity::Pressure));
     Line(out, "  Bulk temperature out",
-         p.WithError(sections.back().bulkOut, sections.back().bulkOutError,
-                     Quantity::Temperature));
+         p.WithError(sections.back().bulkOut, sections.back().bulkOutError, Quantity::Temperature));
     Line(out, "  Heat through the wall", p.WithError(heat, heatError, Quantity::HeatFlow));
     Line(out, "  Largest melt temperature",
          p.WithError(hottest, hottestError, Quantity::Temperature));

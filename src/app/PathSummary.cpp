@@ -33,22 +33,21 @@ void AddPathSummary(JsonValue& summary, const CaseResult& result, const StationR
     }
     const AccurateEstimates& estimates = *result.accurate;
     JsonValue& units = summary.At("units");
-    for (const auto& [key, unit] :
-         {std::pair<const char*, const char*>{"z", "cm"},
-          {"diameter", "cm"},
-          {"wall_temperature", "degC"},
-          {"wall_shear_rate", "1/s"},
-          {"start", "cm"},
-          {"length", "cm"},
-          {"diameter_in", "cm"},
-          {"diameter_out", "cm"},
-          {"heat_flux", "cal/(cm2.s)"},
-          {"heat_transfer_coefficient", "cal/(cm2.s.degC)"},
-          {"ambient_temperature", "degC"},
-          {"bulk_temperature_in", "degC"},
-          {"bulk_temperature_out", "degC"},
-          {"wall_heat", "cal/s"},
-          {"max_temperature", "degC"}}) {
+    for (const auto& [key, unit] : {std::pair<const char*, const char*>{"z", "cm"},
+                                    {"diameter", "cm"},
+                                    {"wall_temperature", "degC"},
+                                    {"wall_shear_rate", "1/s"},
+                                    {"start", "cm"},
+                                    {"length", "cm"},
+                                    {"diameter_in", "cm"},
+                                    {"diameter_out", "cm"},
+                                    {"heat_flux", "cal/(cm2.s)"},
+                                    {"heat_transfer_coefficient", "cal/(cm2.s.degC)"},
+                                    {"ambient_temperature", "degC"},
+                                    {"bulk_temperature_in", "degC"},
+                                    {"bulk_temperature_out", "degC"},
+                                    {"wall_heat", "cal/s"},
+                                    {"max_temperature", "degC"}}) {
         units.Set(key, unit);
     }
 

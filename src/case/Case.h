@@ -72,9 +72,9 @@ struct SolutionInputs {
 
 //! Where the answer is sampled and written.
 struct OutputInputs {
-    std::int32_t layers = 0;            //!< radial layers of the result file, 2..100
-    std::int32_t lengthDivisions = 0;   //!< axial steps of the result file, 2..1000
-    std::string resultFile;             //!< relative to the current directory
+    std::int32_t layers = 0;                 //!< radial layers of the result file, 2..100
+    std::int32_t lengthDivisions = 0;        //!< axial steps of the result file, 2..1000
+    std::string resultFile;                  //!< relative to the current directory
     std::optional<std::string> summaryFile;  //!< the JSON summary, when one is written
 };
 

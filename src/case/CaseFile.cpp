@@ -56,8 +56,8 @@ constexpr int kLastMaterialField = 9;
 constexpr int kDensity = 10;
 
 // The keys beside the fields'.
-constexpr std::string_view kRunKeys[] = {"mass_flow_rate", "solution", "tolerance", "material",
-                                         "summary",        "section"};
+constexpr std::string_view kRunKeys[] = {"mass_flow_rate", "solution", "tolerance",
+                                         "material",       "summary",  "section"};
 
 // The keys of a [[section]] table.
 constexpr std::string_view kSectionKeys[] = {"length",

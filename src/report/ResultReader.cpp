@@ -457,8 +457,7 @@ void ReadFlowPath(LineReader& lines, std::string_view first, ResultData& data) {
             lines.Fail("expected one length after \"=\"");
         }
         s.length = lines.Number(length[0]);
-        const std::vector<std::string_view> bore =
-            PathWords(lines, name + " Diameter In/Out (cm)");
+        const std::vector<std::string_view> bore = PathWords(lines, name + " Diameter In/Out (cm)");
         if (bore.size() != 2) {
             lines.Fail("expected the entry and exit diameters after \"=\"");
         }
@@ -490,9 +489,10 @@ void ReadFlowPath(LineReader& lines, std::string_view first, ResultData& data) {
             s.wall.transferCoefficient = lines.Number(wall[1]);
             s.wall.ambientTemperature = lines.Number(wall[2]);
         } else {
-            lines.Fail("expected a wall \"temperature\", \"adiabatic\", \"heat_flux\" or "
-                       "\"heat_transfer\", found " +
-                       Quote(wall[0]));
+            lines.Fail(
+                "expected a wall \"temperature\", \"adiabatic\", \"heat_flux\" or "
+                "\"heat_transfer\", found " +
+                Quote(wall[0]));
         }
         data.Path.push_back(s);
     }
@@ -527,9 +527,8 @@ void ReadInputSummary(LineReader& lines, ResultData& data) {
                 {std::string(name), inputs.*input.real, std::string(unit)});
         }
     }
-    const std::string_view after =
-        lines.Expect("an empty line after the input summary or \"" +
-                     std::string(kPathLabel) + " = ...\"");
+    const std::string_view after = lines.Expect("an empty line after the input summary or \"" +
+                                                std::string(kPathLabel) + " = ...\"");
     if (!IsBlankLine(after)) {
         ReadFlowPath(lines, after, data);
         lines.ExpectEmpty("an empty line after the flow path");

@@ -30,8 +30,8 @@ struct WallCondition {
 };
 
 struct PathSection {
-    double length = 0.0;      //!< [cm]
-    double diameterIn = 0.0;  //!< at the section's entry [cm]
+    double length = 0.0;       //!< [cm]
+    double diameterIn = 0.0;   //!< at the section's entry [cm]
     double diameterOut = 0.0;  //!< at its exit, the entry's for a straight section [cm]
     WallCondition wall;
 
@@ -64,8 +64,8 @@ inline bool IsMoreThanOneTube(const FlowPath& path) {
 }
 
 //! `params` with the tube of `path` (nothing for an empty path): the entry's diameter, the
-//! whole length, and the last held wall's temperature of the first ones held (the inlet's
-//! temperature when no wall is held).
+//! whole length, and the temperature of the first wall held at one (the inlet's temperature
+//! when no wall is held), which the result file's input block shows as the tube's.
 inline void SetPathTube(const FlowPath& path, RunParameters& params) {
     if (path.empty()) {
         return;

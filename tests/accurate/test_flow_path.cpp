@@ -126,8 +126,8 @@ TEST(FlowPath, WallFluxRaisesTheBulkByItsHeatAndTheDissipation) {
         const auto r = Solve(p, {Straight(1.5, 2.0, Flux(q))});
         const double dp = PoiseuilleDrop(p.Eta0, p.FlowRate, 1.5, 1.0);
         const double rhoCQ = p.Density * p.SpecificHeat * p.FlowRate;
-        const double rise = q * kPi * 2.0 * 1.5 / rhoCQ + dp / (p.Density * p.SpecificHeat *
-                                                                  kJoule);
+        const double rise =
+            q * kPi * 2.0 * 1.5 / rhoCQ + dp / (p.Density * p.SpecificHeat * kJoule);
         EXPECT_NEAR(ExitBulk(*r) - p.InitialTemperature, rise, r->bulkTempError.back());
         EXPECT_LT(r->bulkTempError.back(), 1e-4 * std::fabs(rise));
         const AccurateSectionResult& s = r->sections.front();
@@ -246,8 +246,9 @@ TEST(FlowPath, JointKeepsTheMixingCupTemperatureAcrossAChangeOfBore) {
     for (double ratio : {0.5, 1.6}) {
         SCOPED_TRACE(ratio);
         const double d = p.TubeDiameter;
-        const auto r = Solve(p, {Straight(3.0, d, Fixed(p.WallTemperature)),
-                                 Straight(2.0, ratio * d, Fixed(p.WallTemperature))},
+        const auto r = Solve(p,
+                             {Straight(3.0, d, Fixed(p.WallTemperature)),
+                              Straight(2.0, ratio * d, Fixed(p.WallTemperature))},
                              1e-6);
         const AccurateSectionResult& a = r->sections[0];
         const AccurateSectionResult& b = r->sections[1];
@@ -276,8 +277,8 @@ TEST(FlowPath, HeatThroughAHeldWallBalancesTheBulkRise) {
         SCOPED_TRACE(s.start);
         const double balance =
             rhoCQ * (s.bulkOut - s.bulkIn) - p.FlowRate * s.pressureDrop / kJoule;
-        const double balanceError = rhoCQ * (s.bulkOutError + s.bulkInError) +
-                                    p.FlowRate * s.pressureDropError / kJoule;
+        const double balanceError =
+            rhoCQ * (s.bulkOutError + s.bulkInError) + p.FlowRate * s.pressureDropError / kJoule;
         EXPECT_NEAR(s.wallHeat, balance, s.wallHeatError + balanceError);
         EXPECT_GT(s.wallHeat, 0.1);  // the walls heat the melt
         EXPECT_LT(s.wallHeatError, 1e-4 * s.wallHeat);

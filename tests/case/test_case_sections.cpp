@@ -99,8 +99,8 @@ TEST(CaseSections, RefusalsNameTheFileTheLineAndTheKey) {
         {"[[section]]\nlength = 1\ndiameter = 0.4\nwall = \"heat_transfer\"\n"
          "heat_transfer_coefficient = \"10 W/m2\"\nambient_temperature = 20\n",
          5, "section[1].heat_transfer_coefficient", "heat-transfer coefficient"},
-        {"[[section]]\nlength = 1\ndiameter = 0.4\nwall = \"heat_flux\"\nheat_flux = \"1 W\"\n",
-         5, "section[1].heat_flux", "heat flux"},
+        {"[[section]]\nlength = 1\ndiameter = 0.4\nwall = \"heat_flux\"\nheat_flux = \"1 W\"\n", 5,
+         "section[1].heat_flux", "heat flux"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -149,9 +149,9 @@ TEST_F(CliPathTest, APathRunsToAResultFileAndASummaryOfItsSections) {
 
 // A taper steeper than the lubrication approximation allows runs with a warning saying so.
 TEST_F(CliPathTest, ASteepTaperIsWarnedOf) {
-    const Outcome run =
-        Run("path.toml", kMelt + "[[section]]\nlength = 0.1\ndiameter_in = 0.4\n"
-                                 "diameter_out = 0.3\nwall_temperature = 250\n");
+    const Outcome run = Run("path.toml", kMelt +
+                                             "[[section]]\nlength = 0.1\ndiameter_in = 0.4\n"
+                                             "diameter_out = 0.3\nwall_temperature = 250\n");
     ASSERT_EQ(run.status, 0) << run.err;
     const std::vector<std::string> warnings = test::WarningLines(run.err);
     ASSERT_EQ(warnings.size(), 1u) << run.err;

@@ -81,13 +81,15 @@ TEST(ResultReaderPath, EachBrokenPathLineIsNamed) {
         int line;
         const char* message;
     } cases[] = {
-        {"no count", replaced("Sections                     =  4", "Sections                     =  "),
-         16, "expected a number of sections"},
+        {"no count",
+         replaced("Sections                     =  4", "Sections                     =  "), 16,
+         "expected a number of sections"},
         {"a count of nothing",
          replaced("Sections                     =  4", "Sections                     =  0"), 16,
          "expected a number of sections"},
-        {"too few sections", replaced("Sections                     =  4", "Sections                     =  5"),
-         29, "expected the line \"Section (5) Length (cm) = ...\""},
+        {"too few sections",
+         replaced("Sections                     =  4", "Sections                     =  5"), 29,
+         "expected the line \"Section (5) Length (cm) = ...\""},
         {"an unknown wall", replaced("=  adiabatic", "=  warm"), 25,
          "expected a wall \"temperature\", \"adiabatic\", \"heat_flux\" or \"heat_transfer\""},
         {"a wall without its value", replaced("=  heat_flux -0.0125", "=  heat_flux"), 28,
@@ -106,8 +108,7 @@ TEST(ResultReaderPath, EachBrokenPathLineIsNamed) {
             ADD_FAILURE() << "no error";
         } catch (const ResultFileError& error) {
             EXPECT_EQ(error.Line(), c.line) << error.what();
-            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos)
-                << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
         }
     }
 }
