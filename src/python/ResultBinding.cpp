@@ -518,6 +518,7 @@ struct CaseGiven {
     std::optional<std::string> materialPath;  // a material file the case names
     std::optional<Material> material;         // a material the case embeds
     std::optional<std::string> summary;
+    FlowPath sections;  // the case's flow path, if it gives one
 };
 
 CaseGiven ApplyCase(const py::object& caseFile, InputTexts texts, const py::object& material,
@@ -581,6 +582,7 @@ CaseGiven ApplyCase(const py::object& caseFile, InputTexts texts, const py::obje
         }
     }
     run.summary = command.summary;
+    run.sections = std::move(command.sections);
     return run;
 }
 
@@ -594,6 +596,7 @@ Case PrepareRun(std::span<const py::object> values, const py::object& material, 
     std::optional<AccurateOptions> accurateOptions;
     std::optional<std::string> materialPath;  // the material file read, absolute
     std::optional<std::string> summary;       // a case file's summary name
+    FlowPath sections;                        // a case file's flow path
     bool densityGiven =
         given.Field(static_cast<std::size_t>(FindRunKeyword("density") - RunKeywords().data()));
     std::shared_ptr<const Material> fluid;
@@ -621,6 +624,7 @@ Case PrepareRun(std::span<const py::object> values, const py::object& material, 
         texts = std::move(fromCase.texts);
         densityGiven = fromCase.densityGiven;
         summary = std::move(fromCase.summary);
+        sections = std::move(fromCase.sections);
         if (fromCase.material) {
             fluid = std::make_shared<const Material>(std::move(*fromCase.material));
         } else if (fromCase.materialPath) {
@@ -680,6 +684,7 @@ Case PrepareRun(std::span<const py::object> values, const py::object& material, 
     c.material.material = std::move(fluid);
     c.material.file = std::move(materialPath);
     c.output.summaryFile = std::move(summary);
+    c.sections = std::move(sections);
     return c;
 }
 
