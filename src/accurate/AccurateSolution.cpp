@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <numbers>
 #include <span>
 #include <string>
@@ -13,6 +14,7 @@
 #include "accurate/GridMarch.h"
 #include "accurate/RadialGrid.h"
 #include "accurate/Sampling.h"
+#include "accurate/StreamlineMap.h"
 #include "kernels/Error.h"
 #include "kernels/FloatFault.h"
 
@@ -106,7 +108,11 @@ class SolutionWatch final : public MarchWatch {
         weight_ = kWeight[march];
     }
 
-    void Step(double z, double bytes) override {
+    //! Where the section being marched starts along the path [cm].
+    void SetOffset(double offset) { offset_ = offset; }
+
+    void Step(double localZ, double bytes) override {
+        const double z = localZ + offset_;
         ++steps_;
         nodeSteps_ += nodes_;
         if (steps_ > budget_.steps) {
@@ -147,7 +153,8 @@ class SolutionWatch final : public MarchWatch {
 
     const AccurateOptions& options_;
     const AccurateBudget& budget_;
-    double length_;  // [cm]
+    double length_;        // [cm]
+    double offset_ = 0.0;  // [cm]
     long long steps_ = 0;
     double nodeSteps_ = 0.0;
     double heldBytes_ = 0.0;  // [bytes]
@@ -223,14 +230,156 @@ void CheckGrid(double intervals, int round, const AccurateOptions& options, doub
     }
 }
 
+// The wall stress of the flow rate `flowRate` [cm³/s] at the temperature `temp` [℃] in a
+// tube of `radius` [cm] at its nominal shear rate 4Q/(πR³) [gf/cm²].
+double NominalWallStress(const ViscosityLaw& law, double flowRate, double temp, double radius) {
+    const double nominalRate = 4.0 * flowRate / (std::numbers::pi * radius * radius * radius);
+    return law.Viscosity(temp, nominalRate) * nominalRate;
+}
+
+// Where the path's stations fall: section and index among the section's own stations.
+struct PathStations {
+    std::vector<std::vector<double>> local;  // per section, 0 first, its length last [cm]
+    std::vector<double> start;               // per section, along the path [cm]
+    std::vector<std::size_t> section;        // per path station
+    std::vector<std::size_t> index;          // per path station, into local[section]
+};
+
+PathStations SplitStations(const FlowPath& path, std::span<const double> stations) {
+    PathStations out;
+    const std::size_t count = path.size();
+    out.local.resize(count);
+    out.start.resize(count);
+    double start = 0.0;
+    for (std::size_t s = 0; s < count; ++s) {
+        out.start[s] = start;
+        out.local[s].push_back(0.0);
+        start += path[s].length;
+    }
+    std::size_t s = 0;
+    for (std::size_t j = 0; j < stations.size(); ++j) {
+        const bool last = j + 1 == stations.size();
+        // A station on (or, by round-off, just past) a joint is the next section's entry.
+        while (!last && s + 1 < count && stations[j] - out.start[s] >= path[s].length)
+            ++s;
+        if (last)
+            s = count - 1;
+        const double z = stations[j] - out.start[s];
+        std::vector<double>& local = out.local[s];
+        if (last) {
+            local.push_back(path[s].length);
+        } else if (z > local.back() && z < path[s].length) {
+            local.push_back(z);
+        }
+        out.section.push_back(s);
+        out.index.push_back(last ? local.size() - 1 : (z > 0.0 ? local.size() - 1 : 0));
+    }
+    for (std::size_t k = 0; k + 1 < count; ++k) {
+        if (out.local[k].back() != path[k].length)
+            out.local[k].push_back(path[k].length);
+    }
+    return out;
+}
+
+// One resolution marched along the whole path.
+struct PathMarch {
+    std::vector<GridMarch> sections;
+    std::vector<double> offset;      // pressure drop before each section [gf/cm²]
+    std::vector<double> jointError;  // mixing-cup change at the entry of each [℃]
+};
+
+// A march of every section on one radial resolution, each entering with the last one's
+// exit carried along the streamlines.
+PathMarch MarchPath(const std::vector<EnergyModel>& models, const PathStations& stations,
+                    const MarchSettings& settings, SolutionWatch& watch) {
+    PathMarch out;
+    std::vector<double> inlet;
+    double pressure = 0.0;
+    for (std::size_t s = 0; s < models.size(); ++s) {
+        double jointError = 0.0;
+        if (s > 0) {
+            const GridMarch& last = out.sections.back();
+            const EnergyModel& before = models[s - 1];
+            const std::size_t nodes = before.grid.r.size();
+            RadialGrid exit;
+            ScaleGrid(before.grid, before.radiusRatio, exit);
+            const std::span<const double> t(last.temp.data() + last.temp.size() - nodes, nodes);
+            const std::span<const double> u(last.velocity.data() + last.velocity.size() - nodes,
+                                            nodes);
+            JointMap map = MapAcrossJoint(exit, u, t, models[s]);
+            inlet = std::move(map.temp);
+            jointError = map.bulkChange;
+        }
+        watch.SetOffset(stations.start[s]);
+        EnergyModel model = models[s];
+        if (!inlet.empty())
+            model.inletWallTemp = inlet.back();
+        out.sections.push_back(MarchGrid(model, stations.local[s], settings, inlet));
+        out.offset.push_back(pressure);
+        out.jointError.push_back(jointError);
+        pressure += out.sections.back().pressureDrop.back();
+    }
+    watch.SetOffset(0.0);
+    return out;
+}
+
+double HeldRecords(const PathMarch& march, int intervals) {
+    double values = 0.0;
+    for (const GridMarch& g : march.sections)
+        values += static_cast<double>(g.temp.size() + g.full.Temp.size());
+    return values / (intervals + 1.0);
+}
+
+// The fine march's full solution along the whole path: each section's, its z and pressure
+// drop moved to the path's, the joint's entry left out (it repeats the exit's position).
+FlowSolution JoinFull(PathMarch& march, const PathStations& stations) {
+    if (march.sections.size() == 1)
+        return std::move(march.sections.front().full);
+    FlowSolution out;
+    out.Radius = march.sections.front().full.Radius;
+    for (std::size_t s = 0; s < march.sections.size(); ++s) {
+        const FlowSolution& f = march.sections[s].full;
+        const std::size_t nodes = f.Radius.size();
+        for (std::size_t j = s == 0 ? 0 : 1; j < f.Z.size(); ++j) {
+            out.Z.push_back(f.Z[j] + stations.start[s]);
+            out.PressureGradient.push_back(f.PressureGradient[j]);
+            out.PressureDrop.push_back(f.PressureDrop[j] + march.offset[s]);
+            out.BulkTemp.push_back(f.BulkTemp[j]);
+            out.WallShearRate.push_back(f.WallShearRate[j]);
+            out.Temp.insert(out.Temp.end(), f.Temp.begin() + j * nodes,
+                            f.Temp.begin() + (j + 1) * nodes);
+            out.Velocity.insert(out.Velocity.end(), f.Velocity.begin() + j * nodes,
+                                f.Velocity.begin() + (j + 1) * nodes);
+        }
+    }
+    return out;
+}
+
 }  // namespace
+
+FlowPath SingleTubePath(const RunParameters& params) {
+    PathSection section;
+    section.length = params.TubeLength;
+    section.diameterIn = params.TubeDiameter;
+    section.diameterOut = params.TubeDiameter;
+    section.wall.kind = WallKind::Temperature;
+    section.wall.temperature = params.WallTemperature;
+    return {section};
+}
 
 void SolveAccurate(const RunParameters& params, const ViscosityLaw& law,
                    const AccurateOptions& options, AccurateResult& result) {
+    SolveAccuratePath(params, SingleTubePath(params), law, options, result);
+}
+
+void SolveAccuratePath(const RunParameters& params, const FlowPath& path, const ViscosityLaw& law,
+                       const AccurateOptions& options, AccurateResult& result) {
     FloatFaultScope faultScope;
     CheckTolerance(options.tolerance);
+    if (path.empty())
+        throw VellmarError("A flow path needs at least one section");
     const double tol = options.tolerance;
-    const double radius = params.TubeDiameter / 2.0;
+    const double radius = path.front().diameterIn / 2.0;
     const int layers = params.NumLayers;
     const int divisions = params.NumLengthDivisions;
 
@@ -238,24 +387,61 @@ void SolveAccurate(const RunParameters& params, const ViscosityLaw& law,
     for (int j = 0; j <= divisions; ++j)
         stations[j] = params.TubeLength * j / divisions;
     stations.back() = params.TubeLength;
-    std::vector<double> radii(static_cast<std::size_t>(layers) + 1);
-    for (int i = 0; i <= layers; ++i)
-        radii[i] = radius * i / layers;
-    radii.back() = radius;
+    // The output radii as fractions of the local radius: the entry grid's radius times
+    // i/layers samples every section's grid (in ξ) at the same fractions.
+    const PathStations split = SplitStations(path, stations);
 
-    // The inverted flow curve, tabulated over the stresses this tube can see: from far
-    // below the wall stress of the inlet flow to far above it (outside the table the
-    // inversion still converges, only more slowly).
-    const double nominalRate =
-        4.0 * params.FlowRate / (std::numbers::pi * radius * radius * radius);
-    const double wallStress = law.Viscosity(params.InitialTemperature, nominalRate) * nominalRate;
+    // The inverted flow curve, tabulated over the stresses this path can see: from far
+    // below the wall stress of the inlet flow in its widest bore to far above it in its
+    // narrowest (outside the table the inversion still converges, only more slowly).
+    double widest = 0.0, narrowest = std::numeric_limits<double>::infinity();
+    for (const PathSection& s : path) {
+        widest = std::max({widest, s.diameterIn / 2.0, s.diameterOut / 2.0});
+        narrowest = std::min({narrowest, s.diameterIn / 2.0, s.diameterOut / 2.0});
+    }
+    const double lowStress =
+        NominalWallStress(law, params.FlowRate, params.InitialTemperature, widest);
+    const double highStress =
+        NominalWallStress(law, params.FlowRate, params.InitialTemperature, narrowest);
     CheckFloatFaults("in the wall stress of the inlet flow");
-    const FlowCurveInverse curve = InvertFlowCurve(law, wallStress * 1e-6, wallStress * 1e3);
+    const FlowCurveInverse curve = InvertFlowCurve(law, lowStress * 1e-6, highStress * 1e3);
+
+    // The temperatures the walls impose or approach.
+    double coldest = params.InitialTemperature, hottest = params.InitialTemperature;
+    double largestStep = 0.0, largestMagnitude = std::fabs(params.InitialTemperature);
+    double pressureScale = 0.0;
+    for (const PathSection& s : path) {
+        std::vector<double> wallTemps;
+        if (s.wall.kind == WallKind::Temperature)
+            wallTemps.push_back(s.wall.temperature);
+        if (s.wall.kind == WallKind::HeatTransfer)
+            wallTemps.push_back(s.wall.ambientTemperature);
+        if (s.wall.kind == WallKind::HeatFlux) {
+            // The bulk temperature's change by the flux alone.
+            const double rise = s.wall.heatFlux * std::numbers::pi *
+                                (s.diameterIn + s.diameterOut) / 2.0 * s.length /
+                                (params.Density * params.SpecificHeat * params.FlowRate);
+            wallTemps.push_back(params.InitialTemperature + rise);
+        }
+        for (double t : wallTemps) {
+            coldest = std::min(coldest, t);
+            hottest = std::max(hottest, t);
+            largestStep = std::max(largestStep, std::fabs(t - params.InitialTemperature));
+            largestMagnitude = std::max(largestMagnitude, std::fabs(t));
+        }
+        const double r = std::min(s.diameterIn, s.diameterOut) / 2.0;
+        pressureScale += NominalWallStress(law, params.FlowRate, params.InitialTemperature, r) *
+                         2.0 / r * s.length;
+    }
 
     MarchSettings settings;
-    settings.temperatureScale =
-        std::max(std::fabs(params.WallTemperature - params.InitialTemperature), 1.0);
-    settings.pressureScale = wallStress * 2.0 / radius * params.TubeLength;
+    settings.temperatureScale = std::max(largestStep, 1.0);
+    settings.pressureScale = pressureScale;
+    // A path integrates the heat through each section's wall with its march; a single tube
+    // marches as it always has.
+    const bool integrateWallHeat = IsMoreThanOneTube(path);
+    settings.heatScale =
+        params.Density * params.SpecificHeat * params.FlowRate * settings.temperatureScale;
 
     const double firstIntervals = options.radialIntervals > 0
                                       ? EvenIntervals(options.radialIntervals)
@@ -263,46 +449,51 @@ void SolveAccurate(const RunParameters& params, const ViscosityLaw& law,
     CheckGrid(firstIntervals, 0, options, 0.0, stations.size());
     int fineIntervals = static_cast<int>(firstIntervals);
     const int maxRefinements = std::max(0, options.budget.refinements);
-    // The range of temperatures a melt can have in this tube, with room for its heating.
-    settings.lowestTemperature =
-        std::max(-273.15, std::min(params.WallTemperature, params.InitialTemperature) -
-                              MeaningfulTemperatureExcursion);
-    settings.highestTemperature = std::max(params.WallTemperature, params.InitialTemperature) +
-                                  MeaningfulTemperatureExcursion;
+    // The range of temperatures a melt can have on this path, with room for its heating.
+    settings.lowestTemperature = std::max(-273.15, coldest - MeaningfulTemperatureExcursion);
+    settings.highestTemperature = hottest + MeaningfulTemperatureExcursion;
     SolutionWatch watch(options, params.TubeLength);
     settings.watch = &watch;
     double integratorTol = kIntegratorShare * tol;
-    const auto model = [&](int intervals) {
-        return MakeEnergyModel(WallClusteredGrid(radius, intervals, DefaultStretching), curve,
-                               params.FlowRate, params.Density, params.SpecificHeat,
-                               params.ThermalConductivity, params.WallTemperature,
-                               params.InitialTemperature);
+    const auto models = [&](int intervals) {
+        std::vector<EnergyModel> out;
+        for (const PathSection& s : path) {
+            const double wall = s.wall.kind == WallKind::Temperature ? s.wall.temperature
+                                                                     : params.InitialTemperature;
+            EnergyModel m =
+                MakeEnergyModel(WallClusteredGrid(s.diameterIn / 2.0, intervals, DefaultStretching),
+                                curve, params.FlowRate, params.Density, params.SpecificHeat,
+                                params.ThermalConductivity, wall, params.InitialTemperature);
+            SetSection(m, s.wall, s.diameterOut / 2.0, s.length);
+            m.integrateWallHeat = integrateWallHeat;
+            out.push_back(std::move(m));
+        }
+        return out;
     };
 
     result.counts = {};
     result.warnings.clear();
-    const std::size_t nodes = radii.size();
+    const std::size_t nodes = static_cast<std::size_t>(layers) + 1;
     const std::size_t exit = stations.size() - 1;
+    const std::size_t sectionCount = path.size();
     for (int round = 0;; ++round) {
-        const EnergyModel fineModel = model(fineIntervals);
-        const EnergyModel coarseModel = model(fineIntervals / 2);
-        GridMarch fine, coarse, loose;
+        const std::vector<EnergyModel> fineModels = models(fineIntervals);
+        const std::vector<EnergyModel> coarseModels = models(fineIntervals / 2);
+        PathMarch fine, coarse, loose;
         result.counts.rounds = round + 1;
         try {
             settings.relativeTolerance = integratorTol;
             settings.keepEveryStep = true;
             watch.Begin(round, 0, fineIntervals, 0.0);
-            fine = MarchGrid(fineModel, stations, settings);
+            fine = MarchPath(fineModels, split, settings, watch);
             settings.keepEveryStep = false;
-            const double held = MarchBytes(
-                fineIntervals, static_cast<double>(fine.temp.size() + fine.full.Temp.size()) /
-                                   (fineIntervals + 1.0));
+            const double held = MarchBytes(fineIntervals, HeldRecords(fine, fineIntervals));
             watch.Begin(round, 1, fineIntervals / 2, held);
-            coarse = MarchGrid(coarseModel, stations, settings);
+            coarse = MarchPath(coarseModels, split, settings, watch);
             settings.relativeTolerance = integratorTol * LooseToleranceFactor;
             watch.Begin(round, 2, fineIntervals / 2,
                         held + MarchBytes(fineIntervals / 2, static_cast<double>(stations.size())));
-            loose = MarchGrid(coarseModel, stations, settings);
+            loose = MarchPath(coarseModels, split, settings, watch);
         } catch (const ComputationLimit&) {
             throw;  // a finer grid would only spend more
         } catch (const ComputationError&) {
@@ -316,18 +507,38 @@ void SolveAccurate(const RunParameters& params, const ViscosityLaw& law,
             fineIntervals = static_cast<int>(finer);
             continue;
         }
-        for (const GridMarch* run : {&fine, &coarse, &loose}) {
-            result.counts.steps += run->statistics.steps;
-            result.counts.rhsEvaluations += run->statistics.rhsEvaluations;
-            result.counts.flowSolutions += run->flowSolutions;
-            result.counts.lawEvaluations += run->lawEvaluations;
+        for (const PathMarch* run : {&fine, &coarse, &loose}) {
+            for (const GridMarch& g : run->sections) {
+                result.counts.steps += g.statistics.steps;
+                result.counts.rhsEvaluations += g.statistics.rhsEvaluations;
+                result.counts.flowSolutions += g.flowSolutions;
+                result.counts.lawEvaluations += g.lawEvaluations;
+            }
         }
         result.counts.radialNodes = fineIntervals + 1;
         result.counts.integratorTolerance = integratorTol;
 
-        const Sampled f = Sample(fine, fineModel.grid, radii);
-        const Sampled c = Sample(coarse, coarseModel.grid, radii);
-        const Sampled l = Sample(loose, coarseModel.grid, radii);
+        // Each section's output profiles at the fractions i/layers of its radius.
+        std::vector<double> radii(nodes);
+        for (std::size_t i = 0; i < nodes; ++i)
+            radii[i] = radius * static_cast<double>(i) / layers;
+        radii.back() = radius;
+        std::vector<Sampled> f, c, l;
+        for (std::size_t s = 0; s < sectionCount; ++s) {
+            std::vector<double> own(nodes);
+            const double ownRadius = fineModels[s].grid.radius;
+            for (std::size_t i = 0; i < nodes; ++i)
+                own[i] = s == 0 ? radii[i] : ownRadius * static_cast<double>(i) / layers;
+            own.back() = ownRadius;
+            f.push_back(Sample(fine.sections[s], fineModels[s].grid, own));
+            c.push_back(Sample(coarse.sections[s], coarseModels[s].grid, own));
+            l.push_back(Sample(loose.sections[s], coarseModels[s].grid, own));
+        }
+        // The mixing-cup change at every joint so far, carried to everything downstream.
+        std::vector<double> carried(sectionCount, 0.0);
+        for (std::size_t s = 1; s < sectionCount; ++s) {
+            carried[s] = carried[s - 1] + std::max(fine.jointError[s], coarse.jointError[s]);
+        }
 
         StationRecords& rec = result.records;
         rec.NodeCount = layers + 1;
@@ -338,9 +549,7 @@ void SolveAccurate(const RunParameters& params, const ViscosityLaw& law,
         result.exitVelocityError.assign(nodes, 0.0);
         double spatialShare = 0.0, integratorShare = 0.0;  // at the outlet, over tolerance
         double worst = 0.0;
-        const double tempScale =
-            std::max({std::fabs(params.WallTemperature), std::fabs(params.InitialTemperature),
-                      settings.temperatureScale});
+        const double tempScale = std::max(largestMagnitude, settings.temperatureScale);
         auto weigh = [&](double gridChange, double toleranceChange, double scale) {
             const Estimate e = Extrapolate(0.0, 0.0, gridChange, toleranceChange);
             worst = std::max(worst, e.error / (tol * scale));
@@ -350,27 +559,30 @@ void SolveAccurate(const RunParameters& params, const ViscosityLaw& law,
         };
         for (std::size_t j = 0; j < stations.size(); ++j) {
             const int row = static_cast<int>(j) + 1;
+            const std::size_t s = split.section[j], k = split.index[j];
+            const GridMarch& fs = fine.sections[s];
+            const GridMarch& cs = coarse.sections[s];
+            const GridMarch& ls = loose.sections[s];
             rec.StationZ[row] = stations[j];
-            const Estimate p =
-                Extrapolate(fine.pressureDrop[j], coarse.pressureDrop[j], loose.pressureDrop[j]);
-            const Estimate tb =
-                Extrapolate(fine.bulkTemp[j], coarse.bulkTemp[j], loose.bulkTemp[j]);
+            const Estimate p = Extrapolate(fs.pressureDrop[k] + fine.offset[s],
+                                           cs.pressureDrop[k] + coarse.offset[s],
+                                           ls.pressureDrop[k] + loose.offset[s]);
+            const Estimate tb = Extrapolate(fs.bulkTemp[k], cs.bulkTemp[k], ls.bulkTemp[k]);
             rec.StationPressureDrop[row] = p.value;
             rec.StationBulkTemp[row] = tb.value;
             rec.StationPressureGradient[row] =
-                Extrapolate(fine.gradient[j], coarse.gradient[j], loose.gradient[j]).value;
+                Extrapolate(fs.gradient[k], cs.gradient[k], ls.gradient[k]).value;
             rec.StationWallShearRate[row] =
-                Extrapolate(fine.wallShearRate[j], coarse.wallShearRate[j], loose.wallShearRate[j])
-                    .value;
+                Extrapolate(fs.wallShearRate[k], cs.wallShearRate[k], ls.wallShearRate[k]).value;
             result.pressureDropError[j] = p.error;
-            result.bulkTempError[j] = tb.error;
+            result.bulkTempError[j] = tb.error + carried[s];
 
-            const std::span<const double> ft(f.temp.data() + j * nodes, nodes);
-            const std::span<const double> ct(c.temp.data() + j * nodes, nodes);
-            const std::span<const double> lt(l.temp.data() + j * nodes, nodes);
-            const std::span<const double> fu(f.velocity.data() + j * nodes, nodes);
-            const std::span<const double> cu(c.velocity.data() + j * nodes, nodes);
-            const std::span<const double> lu(l.velocity.data() + j * nodes, nodes);
+            const std::span<const double> ft(f[s].temp.data() + k * nodes, nodes);
+            const std::span<const double> ct(c[s].temp.data() + k * nodes, nodes);
+            const std::span<const double> lt(l[s].temp.data() + k * nodes, nodes);
+            const std::span<const double> fu(f[s].velocity.data() + k * nodes, nodes);
+            const std::span<const double> cu(c[s].velocity.data() + k * nodes, nodes);
+            const std::span<const double> lu(l[s].velocity.data() + k * nodes, nodes);
             const double tempGrid = LargestChange(ft, ct), tempTol = LargestChange(lt, ct);
             const double velGrid = LargestChange(fu, cu), velTol = LargestChange(lu, cu);
             double velocityScale = 0.0;
@@ -381,32 +593,78 @@ void SolveAccurate(const RunParameters& params, const ViscosityLaw& law,
                 rec.StationVelocity[row][static_cast<int>(i) + 1] = u.value;
                 velocityScale = std::max(velocityScale, std::fabs(u.value));
                 if (j == exit) {
-                    result.exitTempError[i] = t.error;
+                    result.exitTempError[i] = t.error + carried[s];
                     result.exitVelocityError[i] = u.error;
                 }
             }
             if (j == exit) {
-                weigh(std::fabs(fine.pressureDrop[j] - coarse.pressureDrop[j]),
-                      std::fabs(loose.pressureDrop[j] - coarse.pressureDrop[j]),
+                weigh(std::fabs(fs.pressureDrop[k] + fine.offset[s] -
+                                (cs.pressureDrop[k] + coarse.offset[s])),
+                      std::fabs(ls.pressureDrop[k] + loose.offset[s] -
+                                (cs.pressureDrop[k] + coarse.offset[s])),
                       std::fabs(p.value));
-                weigh(std::fabs(fine.bulkTemp[j] - coarse.bulkTemp[j]),
-                      std::fabs(loose.bulkTemp[j] - coarse.bulkTemp[j]), tempScale);
+                weigh(std::fabs(fs.bulkTemp[k] - cs.bulkTemp[k]) +
+                          RefinementDenominator / GridSafetyFactor * carried[s],
+                      std::fabs(ls.bulkTemp[k] - cs.bulkTemp[k]), tempScale);
                 weigh(tempGrid, tempTol, tempScale);
                 weigh(velGrid, velTol, velocityScale);
             }
         }
-        // The inlet row is exact: uniform inlet temperature, no pressure drop yet; the wall
-        // node holds the wall temperature from there on.
+        // The inlet row is exact: uniform inlet temperature, no pressure drop yet; a fixed
+        // wall's node holds its temperature from there on.
         for (std::size_t i = 0; i < nodes; ++i) {
             rec.StationTemp[1][static_cast<int>(i) + 1] = params.InitialTemperature;
         }
         for (std::size_t j = 1; j < stations.size(); ++j) {
-            rec.StationTemp[static_cast<int>(j) + 1][static_cast<int>(nodes)] =
-                params.WallTemperature;
+            const PathSection& s = path[split.section[j]];
+            if (s.wall.kind == WallKind::Temperature && split.index[j] > 0) {
+                rec.StationTemp[static_cast<int>(j) + 1][static_cast<int>(nodes)] =
+                    s.wall.temperature;
+            }
         }
         result.pressureDropError[0] = 0.0;
         result.bulkTempError[0] = 0.0;
-        result.full = std::move(fine.full);
+
+        // Each section's own numbers.
+        result.sections.clear();
+        const double heatCapacityFlow = params.Density * params.SpecificHeat * params.FlowRate;
+        for (std::size_t s = 0; s < sectionCount; ++s) {
+            const GridMarch& fs = fine.sections[s];
+            const GridMarch& cs = coarse.sections[s];
+            const GridMarch& ls = loose.sections[s];
+            AccurateSectionResult out;
+            out.start = split.start[s];
+            const Estimate p =
+                Extrapolate(fs.pressureDrop.back(), cs.pressureDrop.back(), ls.pressureDrop.back());
+            const Estimate in =
+                Extrapolate(fs.bulkTemp.front(), cs.bulkTemp.front(), ls.bulkTemp.front());
+            const Estimate outlet =
+                Extrapolate(fs.bulkTemp.back(), cs.bulkTemp.back(), ls.bulkTemp.back());
+            const Estimate hottest = Extrapolate(fs.maxTemp, cs.maxTemp, ls.maxTemp);
+            out.pressureDrop = p.value;
+            out.pressureDropError = p.error;
+            out.bulkIn = s == 0 ? params.InitialTemperature : in.value;
+            out.bulkInError = s == 0 ? 0.0 : in.error + carried[s];
+            out.bulkOut = outlet.value;
+            out.bulkOutError = outlet.error + carried[s];
+            out.maxTemp = hottest.value;
+            out.maxTempError = hottest.error + carried[s];
+            if (integrateWallHeat) {
+                const Estimate heat =
+                    Extrapolate(fs.wallHeat.back(), cs.wallHeat.back(), ls.wallHeat.back());
+                out.wallHeat = heat.value;
+                out.wallHeatError = heat.error;
+            } else {
+                // A single tube's: its enthalpy balance.
+                out.wallHeat = heatCapacityFlow * (out.bulkOut - out.bulkIn) -
+                               params.FlowRate * out.pressureDrop / MechanicalEquivalent;
+                out.wallHeatError = heatCapacityFlow * (out.bulkInError + out.bulkOutError) +
+                                    params.FlowRate * out.pressureDropError / MechanicalEquivalent;
+            }
+            result.sections.push_back(out);
+        }
+
+        result.full = JoinFull(fine, split);
         result.counts.worstShare = worst;
         if (worst <= 1.0 || options.radialIntervals > 0)
             break;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "laws/ViscosityLaw.h"
+#include "solver/FlowPath.h"
 #include "solver/FlowSolution.h"
 #include "solver/RunParameters.h"
 #include "solver/StationRecords.h"
@@ -85,6 +86,18 @@ struct AccurateCounts {
     int rounds = 0;  //!< refinement rounds run, the first included [count]
 };
 
+//! One section of a flow path, each number with its error estimate [same unit].
+struct AccurateSectionResult {
+    double start = 0.0;                                  //!< z of its entry [cm]
+    double pressureDrop = 0.0, pressureDropError = 0.0;  //!< across it [gf/cm²]
+    double bulkIn = 0.0, bulkInError = 0.0;              //!< mixing-cup, at its entry [℃]
+    double bulkOut = 0.0, bulkOutError = 0.0;            //!< at its exit [℃]
+    double maxTemp = 0.0, maxTempError = 0.0;            //!< largest melt temperature [℃]
+    //! Heat into the melt through the wall, ∫ 2πR k ∂T/∂r|_R dz integrated with the march
+    //! for a path; for a single tube its enthalpy balance ρ c Q ΔTb - Q Δp / 42723 [cal/s].
+    double wallHeat = 0.0, wallHeatError = 0.0;
+};
+
 struct AccurateResult {
     //! Sampled on the user's grid, in the layout the result-file writer reads (rows
     //! 1..StationCount, nodes 1..NodeCount). Allocate the result on the heap (about 1.6 MB).
@@ -106,6 +119,9 @@ struct AccurateResult {
 
     AccurateCounts counts;
 
+    //! Per section of the path, entry first (one for a single tube).
+    std::vector<AccurateSectionResult> sections;
+
     //! What a reader of the numbers should know: an estimate above the tolerance when the
     //! refinements ran out. Empty for a run that met its tolerance.
     std::vector<std::string> warnings;
@@ -119,5 +135,16 @@ struct AccurateResult {
 //! range.
 void SolveAccurate(const RunParameters& params, const ViscosityLaw& law,
                    const AccurateOptions& options, AccurateResult& result);
+
+//! The same for the flow path `path` (at least one section): `params` gives the melt, the
+//! flow rate, the inlet temperature and the output grid, its tube length the path's whole
+//! length and its diameter the entry's. The stations are equally spaced along the whole
+//! path; a station on a joint shows the melt entering the next section. The single tube of
+//! `params` as a path of one section gives SolveAccurate's numbers bit for bit.
+void SolveAccuratePath(const RunParameters& params, const FlowPath& path, const ViscosityLaw& law,
+                       const AccurateOptions& options, AccurateResult& result);
+
+//! The path of one section that `params`' tube and wall are.
+FlowPath SingleTubePath(const RunParameters& params);
 
 }  // namespace vellmar

@@ -60,10 +60,10 @@ struct Recorder {
         const int n = model.Unknowns();
         temp.resize(static_cast<std::size_t>(n) + 1);
         // At the inlet itself the wall still holds the inlet temperature.
-        const double wall = z > 0.0 ? model.wallTemp : model.inletTemp;
+        const double wall = z > 0.0 ? system.WallTemperature(y, z) : model.inletWallTemp;
         flow.G = system.LastFlow().G;
         system.Flow(y, wall, z, flow);
-        NodeTemperatures(model, y, temp);
+        NodeTemperatures(model, y, temp, model.RadiusScale(z));
         temp[n] = wall;
     }
 };
@@ -79,7 +79,7 @@ double MarchBytes(int intervals, double records) {
 }
 
 GridMarch MarchGrid(const EnergyModel& model, std::span<const double> stations,
-                    const MarchSettings& settings) {
+                    const MarchSettings& settings, std::span<const double> inletProfile) {
     FloatFaultScope faultScope;  // no stale flags in, none of ours out
     const int n = model.Unknowns();
     const auto nodes = static_cast<std::size_t>(n) + 1;
@@ -92,10 +92,19 @@ GridMarch MarchGrid(const EnergyModel& model, std::span<const double> stations,
     const long long lawBefore = model.curve->LawEvaluations();
 
     // The inlet: uniform temperature, isothermal flow; its G starts every later solution.
-    std::vector<double> y(nodes, 0.0);
+    // The state: the temperatures, the pressure drop and, for a flow path, the heat through
+    // the wall so far.
+    const std::size_t states = nodes + (model.integrateWallHeat ? 1 : 0);
+    std::vector<double> y(states, 0.0);
+    if (!inletProfile.empty()) {
+        for (int i = 0; i < n; ++i)
+            y[i] = inletProfile[i] - model.inletTemp;
+    }
     double inletGradient = 0.0;
     {
         std::vector<double> temp(nodes, model.inletTemp), logShift(nodes);
+        if (!inletProfile.empty())
+            temp.assign(inletProfile.begin(), inletProfile.end());
         if (!LogShiftFactors(model.curve->Law(), temp, logShift))
             CheckFloatFaults(AtZ(0.0));
         FlowProfile flow;
@@ -127,8 +136,12 @@ GridMarch MarchGrid(const EnergyModel& model, std::span<const double> stations,
         recorder.Solve(state, z);
         const auto& f = recorder.flow;
         const double bulk = BulkTemperature(model.grid, f.velocity, recorder.temp);
+        for (double t : recorder.temp)
+            out.maxTemp = std::max(out.maxTemp, t);
         if (station) {
             out.pressureDrop.push_back(state[n]);
+            if (model.integrateWallHeat)
+                out.wallHeat.push_back(state[n + 1]);
             out.gradient.push_back(f.G);
             out.bulkTemp.push_back(bulk);
             out.wallShearRate.push_back(f.shearRate[n]);
@@ -153,16 +166,22 @@ GridMarch MarchGrid(const EnergyModel& model, std::span<const double> stations,
         out.full.Radius = model.grid.r;
     record(y, 0.0, true);
 
-    std::vector<double> atol(nodes);
+    std::vector<double> atol(states);
     for (int i = 0; i < n; ++i)
         atol[i] = settings.relativeTolerance * settings.temperatureScale;
     atol[n] = settings.relativeTolerance * settings.pressureScale;
+    // The heat through the wall is a quadrature along the same steps, left out of their
+    // error control (a weight of nearly nothing), so that the steps, and with them the
+    // temperatures and the pressure, are those of the march without it; its own error is
+    // estimated from the resolutions as every other number's.
+    if (model.integrateWallHeat)
+        atol[n + 1] = 1e30 * settings.heatScale;
     Cvode cvode(system, y, 0.0, model.conduction.lowerBand, model.conduction.upperBand,
                 settings.relativeTolerance, atol);
     cvode.SetStopTime(length);
     cvode.SetMaxSteps(200000);
 
-    std::vector<double> state(nodes);
+    std::vector<double> state(states);
     std::size_t next = 1;
     double z = 0.0;
     while (next < stations.size()) {
@@ -176,6 +195,9 @@ GridMarch MarchGrid(const EnergyModel& model, std::span<const double> stations,
             throw;
         }
         CheckTemperatureRange(model, cvode.State(), z, settings);
+        for (double t : cvode.State().first(static_cast<std::size_t>(n)))
+            out.maxTemp = std::max(out.maxTemp, model.inletTemp + t);
+        out.maxTemp = std::max(out.maxTemp, system.WallTemperature(cvode.State(), z));
         if (settings.watch != nullptr) {
             const double records =
                 static_cast<double>(out.temp.capacity() + out.full.Temp.capacity()) /

@@ -21,9 +21,12 @@ namespace vellmar::accurate {
 //! The solution on one grid at the requested stations (and, if asked, at every step).
 struct GridMarch {
     int intervals = 0;
-    std::vector<double> pressureDrop;   //!< per station [gf/cm²]
-    std::vector<double> gradient;       //!< G per station [gf/cm³]
-    std::vector<double> bulkTemp;       //!< per station [℃]
+    std::vector<double> pressureDrop;  //!< per station [gf/cm²]
+    std::vector<double> gradient;      //!< G per station [gf/cm³]
+    std::vector<double> bulkTemp;      //!< per station [℃]
+    //! Heat into the melt through the wall since the inlet, per station, when the model
+    //! integrates it [cal/s].
+    std::vector<double> wallHeat;
     std::vector<double> wallShearRate;  //!< per station [1/s]
     std::vector<double> temp;           //!< station-major, nodes 0..N [℃]
     std::vector<double> velocity;       //!< station-major, nodes 0..N [cm/s]
@@ -31,6 +34,8 @@ struct GridMarch {
     CvodeStatistics statistics;
     long long flowSolutions = 0;
     long long lawEvaluations = 0;
+    //! The largest temperature of any node at any step or station [℃].
+    double maxTemp = -std::numeric_limits<double>::infinity();
 
     double T(std::size_t station, std::size_t node) const {
         return temp[station * (intervals + 1) + node];
@@ -53,7 +58,8 @@ struct MarchSettings {
     double relativeTolerance = 1e-7;  //!< CVODE's rtol [-]
     double temperatureScale = 1.0;    //!< absolute tolerance of T is rtol × this [℃]
     double pressureScale = 1.0;       //!< absolute tolerance of P is rtol × this [gf/cm²]
-    bool keepEveryStep = false;       //!< fill GridMarch::full
+    double heatScale = 1.0;      //!< absolute tolerance of the wall's heat is rtol × this [cal/s]
+    bool keepEveryStep = false;  //!< fill GridMarch::full
     //! Temperatures outside this range end the march with a ComputationLimit [℃].
     double lowestTemperature = -std::numeric_limits<double>::infinity();
     double highestTemperature = std::numeric_limits<double>::infinity();
@@ -65,10 +71,11 @@ struct MarchSettings {
 double MarchBytes(int intervals, double records);
 
 //! Marches `model` through `stations` (ascending, the first 0, the last the tube length
-//! [cm]). Throws ComputationError naming the axial position on a floating-point fault or
-//! a failed step, ComputationLimit naming it when a temperature leaves the settings' range,
-//! and whatever the watch throws.
+//! [cm]) from the node temperatures `inletProfile` (0..N [℃]; empty: uniform at the
+//! model's inlet temperature). Throws ComputationError naming the axial position on a
+//! floating-point fault or a failed step, ComputationLimit naming it when a temperature leaves the
+//! settings' range, and whatever the watch throws.
 GridMarch MarchGrid(const EnergyModel& model, std::span<const double> stations,
-                    const MarchSettings& settings);
+                    const MarchSettings& settings, std::span<const double> inletProfile = {});
 
 }  // namespace vellmar::accurate

@@ -230,6 +230,13 @@ CaseEntry DefaultCaseEntry() {
 }
 
 CaseEntry CaseEntryOf(const CaseFile& file) {
+    if (!file.sections.empty()) {
+        // An entry holds one tube and its wall: a path read into it would run as another
+        // case without a word.
+        throw CaseError(file.file, file.sectionLine, "section",
+                        "a flow path of [[section]] tables cannot be entered here, which holds "
+                        "one tube and its wall; run it with vellmar-run --case");
+    }
     CaseEntry entry = DefaultCaseEntry();
     for (int f = 0; f <= static_cast<int>(EntryField::InletTemperature); ++f) {
         if (file.field[f]) {

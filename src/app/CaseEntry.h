@@ -90,7 +90,8 @@ CaseEntry DefaultCaseEntry();
 
 //! The case a case file gives, every value in its internal unit (a flow the file gives by
 //! mass in g/s); fields it leaves out keep their defaults. Reads the material file it names
-//! (MaterialError on a fault).
+//! (MaterialError on a fault). A case file of a flow path is refused (CaseError naming its
+//! first [[section]]): an entry holds one tube.
 CaseEntry CaseEntryOf(const CaseFile& file);
 
 //! Whether the form reads `field` for `entry`: not the five Sutterby fields when a file

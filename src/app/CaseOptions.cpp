@@ -55,6 +55,20 @@ CaseOutcome ApplyCaseFile(CommandLine& command, CaseFile file, std::optional<Mat
             }
         }
     }
+    if (!file.sections.empty()) {
+        // The path's sections give the bores, the lengths and the walls.
+        for (const CommandLineOption& option : CommandLineOptions()) {
+            const InputField field = option.field;
+            if (command.given[static_cast<int>(field)] &&
+                (field == InputField::Edit2 || field == InputField::Edit3 ||
+                 field == InputField::Edit15)) {
+                return Usage("option '--" + std::string(option.name) +
+                             "' cannot be combined with the [[section]] flow path of case file '" +
+                             file.file + "': its sections give the bores, lengths and walls");
+            }
+        }
+        command.sections = file.sections;
+    }
     for (int f = 0; f < InputFieldCount; ++f) {
         if (file.field[f] && !command.given[f]) {
             command.texts.text[f] = file.field[f]->text;

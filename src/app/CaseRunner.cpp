@@ -1,8 +1,12 @@
 #include "app/CaseRunner.h"
 
+#include <cmath>
+#include <cstdio>
+#include <numbers>
 #include <utility>
 
 #include "app/MaterialFieldChecks.h"
+#include "app/PathSummary.h"
 #include "app/RunInputs.h"
 #include "app/RunWarnings.h"
 #include "laws/ParameterLimits.h"
@@ -40,8 +44,51 @@ std::string MaterialName(const Case& c) {
     return "the material";
 }
 
+// The half-angle of a taper [degrees].
+double HalfAngle(const PathSection& s) {
+    return std::atan(std::fabs(s.diameterOut - s.diameterIn) / 2.0 / s.length) * 180.0 /
+           std::numbers::pi;
+}
+
+void CheckPath(const Case& c) {
+    if (c.solution.kind == SolutionKind::Standard && IsFlowPath(c)) {
+        std::string why;
+        if (c.sections.size() > 1) {
+            why = "a path of " + std::to_string(c.sections.size()) + " sections";
+        } else if (c.sections.front().Tapered()) {
+            why = "a taper";
+        } else {
+            why = "a wall that is " + std::string(WallKindName(c.sections.front().wall.kind)) +
+                  " rather than held at a temperature";
+        }
+        throw CaseRejected(
+            "The flow path needs the accurate solution (--accurate, or solution = "
+            "\"accurate\" in the case file): " +
+            why +
+            " is beyond the standard solution, which marches one straight tube "
+            "with one wall temperature");
+    }
+    for (std::size_t k = 0; k < c.sections.size(); ++k) {
+        const PathSection& s = c.sections[k];
+        const std::string name = "Section " + std::to_string(k + 1);
+        if (!(s.length > 0.0 && s.diameterIn > 0.0 && s.diameterOut > 0.0 &&
+              std::isfinite(s.length) && std::isfinite(s.diameterIn) &&
+              std::isfinite(s.diameterOut))) {
+            throw CaseRejected(name +
+                               ": its length and diameters must be finite and greater "
+                               "than 0");
+        }
+        if (s.wall.kind == WallKind::HeatTransfer && !(s.wall.transferCoefficient >= 0.0)) {
+            throw CaseRejected(name + ": its heat-transfer coefficient must be 0 or more");
+        }
+    }
+}
+
 void Check(const Case& c, const RunParameters& p, const CaseRunOptions& options,
            const ViscosityLaw& law, bool fieldLaw) {
+    if (!c.sections.empty()) {
+        CheckPath(c);
+    }
     if (const std::optional<std::string> message = CheckRunParameters(p)) {
         throw CaseRejected(*message);
     }
@@ -69,12 +116,36 @@ void Check(const Case& c, const RunParameters& p, const CaseRunOptions& options,
     }
 }
 
+std::vector<std::string> TaperWarnings(const Case& c) {
+    std::vector<std::string> warnings;
+    for (std::size_t k = 0; k < c.sections.size(); ++k) {
+        const double angle = HalfAngle(c.sections[k]);
+        if (angle > LubricationHalfAngleLimit) {
+            char text[600];
+            std::snprintf(text, sizeof text,
+                          "Section %zu tapers at a half-angle of %.3g degrees, above %.0f: the "
+                          "lubrication approximation takes the flow as fully developed at the "
+                          "local radius, which needs the radial velocity and the stretching of "
+                          "the melt small beside its shear; the section's pressure drop and "
+                          "heating are less reliable than their error bars say",
+                          k + 1, angle, LubricationHalfAngleLimit);
+            warnings.emplace_back(text);
+        }
+    }
+    return warnings;
+}
+
 }  // namespace
+
+bool IsFlowPath(const Case& c) {
+    return IsMoreThanOneTube(c.sections);
+}
 
 CaseResult RunCase(const Case& c, const CaseRunOptions& options) {
     CaseResult result;
     result.inputs = c;
     result.parameters = ParametersOf(c);
+    SetPathTube(c.sections, result.parameters);
     const RunParameters& p = result.parameters;
     result.law = LawOf(c, p, result.fieldLaw);
     Check(c, p, options, *result.law, result.fieldLaw);
@@ -96,20 +167,34 @@ CaseResult RunCase(const Case& c, const CaseRunOptions& options) {
         accurate.tolerance = c.solution.tolerance;
         accurate.progress = options.progress;
         const auto solved = std::make_unique_for_overwrite<AccurateResult>();
-        SolveAccurate(p, *result.law, accurate, *solved);
+        if (c.sections.empty()) {
+            SolveAccurate(p, *result.law, accurate, *solved);
+        } else {
+            SolveAccuratePath(p, c.sections, *result.law, accurate, *solved);
+        }
         result.output = FullSolution(solved->records, p);
         result.warnings = CollectRunWarnings(p, solved->records, solved->full, *result.law,
                                              SolutionKind::Accurate, ranges, solved->warnings);
+        for (std::string& warning : TaperWarnings(c)) {
+            result.warnings.push_back(std::move(warning));
+        }
         AccurateEstimates estimates;
         estimates.tolerance = accurate.tolerance;
         estimates.pressureDrop = std::move(solved->pressureDropError);
         estimates.bulkTemperature = std::move(solved->bulkTempError);
         estimates.exitTemperature = std::move(solved->exitTempError);
         estimates.exitVelocity = std::move(solved->exitVelocityError);
+        estimates.sections = std::move(solved->sections);
         result.accurate = std::move(estimates);
         result.full = std::make_shared<const FlowSolution>(std::move(solved->full));
     }
-    if (options.designQuantities) {
+    if (IsFlowPath(c)) {
+        // The design quantities belong to one straight tube with one wall temperature; a
+        // path reports its numbers per section instead.
+        result.designFailure =
+            "the design quantities are those of one straight tube with one wall temperature; "
+            "a flow path gives its numbers per section";
+    } else if (options.designQuantities) {
         ComputeCaseDesign(result);
     }
     return result;
@@ -172,7 +257,8 @@ std::string ResultFileText(const CaseResult& result, char separator) {
             "The result file of a material's own law needs that law, which this result does "
             "not carry");
     }
-    return InputSummaryText(result.parameters, separator, law) +
+    return InputSummaryText(result.parameters, separator, law,
+                            IsFlowPath(result.inputs) ? &result.inputs.sections : nullptr) +
            ResultTablesText(*records, separator);
 }
 
@@ -200,6 +286,12 @@ JsonValue CaseSummary(const CaseResult& result) {
         throw VellmarError(
             "The summary of a material's own law needs that law, which this result does not "
             "carry");
+    }
+    if (result.accurate && IsFlowPath(result.inputs)) {
+        AddLawSummary(summary, *result.law);
+        AddPathSummary(summary, result, *records);
+        AddWarningsSummary(summary, result.warnings);
+        return summary;
     }
     if (!result.design) {
         throw ComputationError(result.designFailure);

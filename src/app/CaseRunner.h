@@ -41,6 +41,8 @@ struct AccurateEstimates {
     std::vector<double> bulkTemperature;  //!< per station, inlet first [℃]
     std::vector<double> exitTemperature;  //!< per node at the outlet, axis first [℃]
     std::vector<double> exitVelocity;     //!< per node at the outlet, axis first [cm/s]
+    //! Per section of a flow path, entry first (one for a single tube).
+    std::vector<AccurateSectionResult> sections;
 };
 
 struct CaseRunOptions {
@@ -89,6 +91,10 @@ struct CaseResult {
 //! ComputationError naming the station or position when the solution fails, RunCancelled
 //! when `options.progress` stops it.
 CaseResult RunCase(const Case& c, const CaseRunOptions& options = {});
+
+//! Whether `c` is a flow path the standard solution cannot take: more than one section, a
+//! taper, or a wall that is not held at a temperature.
+bool IsFlowPath(const Case& c);
 
 //! Computes `result.design` from its full solution and law, or, when they cannot be
 //! computed (a ComputationError, a result without its law), leaves it empty with the reason

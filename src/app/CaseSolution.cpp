@@ -1,5 +1,6 @@
 #include "app/CaseSolution.h"
 
+#include "app/PathReport.h"
 #include "kernels/Error.h"
 
 namespace vellmar {
@@ -26,6 +27,10 @@ DesignQuantities CaseSolution::Design(const RunParameters&) const {
         throw ComputationError(result.designFailure);
     }
     return *result.design;
+}
+
+std::string CaseSolution::PathReport(UnitSystem units) const {
+    return PathReportText(Result(), units);
 }
 
 JsonValue CaseSolution::Summary(const RunParameters&) const {

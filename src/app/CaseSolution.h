@@ -24,6 +24,10 @@ class CaseSolution final : public RunSolution {
     //! The material's law when it is not the Sutterby law of the five fields (a Sutterby
     //! material runs as its five field texts), else nullptr.
     const ViscosityLaw* Law() const override;
+    std::string PathReport(UnitSystem units) const override;
+    const FlowPath* Path() const override {
+        return base_.sections.empty() ? nullptr : &base_.sections;
+    }
     //! Runs the case; throws as RunCase does.
     const StationRecords& Solve(const RunParameters& params) override;
     //! The last Solve's design quantities; throws ComputationError with the reason when

@@ -286,6 +286,7 @@ int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, st
     base.solution.kind = command.accurate ? SolutionKind::Accurate : SolutionKind::Standard;
     base.solution.tolerance = tolerance;
     base.output.summaryFile = command.summary;
+    base.sections = command.sections;
     if (command.material || caseMaterial) {
         Material material;
         std::error_code ec;
@@ -390,6 +391,7 @@ int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, st
             saved.accurate = command.accurate;
             saved.tolerance = tolerance;
             saved.summary = command.summary;
+            saved.sections = &command.sections;
             solution = &saveCase.emplace(*solution, *command.saveCase, saved, std::move(inputs));
         }
         std::optional<DesignReportSolution> report;
@@ -405,7 +407,7 @@ int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, st
                     err << ProgramName << ": warning: " << warning << '\n';
                 }
                 if (!command.quiet) {
-                    if (!result.design) {
+                    if (!result.design && !IsFlowPath(result.inputs)) {
                         err << ProgramName << ": warning: the headline leaves out the design "
                             << "quantities: " << result.designFailure << '\n';
                     }

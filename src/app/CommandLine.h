@@ -14,6 +14,7 @@
 
 #include "app/RunInputs.h"
 #include "case/Case.h"
+#include "solver/FlowPath.h"
 #include "units/Quantity.h"
 
 namespace vellmar {
@@ -59,6 +60,7 @@ struct CommandLine {
     std::optional<std::string> range;
     bool sensitivities = false;
     bool Question() const { return solveFor || maximize || minimize || sensitivities; }
+    FlowPath sections;                     //!< the case file's flow path, if it gives one
     std::string error;                     //!< with UsageError: what is wrong with the arguments
     //! The fields whose options were given, which a case file's values do not replace.
     std::array<bool, InputFieldCount> given{};

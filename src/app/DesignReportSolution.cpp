@@ -7,7 +7,10 @@ namespace vellmar {
 const StationRecords& DesignReportSolution::Solve(const RunParameters& params) {
     report_.clear();
     const StationRecords& records = inner_.Solve(params);
-    report_ = DesignReport(inner_.Design(params), units_);
+    const FlowPath* path = inner_.Path();
+    report_ = path != nullptr && IsMoreThanOneTube(*path)
+                  ? inner_.PathReport(units_)
+                  : DesignReport(inner_.Design(params), units_);
     return records;
 }
 

@@ -50,7 +50,14 @@ RunOutcome RunCommand(const InputTexts& texts, RunParameters& params, RunUi& ui,
         ui.ExplainFileFailure(error.what());
         return RunOutcome::FileFailed;
     }
-    const std::string inputBlock = InputSummaryText(params, separator, solution.Law());
+    RunParameters blockParams = params;
+    const FlowPath* path = solution.Path();
+    if (path != nullptr) {
+        SetPathTube(*path, blockParams);
+    }
+    const std::string inputBlock =
+        InputSummaryText(blockParams, separator, solution.Law(),
+                         path != nullptr && IsMoreThanOneTube(*path) ? path : nullptr);
     if (const std::optional<std::string> message = solution.Prepare(params)) {
         ui.ShowMessage(*message);
         return RunOutcome::FileFailed;

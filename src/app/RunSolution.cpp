@@ -1,5 +1,7 @@
 #include "app/RunSolution.h"
 
+#include "kernels/Error.h"
+
 namespace vellmar {
 
 std::optional<std::string> RunSolution::Prepare(const RunParameters&) {
@@ -11,5 +13,9 @@ std::optional<std::string> RunSolution::Finish(const RunParameters&) {
 }
 
 void RunSolution::Commit() {}
+
+std::string RunSolution::PathReport(UnitSystem) const {
+    throw ComputationError("This run has no flow path to report");
+}
 
 }  // namespace vellmar

@@ -10,8 +10,10 @@
 #include "design/DesignQuantities.h"
 #include "laws/ViscosityLaw.h"
 #include "report/JsonWriter.h"
+#include "solver/FlowPath.h"
 #include "solver/RunParameters.h"
 #include "solver/StationRecords.h"
+#include "units/Quantity.h"
 
 namespace vellmar {
 
@@ -22,6 +24,12 @@ class RunSolution {
     //! The viscosity law of the run when it is not the Sutterby law of the five material
     //! fields, for the result file's input block; nullptr (the default) when it is.
     virtual const ViscosityLaw* Law() const { return nullptr; }
+    //! The flow path the run's sections give, whose tube replaces the parameters' and which
+    //! the input block names; null for a run of one tube from the parameters.
+    virtual const FlowPath* Path() const { return nullptr; }
+    //! The report of a flow path's last run, per section and in total, in `units`. Throws
+    //! ComputationError for a solution that has none.
+    virtual std::string PathReport(UnitSystem units) const;
 
     //! Called once the result file has been opened, before Solve. A text ends the run as
     //! a file failure with that message: for a file of the solution's own that cannot be
@@ -55,6 +63,8 @@ class WrappedSolution : public RunSolution {
     explicit WrappedSolution(RunSolution& inner) : inner_(inner) {}
 
     const ViscosityLaw* Law() const override { return inner_.Law(); }
+    const FlowPath* Path() const override { return inner_.Path(); }
+    std::string PathReport(UnitSystem units) const override { return inner_.PathReport(units); }
     std::optional<std::string> Prepare(const RunParameters& params) override {
         return inner_.Prepare(params);
     }

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "material/Material.h"
+#include "solver/FlowPath.h"
 #include "solver/RunParameters.h"
 
 namespace vellmar {
@@ -71,14 +72,18 @@ struct SolutionInputs {
 
 //! Where the answer is sampled and written.
 struct OutputInputs {
-    std::int32_t layers = 0;            //!< radial layers of the result file, 2..100
-    std::int32_t lengthDivisions = 0;   //!< axial steps of the result file, 2..1000
-    std::string resultFile;             //!< relative to the current directory
+    std::int32_t layers = 0;                 //!< radial layers of the result file, 2..100
+    std::int32_t lengthDivisions = 0;        //!< axial steps of the result file, 2..1000
+    std::string resultFile;                  //!< relative to the current directory
     std::optional<std::string> summaryFile;  //!< the JSON summary, when one is written
 };
 
 struct Case {
     TubeInputs tube;
+    //! The flow path when the case gives one: sections in series, each with its own bore
+    //! and wall (accurate solution). Empty: the one tube and wall of `tube` and
+    //! `temperatures`.
+    FlowPath sections;
     FlowInputs flow;
     MaterialInputs material;
     ThermalInputs thermal;

@@ -2,6 +2,7 @@
 
 #include <toml++/toml.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -56,8 +57,19 @@ constexpr int kLastMaterialField = 9;
 constexpr int kDensity = 10;
 
 // The keys beside the fields'.
-constexpr std::string_view kRunKeys[] = {"mass_flow_rate", "solution", "tolerance", "material",
-                                         "summary"};
+constexpr std::string_view kRunKeys[] = {"mass_flow_rate", "solution", "tolerance",
+                                         "material",       "summary",  "section"};
+
+// The keys of a [[section]] table.
+constexpr std::string_view kSectionKeys[] = {"length",
+                                             "diameter",
+                                             "diameter_in",
+                                             "diameter_out",
+                                             "wall",
+                                             "wall_temperature",
+                                             "heat_flux",
+                                             "heat_transfer_coefficient",
+                                             "ambient_temperature"};
 
 int LineOf(const toml::node& node) {
     return static_cast<int>(node.source().begin.line);
@@ -91,6 +103,7 @@ class CaseReader {
         ReadFlow(result);
         ReadMaterial(result);
         ReadSolution(result);
+        ReadSections(result);
         if (const toml::node* node = root_.get("summary")) {
             result.summary =
                 CaseText{Path(*node, "summary", "the JSON summary's file name"), LineOf(*node)};
@@ -343,6 +356,177 @@ class CaseReader {
                     : CaseText{FieldTextOf(Number(*node, "tolerance", "a number"), separator_),
                                line};
         }
+    }
+
+    // A value of a [[section]] table: a number in the internal unit or a text with its unit.
+    double SectionValue(const toml::node& node, const std::string& key, Quantity quantity) const {
+        if (const auto* text = node.as_string()) {
+            try {
+                return ParseQuantity(text->get(), quantity, '.');
+            } catch (const UnitError& error) {
+                Fail(LineOf(node), key, error.what());
+            }
+        }
+        return Number(node, key, QuantityUnitHint(quantity));
+    }
+
+    void ReadSections(CaseFile& result) const {
+        const toml::node* node = root_.get("section");
+        if (node == nullptr) {
+            return;
+        }
+        const int line = LineOf(*node);
+        const auto* array = node->as_array();
+        if (array == nullptr || array->empty()) {
+            Fail(line, "section", "must be an array of tables, each written [[section]]");
+        }
+        result.sectionLine = line;
+        // The path replaces the one tube and its wall.
+        for (const std::string_view key : {"tube_diameter", "tube_length", "wall_temperature"}) {
+            if (const toml::node* tube = root_.get(key)) {
+                Fail(LineOf(*tube), key,
+                     "cannot be given with [[section]] (line " + std::to_string(line) +
+                         "): the sections give the flow path's bores, lengths and walls");
+            }
+        }
+        int index = 0;
+        for (const toml::node& entry : *array) {
+            ++index;
+            const auto* table = entry.as_table();
+            if (table == nullptr) {
+                Fail(LineOf(entry), "section", "must be a table, written [[section]]");
+            }
+            result.sections.push_back(ReadSection(*table, index, LineOf(entry)));
+        }
+    }
+
+    PathSection ReadSection(const toml::table& table, int index, int line) const {
+        const std::string prefix = "section[" + std::to_string(index) + "].";
+        std::string known;
+        for (const std::string_view key : kSectionKeys) {
+            known += (known.empty() ? "" : ", ") + std::string(key);
+        }
+        for (auto&& [key, value] : table) {
+            bool ok = false;
+            for (const std::string_view k : kSectionKeys) {
+                ok = ok || key.str() == k;
+            }
+            if (!ok) {
+                Fail(static_cast<int>(key.source().begin.line), prefix + std::string(key.str()),
+                     "is not a key of a section; its keys are " + known);
+            }
+        }
+        const auto value = [&](std::string_view key, Quantity quantity) -> std::optional<double> {
+            const toml::node* node = table.get(key);
+            if (node == nullptr) {
+                return std::nullopt;
+            }
+            return SectionValue(*node, prefix + std::string(key), quantity);
+        };
+        const auto lineOf = [&](std::string_view key) {
+            const toml::node* node = table.get(key);
+            return node != nullptr ? LineOf(*node) : line;
+        };
+        const auto positive = [&](std::string_view key, std::optional<double> v) {
+            if (!v) {
+                Fail(line, prefix + std::string(key), "is missing: a section needs it");
+            }
+            if (!(*v > 0.0)) {
+                Fail(lineOf(key), prefix + std::string(key), "must be greater than 0");
+            }
+            return *v;
+        };
+        PathSection s;
+        s.length = positive("length", value("length", Quantity::Length));
+        const std::optional<double> diameter = value("diameter", Quantity::Length);
+        const std::optional<double> in = value("diameter_in", Quantity::Length);
+        const std::optional<double> out = value("diameter_out", Quantity::Length);
+        if (diameter && (in || out)) {
+            Fail(lineOf(in ? "diameter_in" : "diameter_out"),
+                 prefix + (in ? "diameter_in" : "diameter_out"),
+                 "cannot be given with diameter (line " + std::to_string(lineOf("diameter")) +
+                     "): a straight section has one diameter, a taper diameter_in and "
+                     "diameter_out");
+        }
+        if (diameter) {
+            s.diameterIn = s.diameterOut = positive("diameter", diameter);
+        } else {
+            if (!in && !out) {
+                Fail(line, prefix + "diameter",
+                     "is missing: a section needs diameter, or diameter_in and diameter_out");
+            }
+            s.diameterIn = positive("diameter_in", in);
+            s.diameterOut = positive("diameter_out", out);
+        }
+        std::string wall = "temperature";
+        if (const toml::node* node = table.get("wall")) {
+            const auto* text = node->as_string();
+            if (text == nullptr) {
+                Fail(LineOf(*node), prefix + "wall",
+                     "must be \"temperature\", \"adiabatic\", \"heat_flux\" or "
+                     "\"heat_transfer\"");
+            }
+            wall = text->get();
+        }
+        // The keys each wall needs; the others are refused, so that a value given for
+        // another wall is not silently left unused.
+        struct WallKeys {
+            std::string_view name;
+            WallKind kind;
+            std::vector<std::string_view> keys;
+        };
+        const WallKeys walls[] = {
+            {"temperature", WallKind::Temperature, {"wall_temperature"}},
+            {"adiabatic", WallKind::Adiabatic, {}},
+            {"heat_flux", WallKind::HeatFlux, {"heat_flux"}},
+            {"heat_transfer",
+             WallKind::HeatTransfer,
+             {"heat_transfer_coefficient", "ambient_temperature"}},
+        };
+        const WallKeys* chosen = nullptr;
+        for (const WallKeys& w : walls) {
+            if (w.name == wall) {
+                chosen = &w;
+            }
+        }
+        if (chosen == nullptr) {
+            Fail(lineOf("wall"), prefix + "wall",
+                 "\"" + wall +
+                     "\" is not a wall; a wall is \"temperature\", \"adiabatic\", "
+                     "\"heat_flux\" or \"heat_transfer\"");
+        }
+        s.wall.kind = chosen->kind;
+        for (const std::string_view key : {"wall_temperature", "heat_flux",
+                                           "heat_transfer_coefficient", "ambient_temperature"}) {
+            const bool needed =
+                std::find(chosen->keys.begin(), chosen->keys.end(), key) != chosen->keys.end();
+            const bool given = table.get(key) != nullptr;
+            if (needed && !given) {
+                Fail(lineOf("wall"), prefix + std::string(key),
+                     "is missing: wall = \"" + wall + "\" needs it");
+            }
+            if (!needed && given) {
+                Fail(lineOf(key), prefix + std::string(key),
+                     "is not used by wall = \"" + wall + "\"");
+            }
+        }
+        if (const auto t = value("wall_temperature", Quantity::Temperature)) {
+            s.wall.temperature = *t;
+        }
+        if (const auto q = value("heat_flux", Quantity::HeatFlux)) {
+            s.wall.heatFlux = *q;
+        }
+        if (const auto h = value("heat_transfer_coefficient", Quantity::HeatTransferCoefficient)) {
+            if (!(*h >= 0.0)) {
+                Fail(lineOf("heat_transfer_coefficient"), prefix + "heat_transfer_coefficient",
+                     "must be 0 or more");
+            }
+            s.wall.transferCoefficient = *h;
+        }
+        if (const auto t = value("ambient_temperature", Quantity::Temperature)) {
+            s.wall.ambientTemperature = *t;
+        }
+        return s;
     }
 
     const std::string& file_;

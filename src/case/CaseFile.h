@@ -19,6 +19,14 @@
 //                                       # directory; or a [material] table in the material
 //                                       # file's own format; or the five keys eta0,
 //                                       # sutterby_a, sutterby_b, shift_aa, shift_bb
+//     [[section]]                       # optional: a flow path of sections in series, in
+//     length = "40 mm"                  # place of tube_diameter, tube_length and
+//     diameter = "6 mm"                 # wall_temperature (accurate solution; see
+//     wall = "temperature"              # solver/FlowPath.h): diameter, or diameter_in
+//     wall_temperature = "240 degC"     # and diameter_out for a taper; wall "temperature",
+//                                       # "adiabatic", "heat_flux" (heat_flux, into the
+//                                       # melt) or "heat_transfer"
+//                                       # (heat_transfer_coefficient, ambient_temperature)
 //
 // The keys are those of the JSON summary's "inputs"; a key left out keeps the field's
 // default. Every value is converted once, here, into the text of its input field, so that
@@ -31,6 +39,7 @@
 
 #include "kernels/Error.h"
 #include "material/Material.h"
+#include "solver/FlowPath.h"
 
 namespace vellmar {
 
@@ -76,6 +85,9 @@ struct CaseFile {
     std::optional<bool> accurate;       //!< solution: "accurate" (true) or "standard"
     std::optional<CaseText> tolerance;  //!< as a field text of its number
     std::optional<CaseText> summary;    //!< the JSON summary's file name
+    //! The flow path of [[section]] tables, entry first; empty for a case of one tube.
+    FlowPath sections;
+    int sectionLine = 0;  //!< the first [[section]]'s line
 };
 
 //! Reads a case from the text of a file; `file` names it in the messages and is the base of

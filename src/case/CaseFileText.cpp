@@ -65,8 +65,11 @@ std::string CaseFileText(const SavedCase& saved, const std::string& casePath) {
     const auto real = [&out](const char* key, double value, Quantity quantity) {
         out << key << " = " << TomlFloat(value) << "  # [" << InternalUnit(quantity) << "]\n";
     };
-    real("tube_diameter", p.TubeDiameter, Quantity::Length);
-    real("tube_length", p.TubeLength, Quantity::Length);
+    const bool path = saved.sections != nullptr && !saved.sections->empty();
+    if (!path) {
+        real("tube_diameter", p.TubeDiameter, Quantity::Length);
+        real("tube_length", p.TubeLength, Quantity::Length);
+    }
     real("flow_rate", p.FlowRate, Quantity::VolumeFlowRate);
     out << "layers = " << p.NumLayers << '\n';
     out << "length_divisions = " << p.NumLengthDivisions << '\n';
@@ -83,7 +86,9 @@ std::string CaseFileText(const SavedCase& saved, const std::string& casePath) {
     real("density", p.Density, Quantity::Density);
     real("specific_heat", p.SpecificHeat, Quantity::SpecificHeat);
     real("thermal_conductivity", p.ThermalConductivity, Quantity::ThermalConductivity);
-    real("wall_temperature", p.WallTemperature, Quantity::Temperature);
+    if (!path) {
+        real("wall_temperature", p.WallTemperature, Quantity::Temperature);
+    }
     real("initial_temperature", p.InitialTemperature, Quantity::Temperature);
     out << "output = " << TomlString(p.SaveFileName) << '\n';
     if (saved.summary) {
@@ -92,6 +97,34 @@ std::string CaseFileText(const SavedCase& saved, const std::string& casePath) {
     out << "solution = " << (saved.accurate ? "\"accurate\"" : "\"standard\"") << '\n';
     if (saved.accurate && saved.tolerance) {
         real("tolerance", *saved.tolerance, Quantity::Dimensionless);
+    }
+    if (path) {
+        for (const PathSection& s : *saved.sections) {
+            out << "\n[[section]]\n";
+            real("length", s.length, Quantity::Length);
+            if (s.Tapered()) {
+                real("diameter_in", s.diameterIn, Quantity::Length);
+                real("diameter_out", s.diameterOut, Quantity::Length);
+            } else {
+                real("diameter", s.diameterIn, Quantity::Length);
+            }
+            out << "wall = " << TomlString(std::string(WallKindName(s.wall.kind))) << '\n';
+            switch (s.wall.kind) {
+                case WallKind::Temperature:
+                    real("wall_temperature", s.wall.temperature, Quantity::Temperature);
+                    break;
+                case WallKind::Adiabatic:
+                    break;
+                case WallKind::HeatFlux:
+                    real("heat_flux", s.wall.heatFlux, Quantity::HeatFlux);
+                    break;
+                case WallKind::HeatTransfer:
+                    real("heat_transfer_coefficient", s.wall.transferCoefficient,
+                         Quantity::HeatTransferCoefficient);
+                    real("ambient_temperature", s.wall.ambientTemperature, Quantity::Temperature);
+                    break;
+            }
+        }
     }
     if (saved.material != nullptr && !saved.materialPath) {
         out << EmbeddedMaterial(*saved.material);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "material/Material.h"
+#include "solver/FlowPath.h"
 #include "solver/RunParameters.h"
 
 namespace vellmar {
@@ -18,6 +19,9 @@ struct SavedCase {
     bool accurate = false;
     std::optional<double> tolerance;     //!< of the accurate solution [-]
     std::optional<std::string> summary;  //!< the JSON summary's file name
+    //! The flow path, written as [[section]] tables in place of the tube and its wall;
+    //! null or empty for a case of one tube.
+    const FlowPath* sections = nullptr;
 };
 
 //! The case as the text of a case file to be written at `casePath`: each number written so

@@ -520,6 +520,7 @@ struct CaseGiven {
     std::optional<Material> material;         // a material the case embeds
     std::optional<std::string> summary;
     std::array<bool, InputFieldCount> fromCase{};  // the fields the case file gave
+    FlowPath sections;  // the case's flow path, if it gives one
 };
 
 CaseGiven ApplyCase(const py::object& caseFile, InputTexts texts, const py::object& material,
@@ -584,6 +585,7 @@ CaseGiven ApplyCase(const py::object& caseFile, InputTexts texts, const py::obje
     }
     run.summary = command.summary;
     run.fromCase = command.fromCase;
+    run.sections = std::move(command.sections);
     return run;
 }
 
@@ -597,6 +599,7 @@ Case PrepareRun(std::span<const py::object> values, const py::object& material, 
     std::optional<AccurateOptions> accurateOptions;
     std::optional<std::string> materialPath;  // the material file read, absolute
     std::optional<std::string> summary;       // a case file's summary name
+    FlowPath sections;                        // a case file's flow path
     bool densityGiven =
         given.Field(static_cast<std::size_t>(FindRunKeyword("density") - RunKeywords().data()));
     std::shared_ptr<const Material> fluid;
@@ -626,6 +629,7 @@ Case PrepareRun(std::span<const py::object> values, const py::object& material, 
         densityGiven = fromCase.densityGiven;
         caseFields = fromCase.fromCase;
         summary = std::move(fromCase.summary);
+        sections = std::move(fromCase.sections);
         if (fromCase.material) {
             fluid = std::make_shared<const Material>(std::move(*fromCase.material));
         } else if (fromCase.materialPath) {
@@ -711,6 +715,7 @@ Case PrepareRun(std::span<const py::object> values, const py::object& material, 
     c.material.material = std::move(fluid);
     c.material.file = std::move(materialPath);
     c.output.summaryFile = std::move(summary);
+    c.sections = std::move(sections);
     return c;
 }
 

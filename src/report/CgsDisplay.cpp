@@ -40,6 +40,8 @@ const char* CgsUnit(Quantity kind) {
             return "cal/(cm²·s)";
         case Quantity::Velocity:
             return "cm/s";
+        case Quantity::HeatTransferCoefficient:
+            return "cal/(cm²·s·℃)";
     }
     throw VellmarError("A kind of quantity without a unit");
 }

@@ -96,7 +96,58 @@ std::vector<std::string> LawLines(const ViscosityLaw& law, char separator) {
     return lines;
 }
 
-std::string InputSummaryText(const RunParameters& params, char separator, const ViscosityLaw* law) {
+namespace {
+
+// "LABEL (UNIT) =  " with "=" at byte 40, as the other labels.
+std::string Labelled(const std::string& label, std::string_view unit) {
+    std::string line = label;
+    const std::size_t width = 38;
+    const std::size_t used = label.size() + unit.size();
+    line.append(used < width ? width - used : 1, ' ');
+    line += unit;
+    line += " =  ";
+    return line;
+}
+
+}  // namespace
+
+std::vector<std::string> FlowPathLines(const FlowPath& path, char separator) {
+    std::vector<std::string> lines;
+    lines.push_back(Labelled("Flow Path Sections", "") + std::to_string(path.size()));
+    for (std::size_t k = 0; k < path.size(); ++k) {
+        const PathSection& s = path[k];
+        const std::string name = "Section (" + std::to_string(k + 1) + ")";
+        lines.push_back(Labelled(name + " Length", "(cm)") + ExactText(s.length, separator));
+        std::string diameters = ExactText(s.diameterIn, separator);
+        diameters.push_back(' ');
+        diameters.append(ExactText(s.diameterOut, separator));
+        lines.push_back(Labelled(name + " Diameter In/Out", "(cm)") + diameters);
+        std::string wall(WallKindName(s.wall.kind));
+        const auto add = [&](double value) {
+            wall.push_back(' ');
+            wall.append(ExactText(value, separator));
+        };
+        switch (s.wall.kind) {
+            case WallKind::Temperature:
+                add(s.wall.temperature);
+                break;
+            case WallKind::Adiabatic:
+                break;
+            case WallKind::HeatFlux:
+                add(s.wall.heatFlux);
+                break;
+            case WallKind::HeatTransfer:
+                add(s.wall.transferCoefficient);
+                add(s.wall.ambientTemperature);
+                break;
+        }
+        lines.push_back(Labelled(name + " Wall", "") + wall);
+    }
+    return lines;
+}
+
+std::string InputSummaryText(const RunParameters& params, char separator, const ViscosityLaw* law,
+                             const FlowPath* path) {
     std::string text;
     const auto endLine = [&] { text += "\r\n"; };
     const auto line = [&](std::string_view label, const std::string& value) {
@@ -133,6 +184,11 @@ std::string InputSummaryText(const RunParameters& params, char separator, const 
     line(kConductivityLabel, fixed(&RunParameters::ThermalConductivity));
     line(kWallTemperatureLabel, fixed(&RunParameters::WallTemperature));
     line(kInitialTemperatureLabel, fixed(&RunParameters::InitialTemperature));
+    if (path != nullptr) {
+        for (const std::string& pathLine : FlowPathLines(*path, separator)) {
+            line(pathLine, "");
+        }
+    }
     endLine();
     endLine();
     line(kHeading, "");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "laws/ViscosityLaw.h"
+#include "solver/FlowPath.h"
 #include "solver/RunParameters.h"
 
 namespace vellmar {
@@ -41,8 +42,17 @@ inline constexpr PrintedInput kPrintedInputs[] = {
 //! The head of the result file of a run with `params`, from its first line to the two
 //! heading lines and their line ends, as WriteInputSummary writes it. `law` as there;
 //! throws VellmarError for a law whose labels do not fit (see LawLines).
+//! A flow path `path` of more than one tube (see IsMoreThanOneTube) is named after the
+//! inputs, before the two empty lines: "Flow Path Sections = N", then per section k
+//! "Section (k) Length (cm) = L", "Section (k) Diameter In/Out (cm) = Din Dout" and
+//! "Section (k) Wall = KIND [VALUES]" (temperature Tw [℃]; adiabatic; heat_flux q
+//! [cal/(cm2.s)]; heat_transfer h [cal/(cm2.s.℃)] T∞ [℃]); the lines above it give the
+//! path's tube (its entry diameter, its whole length).
 std::string InputSummaryText(const RunParameters& params, char separator = '.',
-                             const ViscosityLaw* law = nullptr);
+                             const ViscosityLaw* law = nullptr, const FlowPath* path = nullptr);
+
+//! The lines naming `path` in the input block, without line ends.
+std::vector<std::string> FlowPathLines(const FlowPath& path, char separator = '.');
 
 //! Creates or truncates params.SaveFileName and writes the input summary and the two
 //! heading lines. Returns false, writing nothing, when the file cannot be opened; an input

@@ -109,6 +109,8 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kSutterby
 
 // In place of those five lines, a file of another law has its name and its parameters.
 constexpr std::string_view kLawLabel = "Viscosity Law";
+// After the inputs, the flow path of a run of several sections.
+constexpr std::string_view kPathLabel = "Flow Path Sections";
 constexpr std::string_view kLawParameterStart = "Law Para. (";
 // More parameters than any law has: a file with more is not a result file.
 constexpr std::size_t kMaxLawParameters = 16;
@@ -421,6 +423,81 @@ void ReadLawParameters(LineReader& lines, ResultData& data) {
     }
 }
 
+// More sections than any path a case describes: a file with more is not a result file.
+constexpr int kMaxPathSections = 1000;
+
+// The words after "=" of the next line, whose label must be `label`.
+std::vector<std::string_view> PathWords(LineReader& lines, const std::string& label) {
+    const std::string what = "the line \"" + label + " = ...\"";
+    const std::string_view line = lines.Expect(what);
+    const std::optional<LabelledLine> split = SplitLabel(line);
+    if (!split || split->label != label) {
+        lines.Fail("expected " + what + ", found " + Quote(line));
+    }
+    return split->words;
+}
+
+void ReadFlowPath(LineReader& lines, std::string_view first, ResultData& data) {
+    const std::optional<LabelledLine> head = SplitLabel(first);
+    if (!head || head->label != kPathLabel) {
+        lines.Fail("expected an empty line after the input summary or \"" +
+                   std::string(kPathLabel) + " = ...\", found " + Quote(first));
+    }
+    const std::optional<std::int32_t> count =
+        head->words.size() == 1 ? ParseCount(head->words[0]) : std::nullopt;
+    if (!count || *count < 1 || *count > kMaxPathSections) {
+        lines.Fail("expected a number of sections from 1 to " + std::to_string(kMaxPathSections) +
+                   " after \"" + std::string(kPathLabel) + " =\"");
+    }
+    for (int k = 1; k <= *count; ++k) {
+        const std::string name = "Section (" + std::to_string(k) + ")";
+        PathSection s;
+        const std::vector<std::string_view> length = PathWords(lines, name + " Length (cm)");
+        if (length.size() != 1) {
+            lines.Fail("expected one length after \"=\"");
+        }
+        s.length = lines.Number(length[0]);
+        const std::vector<std::string_view> bore = PathWords(lines, name + " Diameter In/Out (cm)");
+        if (bore.size() != 2) {
+            lines.Fail("expected the entry and exit diameters after \"=\"");
+        }
+        s.diameterIn = lines.Number(bore[0]);
+        s.diameterOut = lines.Number(bore[1]);
+        const std::vector<std::string_view> wall = PathWords(lines, name + " Wall");
+        const auto values = [&](std::size_t n) {
+            if (wall.size() != n + 1) {
+                lines.Fail("expected " + std::to_string(n) + " number(s) after the wall \"" +
+                           std::string(wall[0]) + "\"");
+            }
+        };
+        if (wall.empty()) {
+            lines.Fail("expected the kind of wall after \"=\"");
+        } else if (wall[0] == "temperature") {
+            values(1);
+            s.wall.kind = WallKind::Temperature;
+            s.wall.temperature = lines.Number(wall[1]);
+        } else if (wall[0] == "adiabatic") {
+            values(0);
+            s.wall.kind = WallKind::Adiabatic;
+        } else if (wall[0] == "heat_flux") {
+            values(1);
+            s.wall.kind = WallKind::HeatFlux;
+            s.wall.heatFlux = lines.Number(wall[1]);
+        } else if (wall[0] == "heat_transfer") {
+            values(2);
+            s.wall.kind = WallKind::HeatTransfer;
+            s.wall.transferCoefficient = lines.Number(wall[1]);
+            s.wall.ambientTemperature = lines.Number(wall[2]);
+        } else {
+            lines.Fail(
+                "expected a wall \"temperature\", \"adiabatic\", \"heat_flux\" or "
+                "\"heat_transfer\", found " +
+                Quote(wall[0]));
+        }
+        data.Path.push_back(s);
+    }
+}
+
 void ReadInputSummary(LineReader& lines, ResultData& data) {
     RunParameters& inputs = data.Inputs;
     for (std::size_t k = 0; k < kInputLines.size(); ++k) {
@@ -450,7 +527,12 @@ void ReadInputSummary(LineReader& lines, ResultData& data) {
                 {std::string(name), inputs.*input.real, std::string(unit)});
         }
     }
-    lines.ExpectEmpty("an empty line after the input summary");
+    const std::string_view after = lines.Expect("an empty line after the input summary or \"" +
+                                                std::string(kPathLabel) + " = ...\"");
+    if (!IsBlankLine(after)) {
+        ReadFlowPath(lines, after, data);
+        lines.ExpectEmpty("an empty line after the flow path");
+    }
     lines.ExpectEmpty("a second empty line after the input summary");
     lines.ExpectText(kHeading, "the station table's heading \"Z T0 T25 ... PRESS DROP\"");
     lines.ExpectText(kHeadingUnits, "the station table's units \"(cm) (℃) (cm/s) (gf/cm2)\"");

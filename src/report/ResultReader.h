@@ -23,6 +23,7 @@
 #include "kernels/Error.h"
 #include "laws/ViscosityLaw.h"
 #include "report/ResultTables.h"
+#include "solver/FlowPath.h"
 #include "solver/RunParameters.h"
 
 namespace vellmar {
@@ -73,6 +74,9 @@ struct ResultData {
     //! ExitProfile[i - 1] is node i: Inputs.NumLayers + 1 rows.
     std::vector<ExitRow> ExitProfile;
     double ExitMeanTemp = 0.0;  //!< flow-weighted mean temperature at the outlet [℃]
+    //! The flow path the input block names after the inputs ("Flow Path Sections = N" and
+    //! three lines per section, see report/InputSummary.h); empty for a file of one tube.
+    FlowPath Path;
 };
 
 //! The names of the station table's profile columns, axis first: "0", "25", "50", "75",

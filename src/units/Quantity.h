@@ -7,22 +7,23 @@ namespace vellmar {
 
 //! A kind of quantity, named with its internal unit.
 enum class Quantity {
-    Dimensionless,           //!< [-]
-    Length,                  //!< [cm]
-    Time,                    //!< [s]
-    VolumeFlowRate,          //!< [cm³/s]
-    MassFlowRate,            //!< [g/s]
-    Pressure,                //!< pressure or stress [gf/cm²]
-    Viscosity,               //!< [gf·s/cm²]
-    ShearRate,               //!< [1/s]
-    Temperature,             //!< [℃]
-    TemperatureDifference,   //!< [K], the same as ℃ of difference
-    Density,                 //!< [g/cm³]
-    SpecificHeat,            //!< [cal/(g·℃)]
-    ThermalConductivity,     //!< [cal/(cm·s·℃)]
-    HeatFlow,                //!< [cal/s]
-    HeatFlux,                //!< [cal/(cm²·s)]
-    Velocity,                //!< [cm/s]
+    Dimensionless,            //!< [-]
+    Length,                   //!< [cm]
+    Time,                     //!< [s]
+    VolumeFlowRate,           //!< [cm³/s]
+    MassFlowRate,             //!< [g/s]
+    Pressure,                 //!< pressure or stress [gf/cm²]
+    Viscosity,                //!< [gf·s/cm²]
+    ShearRate,                //!< [1/s]
+    Temperature,              //!< [℃]
+    TemperatureDifference,    //!< [K], the same as ℃ of difference
+    Density,                  //!< [g/cm³]
+    SpecificHeat,             //!< [cal/(g·℃)]
+    ThermalConductivity,      //!< [cal/(cm·s·℃)]
+    HeatFlow,                 //!< [cal/s]
+    HeatFlux,                 //!< [cal/(cm²·s)]
+    Velocity,                 //!< [cm/s]
+    HeatTransferCoefficient,  //!< [cal/(cm²·s·℃)]
 };
 
 //! The units a front end prints in: the result file's (cgs), SI, or a plant's (mm, bar,

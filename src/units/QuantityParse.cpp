@@ -20,8 +20,8 @@ using units::Factor;
 using units::ParsedUnit;
 using units::Quoted;
 
-constexpr std::size_t kQuantityCount = 16;
-static_assert(static_cast<std::size_t>(Quantity::Velocity) + 1 == kQuantityCount,
+constexpr std::size_t kQuantityCount = 17;
+static_assert(static_cast<std::size_t>(Quantity::HeatTransferCoefficient) + 1 == kQuantityCount,
               "every kind of quantity has its internal unit");
 
 //! The internal unit of each quantity, parsed once from the table's text.

@@ -98,6 +98,12 @@ constexpr QuantityInfo kQuantities[] = {
      "cm/s, mm/s, m/s, m/min",
      {"cm/s", "m/s", "mm/s"},
      {"cm/s", "m/s", "mm/s"}},
+    {Quantity::HeatTransferCoefficient,
+     "heat-transfer coefficient",
+     "cal/(cm2.s.K)",
+     "cal/(cm²·s·K) (cal/(cm²·s·℃)), W/(m²·K) (W/(m2.K), W/m2/K)",
+     {"cal/(cm²·s·℃)", "W/(m²·K)", "W/(m²·K)"},
+     {"cal/(cm2.s.degC)", "W/(m2.K)", "W/(m2.K)"}},
 };
 
 }  // namespace

@@ -217,6 +217,24 @@ TEST(CaseEntry, CaseFileGivesTheEntry) {
     EXPECT_EQ(entry[EntryField::Layers].text, "20");
 }
 
+// An entry holds one tube and its wall: a case file of a flow path is refused, naming its
+// first section, rather than entered as a tube it is not.
+TEST(CaseEntry, AFlowPathIsRefusedNamingItsSection) {
+    try {
+        CaseEntryOf(
+            ParseCaseFile("flow_rate = 2.5\n\n[[section]]\nlength = 1\ndiameter = 0.4\n"
+                          "wall = \"adiabatic\"\n",
+                          "path.toml"));
+        ADD_FAILURE() << "entered";
+    } catch (const CaseError& error) {
+        EXPECT_EQ(error.Line(), 3);
+        EXPECT_EQ(error.Key(), "section");
+        EXPECT_NE(std::string(error.what()).find("vellmar-run --case"), std::string::npos)
+            << error.what();
+    }
+    EXPECT_NO_THROW(CaseEntryOf(ReadCaseFile(kExamples + "/cases/die.toml")));
+}
+
 TEST(MaterialSummary, NamesLawSourceParametersAndRanges) {
     const Material material = ReadMaterialFile(kExamples + "/materials/hdpe-cross-wlf.toml");
     const std::vector<std::string> lines = MaterialSummaryLines(material);

@@ -194,3 +194,36 @@ def test_the_example_die_runs_as_vellmar_run_runs_it(tmp_path, monkeypatch):
     result = vellmar.run(case=die)
     assert result.solution == "accurate" and result.tolerance == 1e-6
     assert result_bytes(result, tmp_path / "die.txt") == (tmp_path / "cli" / "die.txt").read_bytes()
+
+
+PATH_CASE = """\
+flow_rate = 2.5
+layers = 6
+length_divisions = 12
+initial_temperature = 230
+solution = "accurate"
+output = "r.txt"
+[[section]]
+length = 3
+diameter = 0.4
+wall_temperature = 250
+[[section]]
+length = 1
+diameter_in = 0.4
+diameter_out = 0.3
+wall = "adiabatic"
+"""
+
+
+def test_a_case_of_a_flow_path_runs_as_vellmar_run_runs_it(tmp_path, vellmar_run):
+    case = tmp_path / "path.toml"
+    case.write_text(PATH_CASE)
+    result = vellmar.run(case=case)
+    summary = result.summary()
+    assert [s["wall"] for s in summary["sections"]] == ["temperature", "adiabatic"]
+    subprocess.run([str(vellmar_run), "--case", str(case), "--summary", "cli.json"],
+                   cwd=tmp_path, check=True, capture_output=True)
+    import json
+    cli = json.loads((tmp_path / "cli.json").read_text())
+    assert summary["exit"]["pressure_drop"] == cli["exit"]["pressure_drop"]
+    assert summary["sections"] == cli["sections"]

@@ -28,6 +28,7 @@ constexpr Quantity kAll[] = {
     Quantity::HeatFlow,
     Quantity::HeatFlux,
     Quantity::Velocity,
+    Quantity::HeatTransferCoefficient,
 };
 constexpr UnitSystem kSystems[] = {UnitSystem::Cgs, UnitSystem::Si, UnitSystem::Plant};
 
@@ -49,6 +50,7 @@ TEST(QuantityFormat, UnitsOfEachSystem) {
         {Quantity::ThermalConductivity, "cal/(cm·s·℃)", "W/(m·K)", "W/(m·K)"},
         {Quantity::ShearRate, "1/s", "1/s", "1/s"},
         {Quantity::Velocity, "cm/s", "m/s", "mm/s"},
+        {Quantity::HeatTransferCoefficient, "cal/(cm²·s·℃)", "W/(m²·K)", "W/(m²·K)"},
         {Quantity::Dimensionless, "-", "-", "-"},
     };
     for (const Case& c : cases) {

@@ -127,6 +127,9 @@ TEST(UnitFactors, ThermalProperties) {
         {"1 cal/(cm²·s)", Quantity::HeatFlux, 1.0},
         {"1 W/m2", Quantity::HeatFlux, 2.3868085410152101e-05},  // 10^3 / cal[erg]
         {"1 kW/m²", Quantity::HeatFlux, 0.0238680854101521},     // 10^6 / cal[erg]
+        {"1 cal/(cm2.s.K)", Quantity::HeatTransferCoefficient, 1.0},
+        {"1 W/(m2.K)", Quantity::HeatTransferCoefficient, 2.3868085410152101e-05},  // as W/m2
+        {"1 W/m2/K", Quantity::HeatTransferCoefficient, 2.3868085410152101e-05},
         {"0.5 -", Quantity::Dimensionless, 0.5},
     });
 }
