@@ -87,6 +87,7 @@ int RunSweepCommand(const CommandLine& command, const SweepBase& base,
             axes.push_back(std::move(axis));
         }
         total = SweepCaseCount(axes);
+        CheckSweepAxes(axes, base.base);
     } catch (const SweepError& e) {
         err << e.what() << '\n';
         return ExitStatus::InputRejected;

@@ -106,8 +106,26 @@ std::vector<std::size_t> SweepPoint(const std::vector<SweepAxis>& axes, std::siz
     return point;
 }
 
+void CheckSweepAxes(const std::vector<SweepAxis>& axes, const Case& base) {
+    // A flow path's bores, lengths and walls are its sections' own: the case's one tube
+    // length, diameter and wall temperature do not reach its run.
+    if (!IsMoreThanOneTube(base.sections)) {
+        return;
+    }
+    for (const SweepAxis& axis : axes) {
+        if (axis.field == InputField::Edit2 || axis.field == InputField::Edit3 ||
+            axis.field == InputField::Edit15) {
+            throw SweepError("--sweep " + axis.name + ": the case is a flow path of " +
+                             std::to_string(base.sections.size()) +
+                             " sections, each with its own length, bore and wall; sweep the "
+                             "flow rate, the inlet temperature or the material instead");
+        }
+    }
+}
+
 std::vector<SweepRow> RunSweep(const std::vector<SweepAxis>& axes, const SweepBase& base,
                                CaseBatchOptions options) {
+    CheckSweepAxes(axes, base.base);
     const std::size_t count = SweepCaseCount(axes);
     bool densityGiven = base.densityGiven;
     for (const SweepAxis& axis : axes) {

@@ -39,6 +39,10 @@ struct SweepRow {
     BatchOutcome outcome;
 };
 
+//! Refuses, with SweepError naming the axis, an axis that would not reach the run of
+//! `base`: a flow path's tube length, diameter or wall temperature, which are its sections'.
+void CheckSweepAxes(const std::vector<SweepAxis>& axes, const Case& base);
+
 //! Runs every case of the sweep with `options` (its `headline` is set here) and returns the
 //! rows in the order of SweepPoint. Throws SweepError for too many cases.
 std::vector<SweepRow> RunSweep(const std::vector<SweepAxis>& axes, const SweepBase& base,

@@ -144,6 +144,14 @@ std::vector<InverseOutput> SensitivityOutputs() {
 }
 
 SensitivityTable Sensitivities(const Case& c) {
+    if (IsMoreThanOneTube(c.sections)) {
+        // The headline's design quantities, and the tube's one length, bore and wall among
+        // the inputs, are those of a single tube.
+        throw CaseRejected(
+            "The sensitivities are those of one straight tube with one wall "
+            "temperature; a flow path of " +
+            std::to_string(c.sections.size()) + " sections gives its numbers per section");
+    }
     SensitivityTable table;
     table.outputs = SensitivityOutputs();
     table.tolerance = kTolerance;

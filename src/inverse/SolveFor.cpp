@@ -246,6 +246,17 @@ void CheckQuestion(const Case& c, InverseInput input, const InputRange& range,
     if (const std::optional<std::string> problem = CheckInputRange(input, range)) {
         throw CaseRejected(*problem);
     }
+    // A flow path's bores, lengths and walls are its sections' own: the case's one tube
+    // length, diameter and wall temperature do not reach its run.
+    if (IsMoreThanOneTube(c.sections) &&
+        (input == InverseInput::TubeLength || input == InverseInput::TubeDiameter ||
+         input == InverseInput::WallTemperature)) {
+        throw CaseRejected("The case is a flow path of " + std::to_string(c.sections.size()) +
+                           " sections, each with its own length, bore and wall: its " +
+                           std::string(InputWords(input)) +
+                           " cannot be solved for; ask for the flow rate or the inlet "
+                           "temperature instead");
+    }
     if (options.scanPoints != 0 && options.scanPoints < 3) {
         throw CaseRejected("A scan needs at least 3 points, not " +
                            std::to_string(options.scanPoints));

@@ -135,6 +135,31 @@ TEST_F(CliInverseTest, AnUnreachableTargetSaysWhatTheRangeReaches) {
     ExpectNoFiles();
 }
 
+// A flow path's lengths, bores and walls are its sections' own: asking for the case's one
+// tube length, sweeping its diameter or ranking its inputs would silently vary nothing.
+TEST_F(CliInverseTest, AFlowPathRefusesQuestionsAboutItsSingleTube) {
+    const std::string path = std::string(VELLMAR_CASES_DIR) + "/melt-line.toml";
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--solve-for", "tube-length", "--target", "pressure-drop=100 bar"},
+         "its tube length cannot be solved for"},
+        {{"--maximize", "wall-temperature", "--constraint", "pressure-drop<=100 bar"},
+         "its wall temperature cannot be solved for"},
+        {{"--sensitivities"}, "a flow path of 4 sections gives its numbers per section"},
+        {{"--sweep", "tube-diameter=0.3,0.4"}, "--sweep tube-diameter: the case is a flow path"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--case", path, "--accurate"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(c.message);
+        const Outcome o = RunCli(args, dir_.Path());
+        EXPECT_EQ(o.status, 1);
+        EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+    }
+}
+
 TEST_F(CliInverseTest, AQuestionsOptionsThatDoNotFitAreUsageErrors) {
     const struct {
         std::vector<std::string> args;
