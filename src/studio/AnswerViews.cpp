@@ -5,10 +5,12 @@
 #include "studio/ComparePanel.h"
 #include "studio/FlowCurveView.h"
 #include "studio/HeadlinePanel.h"
+#include "studio/InversePanel.h"
 #include "studio/LiveSolver.h"
 #include "studio/PinnedAnswers.h"
 #include "studio/PlotsPanel.h"
 #include "studio/StudioWindow.h"
+#include "studio/SweepPanel.h"
 
 namespace vellmar::studio {
 
@@ -20,6 +22,10 @@ AnswerViews AddAnswerViews(StudioWindow& window) {
     views.compare = new ComparePanel(views.pins);
     window.AddView(views.plots, StudioWindow::tr("Plots"));
     window.AddView(views.compare, StudioWindow::tr("Compare"));
+    views.inverse = new InversePanel(window.Case(), window.Document());
+    views.sweep = new SweepPanel(window.Case());
+    window.AddView(views.inverse, StudioWindow::tr("Ask backwards"));
+    window.AddView(views.sweep, StudioWindow::tr("Sweep"));
     // The shortcut pins from anywhere in the window, whichever view is shown.
     window.addAction(views.compare->PinAction());
 
@@ -39,6 +45,8 @@ AnswerViews AddAnswerViews(StudioWindow& window) {
         views.plots->SetUnits(chosen);
         views.compare->SetUnits(chosen);
         flowCurves->SetUnits(chosen);
+        views.inverse->SetUnits(chosen);
+        views.sweep->SetUnits(chosen);
     };
     units(headline->Units());
     QObject::connect(headline, &HeadlinePanel::UnitsChanged, views.plots, units);
