@@ -39,6 +39,7 @@ void BackgroundTask::Start(Work work) {
             stopped = !keepGoing();
         } catch (const RunCancelled&) {
             stopped = true;
+            ++cancelled_;
         } catch (const std::exception& e) {
             failure = QString::fromStdString(e.what());
         }

@@ -34,6 +34,8 @@ class BackgroundTask : public QObject {
     bool Running() const { return running_.load(); }
     //! Whether the worker thread is still inside a work (a stopped one until its next step).
     bool Busy() const { return busy_.load(); }
+    //! Works that ended early because they were stopped, rather than by finishing [count].
+    int Cancelled() const { return cancelled_.load(); }
 
     //! Runs `call` on the owner's thread if the work of `generation` is still the newest
     //! and not stopped; for a progress report from within the work.
@@ -55,6 +57,7 @@ class BackgroundTask : public QObject {
     std::atomic<std::uint64_t> generation_{0};
     std::atomic<bool> running_{false};
     std::atomic<bool> busy_{false};
+    std::atomic<int> cancelled_{0};
 };
 
 }  // namespace vellmar::studio
