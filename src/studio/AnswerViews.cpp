@@ -1,5 +1,8 @@
 #include "studio/AnswerViews.h"
 
+#include <QScrollArea>
+#include <utility>
+
 #include "app/FlowCurves.h"
 #include "studio/CasePanel.h"
 #include "studio/ComparePanel.h"
@@ -24,8 +27,16 @@ AnswerViews AddAnswerViews(StudioWindow& window) {
     window.AddView(views.compare, StudioWindow::tr("Compare"));
     views.inverse = new InversePanel(window.Case(), window.Document());
     views.sweep = new SweepPanel(window.Case());
-    window.AddView(views.inverse, StudioWindow::tr("Ask backwards"));
-    window.AddView(views.sweep, StudioWindow::tr("Sweep"));
+    // Each in a scroll area of its own, so that a short screen keeps the window's height.
+    for (auto [view, title] :
+         {std::pair<QWidget*, QString>{views.inverse, StudioWindow::tr("Ask backwards")},
+          std::pair<QWidget*, QString>{views.sweep, StudioWindow::tr("Sweep")}}) {
+        auto* scroll = new QScrollArea;
+        scroll->setWidget(view);
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        window.AddView(scroll, title);
+    }
     // The shortcut pins from anywhere in the window, whichever view is shown.
     window.addAction(views.compare->PinAction());
 
