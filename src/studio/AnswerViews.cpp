@@ -35,6 +35,9 @@ AnswerViews AddAnswerViews(StudioWindow& window) {
         scroll->setWidget(view);
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
+        // Tab passes into the panel's fields, and the area scrolls to each: it needs no
+        // focus of its own.
+        scroll->setFocusPolicy(Qt::NoFocus);
         window.AddView(scroll, title);
     }
     // The shortcut pins from anywhere in the window, whichever view is shown.
