@@ -4,6 +4,7 @@
 // the question looks at read off with their error estimates. Every solve is kept, so that
 // a value asked for twice is solved once, and counted.
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -34,9 +35,10 @@ struct ForwardCounts {
 class ForwardSolves {
   public:
     //! Solves of `base` varying `input`, reading `outputs`. The case's solution becomes the
-    //! accurate one at `tolerance`; the scan's solves use `scanTolerance`.
+    //! accurate one at `tolerance`; the scan's solves use `scanTolerance`. `keepGoing`, when
+    //! given, is asked after every step of a solve; false stops it with RunCancelled.
     ForwardSolves(const Case& base, InverseInput input, std::vector<InverseOutput> outputs,
-                  double tolerance, double scanTolerance);
+                  double tolerance, double scanTolerance, std::function<bool()> keepGoing = {});
 
     //! The solve at `value` at the case's tolerance (`loose` false) or the scan's.
     //! Refusals and failures of the solution are kept in the sample, never thrown;
@@ -60,6 +62,7 @@ class ForwardSolves {
     std::vector<InverseOutput> outputs_;
     double tolerance_;
     double scanTolerance_;
+    std::function<bool()> keepGoing_;
     bool design_ = false;
     std::map<std::pair<int, double>, ForwardSample> solved_;
     ForwardCounts counts_;

@@ -111,10 +111,15 @@ std::vector<Variable> VariablesOf(const Case& c) {
 }
 
 //! The outputs of `c` solved at the table's tolerance.
-std::vector<OutputValue> Solve(Case c, const std::vector<InverseOutput>& outputs) {
+std::vector<OutputValue> Solve(Case c, const std::vector<InverseOutput>& outputs,
+                               const std::function<bool()>& keepGoing) {
     c.solution.kind = SolutionKind::Accurate;
     c.solution.tolerance = kTolerance;
-    const CaseResult result = RunCase(c);
+    CaseRunOptions options;
+    if (keepGoing) {
+        options.progress = [&keepGoing](const AccurateProgress&) { return keepGoing(); };
+    }
+    const CaseResult result = RunCase(c, options);
     std::vector<OutputValue> values;
     for (InverseOutput output : outputs) {
         values.push_back(OutputOf(result, output));
@@ -144,6 +149,10 @@ std::vector<InverseOutput> SensitivityOutputs() {
 }
 
 SensitivityTable Sensitivities(const Case& c) {
+    return Sensitivities(c, {});
+}
+
+SensitivityTable Sensitivities(const Case& c, const std::function<bool()>& keepGoing) {
     if (IsMoreThanOneTube(c.sections)) {
         // The headline's design quantities, and the tube's one length, bore and wall among
         // the inputs, are those of a single tube.
@@ -157,7 +166,7 @@ SensitivityTable Sensitivities(const Case& c) {
     table.tolerance = kTolerance;
     table.step = std::cbrt(kTolerance);
     const double h = table.step;
-    table.baseline = Solve(c, table.outputs);
+    table.baseline = Solve(c, table.outputs, keepGoing);
     table.solves = 1;
     for (const Variable& variable : VariablesOf(c)) {
         SensitivityRow row;
@@ -179,7 +188,7 @@ SensitivityTable Sensitivities(const Case& c) {
                 Case varied = c;
                 variable.set(varied, variable.temperature ? x - kZeroCelsius : x);
                 ++table.solves;
-                sides[side] = Solve(std::move(varied), table.outputs);
+                sides[side] = Solve(std::move(varied), table.outputs, keepGoing);
             }
         } catch (const CaseRejected& e) {
             row.skipped = std::string("the varied case is refused: ") + e.what();

@@ -7,6 +7,7 @@
 // where the scale puts its zero, a percent of an absolute temperature does not, and the
 // law's shift factor is itself a function of the absolute temperature.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,5 +52,9 @@ struct SensitivityTable {
 //! (CaseRejected, ComputationError); an input whose varied case does not solve is kept
 //! with the reason.
 SensitivityTable Sensitivities(const Case& c);
+
+//! The same table, asking `keepGoing` (when given) after every step of every solve; false
+//! stops the table with RunCancelled.
+SensitivityTable Sensitivities(const Case& c, const std::function<bool()>& keepGoing);
 
 }  // namespace vellmar

@@ -1,14 +1,19 @@
 #include "studio/AnswerViews.h"
 
+#include <QScrollArea>
+#include <utility>
+
 #include "app/FlowCurves.h"
 #include "studio/CasePanel.h"
 #include "studio/ComparePanel.h"
 #include "studio/FlowCurveView.h"
 #include "studio/HeadlinePanel.h"
+#include "studio/InversePanel.h"
 #include "studio/LiveSolver.h"
 #include "studio/PinnedAnswers.h"
 #include "studio/PlotsPanel.h"
 #include "studio/StudioWindow.h"
+#include "studio/SweepPanel.h"
 
 namespace vellmar::studio {
 
@@ -20,6 +25,21 @@ AnswerViews AddAnswerViews(StudioWindow& window) {
     views.compare = new ComparePanel(views.pins);
     window.AddView(views.plots, StudioWindow::tr("Plots"));
     window.AddView(views.compare, StudioWindow::tr("Compare"));
+    views.inverse = new InversePanel(window.Case(), window.Document());
+    views.sweep = new SweepPanel(window.Case());
+    // Each in a scroll area of its own, so that a short screen keeps the window's height.
+    for (auto [view, title] :
+         {std::pair<QWidget*, QString>{views.inverse, StudioWindow::tr("Ask backwards")},
+          std::pair<QWidget*, QString>{views.sweep, StudioWindow::tr("Sweep")}}) {
+        auto* scroll = new QScrollArea;
+        scroll->setWidget(view);
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        // Tab passes into the panel's fields, and the area scrolls to each: it needs no
+        // focus of its own.
+        scroll->setFocusPolicy(Qt::NoFocus);
+        window.AddView(scroll, title);
+    }
     // The shortcut pins from anywhere in the window, whichever view is shown.
     window.addAction(views.compare->PinAction());
 
@@ -39,6 +59,8 @@ AnswerViews AddAnswerViews(StudioWindow& window) {
         views.plots->SetUnits(chosen);
         views.compare->SetUnits(chosen);
         flowCurves->SetUnits(chosen);
+        views.inverse->SetUnits(chosen);
+        views.sweep->SetUnits(chosen);
     };
     units(headline->Units());
     QObject::connect(headline, &HeadlinePanel::UnitsChanged, views.plots, units);

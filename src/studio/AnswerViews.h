@@ -9,11 +9,15 @@ class StudioWindow;
 class PinnedAnswers;
 class PlotsPanel;
 class ComparePanel;
+class InversePanel;
+class SweepPanel;
 
 struct AnswerViews {
     PinnedAnswers* pins = nullptr;
     PlotsPanel* plots = nullptr;
     ComparePanel* compare = nullptr;
+    InversePanel* inverse = nullptr;
+    SweepPanel* sweep = nullptr;
 };
 
 //! Adds the plots and the comparison to `window` as views, connected to its solver and
