@@ -25,9 +25,10 @@ build fuzz_quantity src/units/QuantityParse.cpp src/units/QuantityFormat.cpp \
     src/units/QuantityTable.cpp src/units/UnitExpression.cpp src/units/UnitTable.cpp \
     src/kernels/Convert.cpp src/kernels/FloatFault.cpp
 # toml++ comes as Debian's shared library, built without the fuzzer's instrumentation.
-build fuzz_material_file src/material/MaterialFile.cpp src/material/Material.cpp \
-    src/laws/SutterbyLaw.cpp src/laws/CrossWlfLaw.cpp src/laws/CarreauYasudaLaw.cpp \
-    src/laws/PowerLaw.cpp src/laws/TemperatureShift.cpp src/laws/ParameterLimits.cpp \
+# Every law, and the material room but its library (which finds folders, not texts).
+mapfile -t laws < <(ls src/laws/*.cpp)
+mapfile -t materials < <(ls src/material/*.cpp | grep -v MaterialLibrary)
+build fuzz_material_file "${materials[@]}" "${laws[@]}" \
     src/files/InputFile.cpp src/files/OutputFile.cpp src/files/TomlText.cpp \
     -DTOML_HEADER_ONLY=0 -DTOML_SHARED_LIB=1 -ltomlplusplus
 
