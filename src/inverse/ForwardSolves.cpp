@@ -11,12 +11,14 @@ namespace vellmar {
 
 ForwardSolves::ForwardSolves(const Case& base, InverseInput input,
                              std::vector<InverseOutput> outputs, double tolerance,
-                             double scanTolerance)
+                             double scanTolerance,
+                             std::function<bool(const AccurateProgress&)> progress)
     : base_(base),
       input_(input),
       outputs_(std::move(outputs)),
       tolerance_(tolerance),
-      scanTolerance_(scanTolerance) {
+      scanTolerance_(scanTolerance),
+      progress_(std::move(progress)) {
     base_.solution.kind = SolutionKind::Accurate;
     for (InverseOutput output : outputs_) {
         design_ = design_ || NeedsDesign(output);
@@ -49,6 +51,7 @@ const ForwardSample& ForwardSolves::Solve(double value, int kind, double toleran
         c.solution.tolerance = tolerance;
         CaseRunOptions options;
         options.designQuantities = design_;
+        options.progress = progress_;
         const CaseResult result = RunCase(c, options);
         for (InverseOutput output : outputs_) {
             sample.outputs.push_back(OutputOf(result, output));

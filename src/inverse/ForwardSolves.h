@@ -4,12 +4,14 @@
 // the question looks at read off with their error estimates. Every solve is kept, so that
 // a value asked for twice is solved once, and counted.
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "accurate/AccurateSolution.h"
 #include "case/Case.h"
 #include "inverse/CaseQuantities.h"
 
@@ -34,9 +36,12 @@ struct ForwardCounts {
 class ForwardSolves {
   public:
     //! Solves of `base` varying `input`, reading `outputs`. The case's solution becomes the
-    //! accurate one at `tolerance`; the scan's solves use `scanTolerance`.
+    //! accurate one at `tolerance`; the scan's solves use `scanTolerance`. `progress`, when
+    //! given, is every solve's CaseRunOptions::progress: returning false stops the question
+    //! with RunCancelled.
     ForwardSolves(const Case& base, InverseInput input, std::vector<InverseOutput> outputs,
-                  double tolerance, double scanTolerance);
+                  double tolerance, double scanTolerance,
+                  std::function<bool(const AccurateProgress&)> progress = {});
 
     //! The solve at `value` at the case's tolerance (`loose` false) or the scan's.
     //! Refusals and failures of the solution are kept in the sample, never thrown;
@@ -61,6 +66,7 @@ class ForwardSolves {
     double tolerance_;
     double scanTolerance_;
     bool design_ = false;
+    std::function<bool(const AccurateProgress&)> progress_;
     std::map<std::pair<int, double>, ForwardSample> solved_;
     ForwardCounts counts_;
 };

@@ -111,10 +111,13 @@ std::vector<Variable> VariablesOf(const Case& c) {
 }
 
 //! The outputs of `c` solved at the table's tolerance.
-std::vector<OutputValue> Solve(Case c, const std::vector<InverseOutput>& outputs) {
+std::vector<OutputValue> Solve(Case c, const std::vector<InverseOutput>& outputs,
+                               const std::function<bool(const AccurateProgress&)>& progress) {
     c.solution.kind = SolutionKind::Accurate;
     c.solution.tolerance = kTolerance;
-    const CaseResult result = RunCase(c);
+    CaseRunOptions options;
+    options.progress = progress;
+    const CaseResult result = RunCase(c, options);
     std::vector<OutputValue> values;
     for (InverseOutput output : outputs) {
         values.push_back(OutputOf(result, output));
@@ -143,13 +146,14 @@ std::vector<InverseOutput> SensitivityOutputs() {
             InverseOutput::OutletWallShearStress,  InverseOutput::ShortestResidenceTime};
 }
 
-SensitivityTable Sensitivities(const Case& c) {
+SensitivityTable Sensitivities(const Case& c,
+                               const std::function<bool(const AccurateProgress&)>& progress) {
     SensitivityTable table;
     table.outputs = SensitivityOutputs();
     table.tolerance = kTolerance;
     table.step = std::cbrt(kTolerance);
     const double h = table.step;
-    table.baseline = Solve(c, table.outputs);
+    table.baseline = Solve(c, table.outputs, progress);
     table.solves = 1;
     for (const Variable& variable : VariablesOf(c)) {
         SensitivityRow row;
@@ -171,7 +175,7 @@ SensitivityTable Sensitivities(const Case& c) {
                 Case varied = c;
                 variable.set(varied, variable.temperature ? x - kZeroCelsius : x);
                 ++table.solves;
-                sides[side] = Solve(std::move(varied), table.outputs);
+                sides[side] = Solve(std::move(varied), table.outputs, progress);
             }
         } catch (const CaseRejected& e) {
             row.skipped = std::string("the varied case is refused: ") + e.what();

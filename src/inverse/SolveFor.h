@@ -15,6 +15,7 @@
 // A fold narrower than the scan's steps can hide between two of its points: more scan
 // points (SolveOptions::scanPoints) find it.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +43,9 @@ struct SolveOptions {
     double scanTolerance = 1e-3;
     //! The units of the messages' numbers.
     UnitSystem units = UnitSystem::Cgs;
+    //! Called after every step of every forward solve (CaseRunOptions::progress); returning
+    //! false stops the question with RunCancelled. May be empty.
+    std::function<bool(const AccurateProgress&)> progress;
 };
 
 enum class Branch {
