@@ -29,6 +29,7 @@
 #include "python/InterruptPoll.h"
 #include "python/MaterialBinding.h"
 #include "python/PyValues.h"
+#include "python/ResultDisplay.h"
 #include "report/CgsDisplay.h"
 #include "report/Headline.h"
 #include "report/UnitsDisplay.h"
@@ -1071,6 +1072,12 @@ the result file's (gf/cm2, degC, 1/s, cm), "si" (Pa, degC, 1/s, m) or "plant" (b
 1/s, mm), as vellmar-run --units prints them; any other name raises ValueError. Raises
 vellmar.ComputationError naming the place when the design quantities cannot be computed.)doc")
         .def("__repr__", &Repr)
+        .def("_repr_html_", &ResultHtml)
+        .def("plot", &PlotResult, py::arg("ax") = py::none(),
+             R"doc(Plots the pressure drop [gf/cm2] along the tube, z [cm], on ax (a matplotlib
+Axes; a new figure's when None) and the bulk temperature [degC] on a second y axis (ax's
+twin), an accurate run's error estimates as bands around both. Returns ax. Raises
+ImportError naming the Debian package python3-matplotlib when matplotlib is missing.)doc")
         .def(py::pickle(&GetState, &SetState));
 
     module.def("_run", &RunKeywordsCall, py::arg("keywords"),
