@@ -121,6 +121,42 @@ def test_a_result_stands_for_its_case():
     assert answer.values[0] == pytest.approx(math.pi * DP * R**4 / (8 * ETA0 * FLOW), rel=1e-4)
 
 
+def test_a_folded_curve_gives_both_roots_with_their_branches():
+    # A melt a hundred times as viscous with the wall at the inlet temperature: the viscous
+    # heating thins it so much that the pressure drop falls again at fast flows.
+    folded = dict(eta0=147.0, wall_temperature=280, initial_temperature=280, tolerance=1e-4)
+    target = 1.25e6  # [gf/cm2], below the fold's top
+    answer = vellmar.solve_for(input="flow_rate", target={"pressure_drop": target},
+                               range=(1, 40), **folded)
+    rising, falling = answer.roots
+    assert (rising.branch, falling.branch) == ("rising", "falling")
+    assert rising.slope > 0 > falling.slope
+    assert rising.value < falling.value
+    # Each root's own forward run meets the target within the error bars.
+    for root in answer.roots:
+        run = vellmar.run(accurate=True, flow_rate=root.value, **folded)
+        reached = run.pressure_drop[-1]
+        assert abs(reached - target) <= run.pressure_drop_error[-1] + root.output_error
+    middle = math.sqrt(rising.value * falling.value)
+    assert vellmar.run(accurate=True, flow_rate=middle, **folded).pressure_drop[-1] > 1.01 * target
+    if pytest.importorskip("pandas"):
+        frame = answer.to_dataframe()
+        assert frame["branch"].tolist() == ["rising", "falling"]
+        assert frame["flow_rate"].tolist() == answer.values.tolist()
+
+
+@pytest.mark.parametrize("name", ["initial_temperature", "inlet_temperature"])
+def test_the_inverse_of_a_forward_run_gives_back_its_inlet_temperature(name):
+    # vellmar.run names the inlet temperature initial_temperature; either name is the input.
+    forward = vellmar.run(accurate=True, **dict(NEWTONIAN, initial_temperature=265.0))
+    answer = vellmar.solve_for(input=name,
+                               target={"exit_bulk_temperature": forward.bulk_temperature[-1]},
+                               **NEWTONIAN)
+    (root,) = answer.roots
+    assert answer.input == "inlet_temperature" and root.unit == "degC"
+    assert abs(root.value - 265.0) <= root.uncertainty
+
+
 # ---- the same question through vellmar-run --------------------------------------------
 
 NUMBER = r"([0-9.e+-]+)"
