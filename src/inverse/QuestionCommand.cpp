@@ -51,8 +51,8 @@ std::string OptionLabel(std::string_view name) {
 InverseOutput OutputOption(std::string_view label, const std::string& key) {
     const std::optional<InverseOutput> output = OutputOfKey(Trimmed(key));
     if (!output) {
-        throw QuestionUsage(std::string(label) + " takes an output of " + OutputKeys() +
-                            ", not '" + key + "'");
+        throw QuestionUsage(std::string(label) + " takes an output of " + OutputKeys() + ", not '" +
+                            key + "'");
     }
     return *output;
 }
@@ -292,8 +292,8 @@ InputRange ReadRange(std::string_view text, InverseInput input, char separator,
     const std::string name = label.empty() ? OptionLabel("range") : std::string(label);
     const std::size_t colon = text.find(':');
     if (colon == std::string_view::npos) {
-        throw QuestionUsage(name + " takes LOW:HIGH, such as \"1:100\", not '" +
-                            std::string(text) + "'");
+        throw QuestionUsage(name + " takes LOW:HIGH, such as \"1:100\", not '" + std::string(text) +
+                            "'");
     }
     const Quantity kind = InputQuantity(input);
     return {QuantityOption(name, std::string(text.substr(0, colon)), kind, separator),

@@ -142,7 +142,9 @@ std::string SolveCaption(const InverseAnswer& a) {
            ValueText(a.target.value, OutputQuantity(a.target.output), std::nullopt) +
            ", searched from " + ValueText(a.range.low, InputQuantity(a.input), std::nullopt) +
            " to " + ValueText(a.range.high, InputQuantity(a.input), std::nullopt) + ": " +
-           (n == 0 ? std::string("no root") : n == 1 ? "one root" : std::to_string(n) + " roots");
+           (n == 0   ? std::string("no root")
+            : n == 1 ? "one root"
+                     : std::to_string(n) + " roots");
 }
 
 std::string CountsText(const ForwardCounts& counts) {
@@ -153,10 +155,9 @@ std::string CountsText(const ForwardCounts& counts) {
 
 std::string SolveRepr(const SolveAnswer& s) {
     const InverseAnswer& a = s.answer;
-    std::string text = "<vellmar.InverseResult " + InputName(a.input) + " for " +
-                       OutputName(a.target.output) + " = " +
-                       ValueText(a.target.value, OutputQuantity(a.target.output), std::nullopt) +
-                       ":";
+    std::string text =
+        "<vellmar.InverseResult " + InputName(a.input) + " for " + OutputName(a.target.output) +
+        " = " + ValueText(a.target.value, OutputQuantity(a.target.output), std::nullopt) + ":";
     if (a.roots.empty()) {
         return text + " no root>";
     }
@@ -224,11 +225,11 @@ std::string OptimumRepr(const OptimumResult& o) {
     if (!a.optimum) {
         return text + ": none>";
     }
-    text += " " + ValueText(a.optimum->input, InputQuantity(a.input),
-                            a.active ? std::optional<double>(a.optimum->inputUncertainty)
-                                     : std::nullopt);
-    text += ", active limit: " + (a.active ? LimitText(o.limits[*a.active], UnitSystem::Cgs)
-                                           : std::string("none"));
+    text += " " +
+            ValueText(a.optimum->input, InputQuantity(a.input),
+                      a.active ? std::optional<double>(a.optimum->inputUncertainty) : std::nullopt);
+    text += ", active limit: " +
+            (a.active ? LimitText(o.limits[*a.active], UnitSystem::Cgs) : std::string("none"));
     return text + ">";
 }
 
@@ -237,7 +238,9 @@ std::string OptimumHtml(const OptimumResult& o) {
     std::string caption = std::string(a.extreme == Extreme::Largest ? "Largest " : "Smallest ") +
                           std::string(InputWords(a.input)) + " with ";
     for (std::size_t k = 0; k < o.limits.size(); ++k) {
-        caption += (k == 0 ? "" : k + 1 == o.limits.size() ? " and " : ", ") +
+        caption += (k == 0                     ? ""
+                    : k + 1 == o.limits.size() ? " and "
+                                               : ", ") +
                    LimitText(o.limits[k], UnitSystem::Cgs);
     }
     HtmlTable table(caption);
@@ -284,9 +287,8 @@ std::string ElasticityText(double e) {
 
 std::string SensitivityValueText(const SensitivityAnswer& s, std::size_t i) {
     const SensitivityRow& row = s.table.rows[i];
-    return row.unit.empty()
-               ? ValueText(row.value, row.quantity, std::nullopt)
-               : FormatNumber(row.value, 6) + (row.unit == "-" ? "" : " " + row.unit);
+    return row.unit.empty() ? ValueText(row.value, row.quantity, std::nullopt)
+                            : FormatNumber(row.value, 6) + (row.unit == "-" ? "" : " " + row.unit);
 }
 
 std::string SensitivityHtml(const SensitivityAnswer& s) {
@@ -409,8 +411,7 @@ UnitSystem UnitsNamed(const std::string& name, const std::string& function) {
 }
 
 bool IsNumber(py::handle value) {
-    return (PyFloat_Check(value.ptr()) || PyLong_Check(value.ptr())) &&
-           !PyBool_Check(value.ptr());
+    return (PyFloat_Check(value.ptr()) || PyLong_Check(value.ptr())) && !PyBool_Check(value.ptr());
 }
 
 //! One end of a range: a number in the input's unit, or a text with its unit.
@@ -443,8 +444,8 @@ SolveOptions OptionsOf(InverseInput input, const py::object& range, const py::ob
             throw py::value_error(function + "(): range must be (low, high), not " +
                                   py::repr(range).cast<std::string>());
         }
-        options.range = InputRange{RangeEnd(ends[0], input, function),
-                                   RangeEnd(ends[1], input, function)};
+        options.range =
+            InputRange{RangeEnd(ends[0], input, function), RangeEnd(ends[1], input, function)};
     }
     if (!scanPoints.is_none()) {
         options.scanPoints = scanPoints.cast<int>();
@@ -579,7 +580,8 @@ py::object SensitivitiesCall(const py::object& caseArg, const py::dict& keywords
         function, [&](const Progress& progress) { return Sensitivities(c, progress); });
     // The five material fields are named as vellmar.run's keywords name them.
     const Material* material = c.material.material.get();
-    const bool fieldLaw = material == nullptr || !material->law || material->law->Name() == "sutterby";
+    const bool fieldLaw =
+        material == nullptr || !material->law || material->law->Name() == "sutterby";
     for (const SensitivityRow& row : held.table.rows) {
         std::string name = PythonName(row.name);
         if (fieldLaw) {
@@ -682,8 +684,7 @@ void BindQuestions(py::module_& module) {
                            "One value of the input that meets the target, with its "
                            "uncertainty and the output reached there.")
         .def_property_readonly(
-            "value", [](const RootAnswer& r) { return r.root.input; },
-            "The input's value [unit].")
+            "value", [](const RootAnswer& r) { return r.root.input; }, "The input's value [unit].")
         .def_property_readonly(
             "uncertainty", [](const RootAnswer& r) { return r.root.inputUncertainty; },
             "How far the model's exact root may lie from value [unit]: the output's error\n"
@@ -735,7 +736,8 @@ void BindQuestions(py::module_& module) {
             "target", [](const SolveAnswer& s) { return s.answer.target.value; },
             "The output's target [output_unit].")
         .def_property_readonly(
-            "range", [](const SolveAnswer& s) { return Pair(s.answer.range.low, s.answer.range.high); },
+            "range",
+            [](const SolveAnswer& s) { return Pair(s.answer.range.low, s.answer.range.high); },
             "The range searched, (low, high) [unit].")
         .def_property_readonly("roots", &Roots, "Every root found, the input increasing.")
         .def_property_readonly(
@@ -857,8 +859,7 @@ void BindQuestions(py::module_& module) {
             "message", [](const OptimumResult& o) { return o.answer.message; },
             "Why there is no answer; '' when there is one.")
         .def_property_readonly(
-            "notes", [](const OptimumResult& o) { return o.answer.notes; },
-            "What else to know.")
+            "notes", [](const OptimumResult& o) { return o.answer.notes; }, "What else to know.")
         .def_property_readonly(
             "forward_solves",
             [](const OptimumResult& o) {
@@ -943,8 +944,8 @@ void BindQuestions(py::module_& module) {
              "output (ImportError without pandas).")
         .def("_repr_html_", &SensitivityHtml)
         .def("__repr__", [](const SensitivityAnswer& s) {
-            std::string text = "<vellmar.Sensitivities of " + std::to_string(s.names.size()) +
-                               " inputs";
+            std::string text =
+                "<vellmar.Sensitivities of " + std::to_string(s.names.size()) + " inputs";
             if (!s.table.rows.empty() && !s.table.rows.front().elasticity.empty()) {
                 text += ", most: " + s.names.front();
             }

@@ -727,8 +727,7 @@ RunCall ReadRunCall(const py::dict& keywords, const std::string& function) {
         } else if (name == "case") {
             call.caseFile = py::reinterpret_borrow<py::object>(value);
         } else {
-            throw py::type_error(function + "() got an unexpected keyword argument '" + name +
-                                 "'");
+            throw py::type_error(function + "() got an unexpected keyword argument '" + name + "'");
         }
     }
     return call;
@@ -788,8 +787,8 @@ Case QuestionCase(const py::dict& keywords, const py::object& caseFile,
                               "carry through to the answer: accurate=False cannot be given");
     }
     call.accurate = true;
-    Case c = PrepareRun(call.values, call.material, true, call.tolerance, nullptr, call.given,
-                        caseFile);
+    Case c =
+        PrepareRun(call.values, call.material, true, call.tolerance, nullptr, call.given, caseFile);
     c.solution.kind = SolutionKind::Accurate;
     // The checks of a run, before the question runs many cases: a refused case would only
     // refuse every one of them.

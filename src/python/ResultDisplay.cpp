@@ -17,10 +17,10 @@ std::string ResultHtml(const RunResult& held) {
     const std::vector<HeadlineItem> items =
         run.design ? HeadlineItems(outlet, *run.design) : OutletItems(outlet);
     const RunParameters& p = run.parameters;
-    HtmlTable table("vellmar.Result: " +
-                    std::string(run.accurate ? "accurate solution" : "standard solution") +
-                    ", " + std::to_string(p.NumLayers) + " layers x " +
-                    std::to_string(p.NumLengthDivisions) + " length divisions");
+    HtmlTable table(
+        "vellmar.Result: " + std::string(run.accurate ? "accurate solution" : "standard solution") +
+        ", " + std::to_string(p.NumLayers) + " layers x " + std::to_string(p.NumLengthDivisions) +
+        " length divisions");
     table.Head({"Quantity", "Value"});
     for (const HeadlineItem& item : items) {
         table.Row({item.label, HeadlineValueText(item, UnitSystem::Cgs, UnitsDisplay)});
