@@ -11,13 +11,14 @@ namespace vellmar {
 
 ForwardSolves::ForwardSolves(const Case& base, InverseInput input,
                              std::vector<InverseOutput> outputs, double tolerance,
-                             double scanTolerance, std::function<bool()> keepGoing)
+                             double scanTolerance,
+                             std::function<bool(const AccurateProgress&)> progress)
     : base_(base),
       input_(input),
       outputs_(std::move(outputs)),
       tolerance_(tolerance),
       scanTolerance_(scanTolerance),
-      keepGoing_(std::move(keepGoing)) {
+      progress_(std::move(progress)) {
     base_.solution.kind = SolutionKind::Accurate;
     for (InverseOutput output : outputs_) {
         design_ = design_ || NeedsDesign(output);
@@ -50,9 +51,7 @@ const ForwardSample& ForwardSolves::Solve(double value, int kind, double toleran
         c.solution.tolerance = tolerance;
         CaseRunOptions options;
         options.designQuantities = design_;
-        if (keepGoing_) {
-            options.progress = [this](const AccurateProgress&) { return keepGoing_(); };
-        }
+        options.progress = progress_;
         const CaseResult result = RunCase(c, options);
         for (InverseOutput output : outputs_) {
             sample.outputs.push_back(OutputOf(result, output));

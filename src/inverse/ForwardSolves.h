@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "accurate/AccurateSolution.h"
 #include "case/Case.h"
 #include "inverse/CaseQuantities.h"
 
@@ -35,10 +36,12 @@ struct ForwardCounts {
 class ForwardSolves {
   public:
     //! Solves of `base` varying `input`, reading `outputs`. The case's solution becomes the
-    //! accurate one at `tolerance`; the scan's solves use `scanTolerance`. `keepGoing`, when
-    //! given, is asked after every step of a solve; false stops it with RunCancelled.
+    //! accurate one at `tolerance`; the scan's solves use `scanTolerance`. `progress`, when
+    //! given, is every solve's CaseRunOptions::progress: returning false stops the question
+    //! with RunCancelled.
     ForwardSolves(const Case& base, InverseInput input, std::vector<InverseOutput> outputs,
-                  double tolerance, double scanTolerance, std::function<bool()> keepGoing = {});
+                  double tolerance, double scanTolerance,
+                  std::function<bool(const AccurateProgress&)> progress = {});
 
     //! The solve at `value` at the case's tolerance (`loose` false) or the scan's.
     //! Refusals and failures of the solution are kept in the sample, never thrown;
@@ -62,8 +65,8 @@ class ForwardSolves {
     std::vector<InverseOutput> outputs_;
     double tolerance_;
     double scanTolerance_;
-    std::function<bool()> keepGoing_;
     bool design_ = false;
+    std::function<bool(const AccurateProgress&)> progress_;
     std::map<std::pair<int, double>, ForwardSample> solved_;
     ForwardCounts counts_;
 };

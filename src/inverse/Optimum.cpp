@@ -58,7 +58,7 @@ OptimumAnswer Optimize(const Case& c, InverseInput input, Extreme extreme,
                                   QuantityText(answer.range.high, inputKind, units);
 
     ForwardSolves solves(c, input, outputs, c.solution.tolerance,
-                         std::max(options.scanTolerance, c.solution.tolerance), options.keepGoing);
+                         std::max(options.scanTolerance, c.solution.tolerance), options.progress);
     std::vector<const ForwardSample*> samples =
         detail::Scan(solves, answer.range, options, answer.notes);
     // From the far end inwards: the top of the range for the largest value.

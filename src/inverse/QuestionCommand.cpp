@@ -43,21 +43,26 @@ InverseInput InputOption(const std::string& option, const std::string& key) {
     return *input;
 }
 
-InverseOutput OutputOption(const std::string& option, const std::string& key) {
+//! "option '--NAME'", as a usage error names the option.
+std::string OptionLabel(std::string_view name) {
+    return "option '--" + std::string(name) + "'";
+}
+
+InverseOutput OutputOption(std::string_view label, const std::string& key) {
     const std::optional<InverseOutput> output = OutputOfKey(Trimmed(key));
     if (!output) {
-        throw QuestionUsage("option '--" + option + "' takes an output of " + OutputKeys() +
-                            ", not '" + key + "'");
+        throw QuestionUsage(std::string(label) + " takes an output of " + OutputKeys() + ", not '" +
+                            key + "'");
     }
     return *output;
 }
 
-double QuantityOption(const std::string& option, const std::string& text, Quantity kind,
+double QuantityOption(std::string_view label, const std::string& text, Quantity kind,
                       char separator) {
     try {
         return ParseQuantity(Trimmed(text), kind, separator);
     } catch (const UnitError& e) {
-        throw QuestionUsage("option '--" + option + "': " + e.what());
+        throw QuestionUsage(std::string(label) + ": " + e.what());
     }
 }
 
@@ -250,45 +255,49 @@ int SensitivitiesQuestion(const Case& c, const CommandLine& command, std::ostrea
 
 }  // namespace
 
-InverseTarget ReadTarget(std::string_view text, char separator) {
+InverseTarget ReadTarget(std::string_view text, char separator, std::string_view label) {
+    const std::string name = label.empty() ? OptionLabel("target") : std::string(label);
     const std::size_t equals = text.find('=');
     if (equals == std::string_view::npos) {
-        throw QuestionUsage(
-            "option '--target' takes OUTPUT=VALUE, such as "
-            "\"pressure-drop=200 bar\", not '" +
-            std::string(text) + "'");
+        throw QuestionUsage(name +
+                            " takes OUTPUT=VALUE, such as "
+                            "\"pressure-drop=200 bar\", not '" +
+                            std::string(text) + "'");
     }
-    const InverseOutput output = OutputOption("target", std::string(text.substr(0, equals)));
-    return {output, QuantityOption("target", std::string(text.substr(equals + 1)),
+    const InverseOutput output = OutputOption(name, std::string(text.substr(0, equals)));
+    return {output, QuantityOption(name, std::string(text.substr(equals + 1)),
                                    OutputQuantity(output), separator)};
 }
 
-OutputLimit ReadLimit(std::string_view text, char separator) {
+OutputLimit ReadLimit(std::string_view text, char separator, std::string_view label) {
+    const std::string name = label.empty() ? OptionLabel("constraint") : std::string(label);
     for (const bool atMost : {true, false}) {
         const std::size_t at = text.find(atMost ? "<=" : ">=");
         if (at == std::string_view::npos) {
             continue;
         }
-        const InverseOutput output = OutputOption("constraint", std::string(text.substr(0, at)));
+        const InverseOutput output = OutputOption(name, std::string(text.substr(0, at)));
         return {output, atMost,
-                QuantityOption("constraint", std::string(text.substr(at + 2)),
-                               OutputQuantity(output), separator)};
+                QuantityOption(name, std::string(text.substr(at + 2)), OutputQuantity(output),
+                               separator)};
     }
-    throw QuestionUsage(
-        "option '--constraint' takes OUTPUT<=VALUE or OUTPUT>=VALUE, such as "
-        "\"pressure-drop<=200 bar\", not '" +
-        std::string(text) + "'");
+    throw QuestionUsage(name +
+                        " takes OUTPUT<=VALUE or OUTPUT>=VALUE, such as "
+                        "\"pressure-drop<=200 bar\", not '" +
+                        std::string(text) + "'");
 }
 
-InputRange ReadRange(std::string_view text, InverseInput input, char separator) {
+InputRange ReadRange(std::string_view text, InverseInput input, char separator,
+                     std::string_view label) {
+    const std::string name = label.empty() ? OptionLabel("range") : std::string(label);
     const std::size_t colon = text.find(':');
     if (colon == std::string_view::npos) {
-        throw QuestionUsage("option '--range' takes LOW:HIGH, such as \"1:100\", not '" +
-                            std::string(text) + "'");
+        throw QuestionUsage(name + " takes LOW:HIGH, such as \"1:100\", not '" + std::string(text) +
+                            "'");
     }
     const Quantity kind = InputQuantity(input);
-    return {QuantityOption("range", std::string(text.substr(0, colon)), kind, separator),
-            QuantityOption("range", std::string(text.substr(colon + 1)), kind, separator)};
+    return {QuantityOption(name, std::string(text.substr(0, colon)), kind, separator),
+            QuantityOption(name, std::string(text.substr(colon + 1)), kind, separator)};
 }
 
 int AnswerInverseQuestion(const Case& c, const CommandLine& command, std::ostream& out,

@@ -21,13 +21,16 @@ int AnswerInverseQuestion(const Case& c, const CommandLine& command, std::ostrea
                           std::ostream& err, char separator);
 
 //! The text of --target, "OUTPUT=VALUE", read with `separator`. Throws CaseRejected naming
-//! the option and what is wrong.
-InverseTarget ReadTarget(std::string_view text, char separator);
+//! what gave the text (`label`; empty: "option '--target'") and what is wrong.
+InverseTarget ReadTarget(std::string_view text, char separator, std::string_view label = {});
 
-//! The text of --constraint, "OUTPUT<=VALUE" or "OUTPUT>=VALUE". Throws CaseRejected.
-OutputLimit ReadLimit(std::string_view text, char separator);
+//! The text of --constraint, "OUTPUT<=VALUE" or "OUTPUT>=VALUE". Throws CaseRejected naming
+//! `label` (empty: "option '--constraint'").
+OutputLimit ReadLimit(std::string_view text, char separator, std::string_view label = {});
 
-//! The text of --range, "LOW:HIGH", each end a quantity of `input`. Throws CaseRejected.
-InputRange ReadRange(std::string_view text, InverseInput input, char separator);
+//! The text of --range, "LOW:HIGH", each end a quantity of `input`. Throws CaseRejected
+//! naming `label` (empty: "option '--range'").
+InputRange ReadRange(std::string_view text, InverseInput input, char separator,
+                     std::string_view label = {});
 
 }  // namespace vellmar

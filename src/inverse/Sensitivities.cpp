@@ -112,13 +112,11 @@ std::vector<Variable> VariablesOf(const Case& c) {
 
 //! The outputs of `c` solved at the table's tolerance.
 std::vector<OutputValue> Solve(Case c, const std::vector<InverseOutput>& outputs,
-                               const std::function<bool()>& keepGoing) {
+                               const std::function<bool(const AccurateProgress&)>& progress) {
     c.solution.kind = SolutionKind::Accurate;
     c.solution.tolerance = kTolerance;
     CaseRunOptions options;
-    if (keepGoing) {
-        options.progress = [&keepGoing](const AccurateProgress&) { return keepGoing(); };
-    }
+    options.progress = progress;
     const CaseResult result = RunCase(c, options);
     std::vector<OutputValue> values;
     for (InverseOutput output : outputs) {
@@ -148,11 +146,8 @@ std::vector<InverseOutput> SensitivityOutputs() {
             InverseOutput::OutletWallShearStress,  InverseOutput::ShortestResidenceTime};
 }
 
-SensitivityTable Sensitivities(const Case& c) {
-    return Sensitivities(c, {});
-}
-
-SensitivityTable Sensitivities(const Case& c, const std::function<bool()>& keepGoing) {
+SensitivityTable Sensitivities(const Case& c,
+                               const std::function<bool(const AccurateProgress&)>& progress) {
     if (IsMoreThanOneTube(c.sections)) {
         // The headline's design quantities, and the tube's one length, bore and wall among
         // the inputs, are those of a single tube.
@@ -166,7 +161,7 @@ SensitivityTable Sensitivities(const Case& c, const std::function<bool()>& keepG
     table.tolerance = kTolerance;
     table.step = std::cbrt(kTolerance);
     const double h = table.step;
-    table.baseline = Solve(c, table.outputs, keepGoing);
+    table.baseline = Solve(c, table.outputs, progress);
     table.solves = 1;
     for (const Variable& variable : VariablesOf(c)) {
         SensitivityRow row;
@@ -188,7 +183,7 @@ SensitivityTable Sensitivities(const Case& c, const std::function<bool()>& keepG
                 Case varied = c;
                 variable.set(varied, variable.temperature ? x - kZeroCelsius : x);
                 ++table.solves;
-                sides[side] = Solve(std::move(varied), table.outputs, keepGoing);
+                sides[side] = Solve(std::move(varied), table.outputs, progress);
             }
         } catch (const CaseRejected& e) {
             row.skipped = std::string("the varied case is refused: ") + e.what();

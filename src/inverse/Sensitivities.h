@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "accurate/AccurateSolution.h"
 #include "case/Case.h"
 #include "inverse/CaseQuantities.h"
 #include "units/Quantity.h"
@@ -50,11 +51,9 @@ struct SensitivityTable {
 //! law of the fields, a material's own parameters otherwise). Rows are ranked by their
 //! largest |elasticity| over the outputs. The case's own solve passes its errors on
 //! (CaseRejected, ComputationError); an input whose varied case does not solve is kept
-//! with the reason.
-SensitivityTable Sensitivities(const Case& c);
-
-//! The same table, asking `keepGoing` (when given) after every step of every solve; false
-//! stops the table with RunCancelled.
-SensitivityTable Sensitivities(const Case& c, const std::function<bool()>& keepGoing);
+//! with the reason. `progress`, when given, is every solve's CaseRunOptions::progress:
+//! returning false stops the table with RunCancelled.
+SensitivityTable Sensitivities(const Case& c,
+                               const std::function<bool(const AccurateProgress&)>& progress = {});
 
 }  // namespace vellmar

@@ -323,7 +323,7 @@ InverseAnswer SolveFor(const Case& c, InverseInput input, const InverseTarget& t
         throw CaseRejected("The target of the " + outputWords + " must be a finite number");
     }
     ForwardSolves solves(c, input, {target.output}, c.solution.tolerance,
-                         std::max(options.scanTolerance, c.solution.tolerance), options.keepGoing);
+                         std::max(options.scanTolerance, c.solution.tolerance), options.progress);
     std::vector<const ForwardSample*> solved;
     std::vector<const ForwardSample*> failed;
     for (const ForwardSample* sample : detail::Scan(solves, answer.range, options, answer.notes)) {

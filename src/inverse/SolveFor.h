@@ -43,9 +43,9 @@ struct SolveOptions {
     double scanTolerance = 1e-3;
     //! The units of the messages' numbers.
     UnitSystem units = UnitSystem::Cgs;
-    //! Asked after every step of every forward solve; returning false stops the question
-    //! with RunCancelled. May be empty.
-    std::function<bool()> keepGoing;
+    //! Called after every step of every forward solve (CaseRunOptions::progress); returning
+    //! false stops the question with RunCancelled. May be empty.
+    std::function<bool(const AccurateProgress&)> progress;
 };
 
 enum class Branch {

@@ -11,6 +11,7 @@
 #include "python/MaterialBinding.h"
 #include "python/PublicFunctions.h"
 #include "python/PyValues.h"
+#include "python/QuestionBinding.h"
 #include "python/ResultBinding.h"
 #include "python/ResultFileBinding.h"
 #include "python/SweepBinding.h"
@@ -34,6 +35,9 @@ read_result(path)   a result file read back into numbers
 read_material(path) a material file read into a Material (a viscosity law)
 fit(data, ...)      the Sutterby law fitted to flow data, as vellmar-fit fits it
 viscosity(law, T, shear_rate)   the viscosity over numpy arrays
+solve_for(case, input=, target=)  the input that meets a target, with its uncertainty
+optimize(case, input=, limits=)   the largest or smallest input within limits on outputs
+sensitivities(case)               what an answer hinges on: a ranked table of elasticities
 
 Numbers are read and result files written with the decimal separator of the locale that
 the environment names (LC_ALL, LC_NUMERIC, LANG), as vellmar-run does; it is read once,
@@ -50,6 +54,7 @@ when the module is imported: vellmar.decimal_separator.)doc";
     vellmar::python::BindResult(module);
     vellmar::python::BindResultFile(module);
     vellmar::python::BindSweep(module);
+    vellmar::python::BindQuestions(module);
     vellmar::python::DefinePublicFunctions(module);
     vellmar::python::PickleWithEveryProtocol(module);
 }

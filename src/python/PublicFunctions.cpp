@@ -5,6 +5,7 @@
 #include "python/Arguments.h"
 #include "python/FitBinding.h"
 #include "python/MaterialBinding.h"
+#include "python/QuestionBinding.h"
 #include "python/ResultBinding.h"
 #include "python/ResultFileBinding.h"
 #include "python/SweepBinding.h"
@@ -73,6 +74,27 @@ constexpr const char* kFitSource =
     "    return _fit(data, law, reference_temperature, from_, temperature_range,\n"
     "                shear_rate_range, output)\n";
 
+// The inverse questions: the case (a case file or a Result) first, vellmar.run's keywords
+// after the question's own.
+constexpr const char* kSolveForSource =
+    "def solve_for(case: 'None | str | os.PathLike | Result' = None, *, input: 'str',\n"
+    "              target: 'dict | str', range: 'None | tuple | str' = None,\n"
+    "              scan_points: 'int | None' = None, units: 'str' = 'cgs',\n"
+    "              **keywords) -> 'InverseResult':\n"
+    "    return _solve_for(case, input, target, range, scan_points, units, keywords)\n";
+
+constexpr const char* kOptimizeSource =
+    "def optimize(case: 'None | str | os.PathLike | Result' = None, *, input: 'str',\n"
+    "             limits: 'str | Iterable[str]', maximize: 'bool' = True,\n"
+    "             range: 'None | tuple | str' = None, scan_points: 'int | None' = None,\n"
+    "             units: 'str' = 'cgs', **keywords) -> 'Optimum':\n"
+    "    return _optimize(case, input, limits, maximize, range, scan_points, units, keywords)\n";
+
+constexpr const char* kSensitivitiesSource =
+    "def sensitivities(case: 'None | str | os.PathLike | Result' = None,\n"
+    "                  **keywords) -> 'Sensitivities':\n"
+    "    return _sensitivities(case, keywords)\n";
+
 void Define(py::module_& module, const std::string& source, const char* name,
             const std::string& doc) {
     const py::module_ builtins = py::module_::import("builtins");
@@ -89,6 +111,9 @@ void DefinePublicFunctions(py::module_& module) {
     Define(module, kReadResultSource, "read_result", ReadResultDoc());
     Define(module, kReadMaterialSource, "read_material", ReadMaterialDoc());
     Define(module, kFitSource, "fit", FitDoc());
+    Define(module, kSolveForSource, "solve_for", SolveForDoc());
+    Define(module, kOptimizeSource, "optimize", OptimizeDoc());
+    Define(module, kSensitivitiesSource, "sensitivities", SensitivitiesDoc());
 }
 
 }  // namespace vellmar::python

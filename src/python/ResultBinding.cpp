@@ -13,6 +13,8 @@
 #include "app/CaseOptions.h"
 #include "app/CaseHeadline.h"
 #include "app/CaseRunner.h"
+#include "app/MaterialFieldChecks.h"
+#include "app/RunInputs.h"
 #include "app/RunCommand.h"
 #include "app/CommandLine.h"
 #include "case/CaseFile.h"
@@ -28,6 +30,7 @@
 #include "python/InterruptPoll.h"
 #include "python/MaterialBinding.h"
 #include "python/PyValues.h"
+#include "python/ResultDisplay.h"
 #include "report/CgsDisplay.h"
 #include "report/Headline.h"
 #include "report/UnitsDisplay.h"
@@ -723,41 +726,53 @@ namespace {
 
 //! vellmar.run's keywords as given (the defaults left out): each checked against the
 //! signature, the rest at their defaults.
-py::object RunKeywordsCall(const py::dict& keywords) {
-    const std::vector<RunKeyword>& table = RunKeywords();
+//! vellmar.run's keywords read into the arguments of PrepareRun; `function` names the caller
+//! in the TypeError for a keyword it does not take.
+struct RunCall {
     std::vector<py::object> values;
-    KeywordsGiven given;
-    given.fields.assign(table.size(), false);
-    for (const RunKeyword& keyword : table) {
-        values.push_back(keyword.count
-                             ? py::object(py::int_(static_cast<long long>(keyword.defaultValue)))
-                             : py::object(py::float_(keyword.defaultValue)));
-    }
     py::object material = py::none();
     bool accurate = false;
     py::object tolerance = py::float_(DefaultTolerance);
+    KeywordsGiven given;
     py::object caseFile = py::none();
+};
+
+RunCall ReadRunCall(const py::dict& keywords, const std::string& function) {
+    const std::vector<RunKeyword>& table = RunKeywords();
+    RunCall call;
+    call.given.fields.assign(table.size(), false);
+    for (const RunKeyword& keyword : table) {
+        call.values.push_back(
+            keyword.count ? py::object(py::int_(static_cast<long long>(keyword.defaultValue)))
+                          : py::object(py::float_(keyword.defaultValue)));
+    }
     for (const auto& [key, value] : keywords) {
         const std::string name = py::str(key);
         if (const RunKeyword* keyword = FindRunKeyword(name)) {
             const auto k = static_cast<std::size_t>(keyword - table.data());
-            values[k] = py::reinterpret_borrow<py::object>(value);
-            given.fields[k] = true;
+            call.values[k] = py::reinterpret_borrow<py::object>(value);
+            call.given.fields[k] = true;
         } else if (name == "material") {
-            material = py::reinterpret_borrow<py::object>(value);
+            call.material = py::reinterpret_borrow<py::object>(value);
         } else if (name == "accurate") {
-            accurate = value.cast<bool>();
-            given.accurate = true;
+            call.accurate = value.cast<bool>();
+            call.given.accurate = true;
         } else if (name == "tolerance") {
-            tolerance = py::reinterpret_borrow<py::object>(value);
-            given.tolerance = true;
+            call.tolerance = py::reinterpret_borrow<py::object>(value);
+            call.given.tolerance = true;
         } else if (name == "case") {
-            caseFile = py::reinterpret_borrow<py::object>(value);
+            call.caseFile = py::reinterpret_borrow<py::object>(value);
         } else {
-            throw py::type_error("run() got an unexpected keyword argument '" + name + "'");
+            throw py::type_error(function + "() got an unexpected keyword argument '" + name + "'");
         }
     }
-    return Run(values, material, accurate, tolerance, given, caseFile);
+    return call;
+}
+
+py::object RunKeywordsCall(const py::dict& keywords) {
+    const RunCall call = ReadRunCall(keywords, "run");
+    return Run(call.values, call.material, call.accurate, call.tolerance, call.given,
+               call.caseFile);
 }
 
 //! Writes the case `run` ran to `path` as a case file that runs again to the same result.
@@ -798,6 +813,30 @@ void SaveCase(const RunResult& held, py::handle path) {
 }
 
 }  // namespace
+
+Case QuestionCase(const py::dict& keywords, const py::object& caseFile,
+                  const std::string& function) {
+    RunCall call = ReadRunCall(keywords, function);
+    if (call.given.accurate && !call.accurate) {
+        throw py::value_error(function +
+                              "() answers with the accurate solution, whose error estimates "
+                              "carry through to the answer: accurate=False cannot be given");
+    }
+    call.accurate = true;
+    Case c =
+        PrepareRun(call.values, call.material, true, call.tolerance, nullptr, call.given, caseFile);
+    c.solution.kind = SolutionKind::Accurate;
+    // The checks of a run, before the question runs many cases: a refused case would only
+    // refuse every one of them.
+    const RunParameters params = ParametersOf(c);
+    for (const std::optional<std::string>& message :
+         {CheckRunParameters(params), CheckMaterialFields(params, kMaterialKeywords)}) {
+        if (message) {
+            throw CaseRejected(*message);
+        }
+    }
+    return c;
+}
 
 std::string RunDoc() {
     std::string doc =
@@ -1068,6 +1107,12 @@ the result file's (gf/cm2, degC, 1/s, cm), "si" (Pa, degC, 1/s, m) or "plant" (b
 1/s, mm), as vellmar-run --units prints them; any other name raises ValueError. Raises
 vellmar.ComputationError naming the place when the design quantities cannot be computed.)doc")
         .def("__repr__", &Repr)
+        .def("_repr_html_", &ResultHtml)
+        .def("plot", &PlotResult, py::arg("ax") = py::none(),
+             R"doc(Plots the pressure drop [gf/cm2] along the tube, z [cm], on ax (a matplotlib
+Axes; a new figure's when None) and the bulk temperature [degC] on a second y axis (ax's
+twin), an accurate run's error estimates as bands around both. Returns ax. Raises
+ImportError naming the Debian package python3-matplotlib when matplotlib is missing.)doc")
         .def(py::pickle(&GetState, &SetState));
 
     module.def("_run", &RunKeywordsCall, py::arg("keywords"),

@@ -64,6 +64,13 @@ Case PrepareRun(std::span<const py::object> values, const py::object& material, 
                 const py::object& tolerance, MaterialCache* materials = nullptr,
                 const KeywordsGiven& given = {}, const py::object& caseFile = py::none());
 
+//! The case of an inverse question: vellmar.run's keywords (`keywords`, TypeError naming
+//! `function` for one it does not take) and case file, prepared as vellmar.run prepares
+//! them, with the accurate solution (at the tolerance given or the default; ValueError for
+//! accurate=False) and the run's checks applied (ValueError with their messages).
+Case QuestionCase(const py::dict& keywords, const py::object& caseFile,
+                  const std::string& function);
+
 //! The docstring of vellmar.run.
 std::string RunDoc();
 

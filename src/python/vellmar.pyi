@@ -47,6 +47,13 @@ class CaseError(ValueError):
     #: The key at fault; '' when the fault lies in no one key.
     key: str
 
+class InverseError(ValueError):
+    """An inverse question without an answer: a target that no value of the range reaches
+    (the message names the interval reached) or limits that no value meets."""
+
+    #: The answer, with its message, notes and forward solves.
+    result: InverseResult | Optimum
+
 class FitError(ValueError):
     """Flow data that cannot be read or cannot determine the law; vellmar-fit's message,
     naming the file and line ('FILE:LINE: what') or the arrays' row."""
@@ -262,6 +269,12 @@ class Result:
         estimates), the melt's largest temperature and where, the wall shear rate and
         stress at the inlet and the outlet, each with its unit in the unit system
         `units` (as vellmar-run --units prints them); ValueError for another name."""
+    def plot(self, ax: Any = None) -> Any:
+        """Pressure drop [gf/cm2] along z [cm] on ax (a matplotlib Axes; a new figure's when
+        None), bulk temperature [degC] on its twin, error bands for an accurate run; returns
+        ax. ImportError naming python3-matplotlib when matplotlib is missing."""
+    def _repr_html_(self) -> str:
+        """The headline as an HTML table, for a Jupyter notebook."""
     def __repr__(self) -> str:
         """E.g. "<vellmar.Result standard 20x50: pressure drop 34415 gf/cm², exit bulk
         283.74 ℃>"."""
@@ -403,3 +416,167 @@ def sweep(
     error with errors='record'. A pandas DataFrame when as_frame is True, or when it is
     None and pandas can be imported, else a list of dicts.
     """
+
+_Case = None | _Path | Result
+
+class Root:
+    """One value of the input that meets the target (units: the result file's)."""
+
+    @property
+    def value(self) -> float:
+        """The input's value [unit]."""
+    @property
+    def uncertainty(self) -> float:
+        """How far the exact root may lie from value [unit]."""
+    @property
+    def finder_tolerance(self) -> float:
+        """The root finder's share of the uncertainty [unit]."""
+    @property
+    def unit(self) -> str: ...
+    @property
+    def input(self) -> str: ...
+    @property
+    def output_name(self) -> str: ...
+    @property
+    def output(self) -> float:
+        """The output reached at value [output_unit]."""
+    @property
+    def output_error(self) -> float:
+        """Its error estimate [output_unit]."""
+    @property
+    def output_unit(self) -> str: ...
+    @property
+    def slope(self) -> float:
+        """d output / d input at the root [output_unit/unit]."""
+    @property
+    def branch(self) -> Literal["rising", "falling"]: ...
+
+class InverseResult:
+    """The answer of solve_for: every root found in the range."""
+
+    @property
+    def input(self) -> str: ...
+    @property
+    def unit(self) -> str: ...
+    @property
+    def output(self) -> str: ...
+    @property
+    def output_unit(self) -> str: ...
+    @property
+    def target(self) -> float: ...
+    @property
+    def range(self) -> tuple[float, float]: ...
+    @property
+    def roots(self) -> list[Root]: ...
+    @property
+    def values(self) -> _Array: ...
+    @property
+    def uncertainties(self) -> _Array: ...
+    @property
+    def reachable(self) -> tuple[float, float] | None: ...
+    @property
+    def message(self) -> str: ...
+    @property
+    def notes(self) -> list[str]: ...
+    @property
+    def forward_solves(self) -> int: ...
+    @property
+    def scan_solves(self) -> int: ...
+    @property
+    def accurate_solves(self) -> int: ...
+    def to_dataframe(self) -> Any:
+        """A pandas DataFrame, a row per root; ImportError without pandas."""
+    def _repr_html_(self) -> str: ...
+
+class Optimum:
+    """The answer of optimize: the extreme input within the limits, the limit that binds."""
+
+    @property
+    def input(self) -> str: ...
+    @property
+    def unit(self) -> str: ...
+    @property
+    def extreme(self) -> Literal["largest", "smallest"]: ...
+    @property
+    def value(self) -> float | None: ...
+    @property
+    def uncertainty(self) -> float | None: ...
+    @property
+    def limits(self) -> list[str]: ...
+    @property
+    def active(self) -> int | None: ...
+    @property
+    def outputs(self) -> list[dict[str, Any]]: ...
+    @property
+    def message(self) -> str: ...
+    @property
+    def notes(self) -> list[str]: ...
+    @property
+    def forward_solves(self) -> int: ...
+    def _repr_html_(self) -> str: ...
+
+class Sensitivities:
+    """Elasticities d ln y / d ln x of the headline outputs (temperatures in kelvin)."""
+
+    @property
+    def inputs(self) -> list[str]:
+        """Ranked by their largest |elasticity|."""
+    @property
+    def outputs(self) -> list[str]: ...
+    @property
+    def elasticity(self) -> _Array:
+        """Shape (inputs, outputs) [-]; NaN for an input that could not be varied."""
+    @property
+    def elasticity_error(self) -> _Array: ...
+    @property
+    def values(self) -> _Array: ...
+    @property
+    def units(self) -> list[str]: ...
+    @property
+    def skipped(self) -> dict[str, str]: ...
+    @property
+    def baseline(self) -> dict[str, tuple[float, float]]: ...
+    @property
+    def table(self) -> list[dict[str, Any]]:
+        """Every (input, output) pair, the largest |elasticity| first."""
+    @property
+    def tolerance(self) -> float: ...
+    @property
+    def step(self) -> float: ...
+    @property
+    def forward_solves(self) -> int: ...
+    def to_dataframe(self) -> Any:
+        """A pandas DataFrame, a row per input, a column per output."""
+    def _repr_html_(self) -> str: ...
+
+def solve_for(
+    case: _Case = None,
+    *,
+    input: str,
+    target: Mapping[str, float | str] | str,
+    range: None | tuple[float | str, float | str] | str = None,
+    scan_points: int | None = None,
+    units: Literal["cgs", "si", "plant"] = "cgs",
+    **keywords: Any,
+) -> InverseResult:
+    """The value of input at which target's output meets its value, with the accurate
+    solution: every root in the range with its uncertainty and branch. Raises InverseError
+    for a target out of reach (naming the interval reached), ValueError for an unknown
+    input or output or an input vellmar.run refuses."""
+
+def optimize(
+    case: _Case = None,
+    *,
+    input: str,
+    limits: str | Iterable[str],
+    maximize: bool = True,
+    range: None | tuple[float | str, float | str] | str = None,
+    scan_points: int | None = None,
+    units: Literal["cgs", "si", "plant"] = "cgs",
+    **keywords: Any,
+) -> Optimum:
+    """The largest (or smallest) input for which every limit ("pressure_drop<=200 bar")
+    holds, and the limit that binds. Raises InverseError when no value meets them."""
+
+def sensitivities(case: _Case = None, **keywords: Any) -> Sensitivities:
+    """The elasticities of the headline outputs with respect to every input, ranked."""

@@ -315,7 +315,7 @@ void InversePanel::Solve() {
     roots_->setRowCount(0);
     solveTask_->Start(
         [this, c = *c, input, target, options](const std::function<bool()>& keepGoing) mutable {
-            options.keepGoing = keepGoing;
+            options.progress = [keepGoing](const AccurateProgress&) { return keepGoing(); };
             auto answer = std::make_shared<InverseAnswer>(SolveFor(c, input, target, options));
             return BackgroundTask::Delivery([this, answer] {
                 answer_ = *answer;
@@ -397,7 +397,8 @@ void InversePanel::ComputeSensitivities() {
     }
     sensitivityStatus_->setText(tr("Computing…"));
     sensitivityTask_->Start([this, c = *c](const std::function<bool()>& keepGoing) {
-        auto table = std::make_shared<SensitivityTable>(Sensitivities(c, keepGoing));
+        auto table = std::make_shared<SensitivityTable>(
+            Sensitivities(c, [&keepGoing](const AccurateProgress&) { return keepGoing(); }));
         return BackgroundTask::Delivery([this, table] {
             sensitivity_ = *table;
             ShowSensitivities();

@@ -94,12 +94,14 @@ def test_the_stubs_name_what_the_module_holds():
     assert public_names(vellmar) == {n for n in top if not n.startswith("_")}
 
     for cls in (vellmar.Result, vellmar.ResultFile, vellmar.Material, vellmar.Law,
-                vellmar.FitResult):
+                vellmar.FitResult, vellmar.Root, vellmar.InverseResult, vellmar.Optimum,
+                vellmar.Sensitivities):
         stubbed = {n.name for n in top[cls.__name__].body if isinstance(n, ast.FunctionDef)}
         assert public_names(cls) == {n for n in stubbed if not n.startswith("_")}
 
 
-@pytest.mark.parametrize("function", ["run", "sweep", "read_result", "read_material", "fit"])
+@pytest.mark.parametrize("function", ["run", "sweep", "read_result", "read_material", "fit",
+                                      "solve_for", "optimize", "sensitivities"])
 def test_the_stubs_signatures_are_the_modules(function):
     stub = next(n for n in stub_tree().body
                 if isinstance(n, ast.FunctionDef) and n.name == function)
