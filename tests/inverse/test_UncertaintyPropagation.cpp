@@ -61,11 +61,11 @@ Case ShortTube(const CrossWlfSi& p, double tolerance) {
 // correlated (both set the zero-shear viscosity at the table's temperatures), n and τ*
 // anti-correlated (both set where and how steeply the curve bends).
 const std::vector<std::string> kKeys = {"n", "tau_star", "D1", "A1", "A2"};
-const double kSigma[] = {0.006, 2500.0, 1.2e14, 0.25, 0.6};  // [-, Pa, Pa·s, -, K]
+const double kSigma[] = {0.006, 2500.0, 5.6e14, 0.25, 0.6};  // [-, Pa, Pa·s, -, K]
 const double kCorrelation[5][5] = {{1.0, -0.6, 0.0, 0.0, 0.0},
                                    {-0.6, 1.0, 0.0, 0.0, 0.0},
-                                   {0.0, 0.0, 1.0, 0.8, 0.3},
-                                   {0.0, 0.0, 0.8, 1.0, 0.2},
+                                   {0.0, 0.0, 1.0, 0.9, 0.3},
+                                   {0.0, 0.0, 0.9, 1.0, 0.2},
                                    {0.0, 0.0, 0.3, 0.2, 1.0}};
 
 ParameterCovariance Covariance() {
