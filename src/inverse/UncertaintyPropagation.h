@@ -38,8 +38,8 @@ struct UncertainOutput {
     InverseOutput output = InverseOutput::PressureDrop;
     double value = 0.0;           //!< the run's own [the output's unit]
     double numericalError = 0.0;  //!< the run's error estimate [same unit]
-    //! ∂y/∂p per parameter of the covariance, in its order [output unit per file unit of
-    //! the parameter]; 0 for a parameter the run does not depend on.
+    //! ∂y/∂p per parameter of the covariance, in its order [output unit per unit of the
+    //! parameter as the covariance gives it]; 0 for a parameter the run does not depend on.
     std::vector<double> sensitivity;
     double std = 0.0;   //!< standard deviation from the material [output unit]
     double low = 0.0;   //!< 95 % interval from the material: value − k·std [output unit]
