@@ -23,6 +23,7 @@
 #include "app/RunCommand.h"
 #include "app/SummaryFile.h"
 #include "app/SweepCommand.h"
+#include "app/UncertaintySolution.h"
 #include "files/OutputFile.h"
 #include "kernels/Error.h"
 #include "material/Material.h"
@@ -239,6 +240,12 @@ int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, st
 
 int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
                    char separator, const QuestionAnswerer& answerer) {
+    return RunCommandLine(args, out, err, separator, answerer, UncertaintyPropagator{});
+}
+
+int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
+                   char separator, const QuestionAnswerer& answerer,
+                   const UncertaintyPropagator& propagator) {
     CommandLine command = ParseCommandLine(args, separator);
     const auto usageError = [&err](const std::string& message) {
         err << ProgramName << ": " << message << '\n'
@@ -279,6 +286,23 @@ int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, st
         tolerance = *reading.value;
     }
 
+    if (command.uncertainty) {
+        if (!propagator) {
+            err << ProgramName << ": this program carries no material's uncertainty through\n";
+            return ExitStatus::Usage;
+        }
+        if (!command.accurate) {
+            return usageError(
+                "option '--uncertainty' needs '--accurate': the material's interval stands "
+                "beside the accurate solution's numerical error bar");
+        }
+        if (!command.material && !caseMaterial) {
+            err << "--uncertainty: the run's law comes from the five material fields, which "
+                   "give no [uncertainty]: fit a material with vellmar-fit to get one\n";
+            return ExitStatus::InputRejected;
+        }
+    }
+
     InputTexts texts = command.texts;
     // The case the run's inputs go into: the sixteen field texts reach it through the run
     // command's conversion, as the window's do; the rest is set here.
@@ -317,6 +341,12 @@ int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, st
                 << ": the " << material.law->Name()
                 << " law needs --accurate: the standard solution knows only the Sutterby law of "
                    "the five material fields\n";
+            return ExitStatus::InputRejected;
+        }
+        if (command.uncertainty && !material.uncertainty) {
+            err << (caseMaterial ? *command.caseFile + " [material]" : *command.material)
+                << ": the material gives no [uncertainty]: fit it with vellmar-fit to get "
+                   "one\n";
             return ExitStatus::InputRejected;
         }
         ApplyMaterialThermal(material, command, texts, separator);
@@ -372,6 +402,10 @@ int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, st
         StreamRunUi ui(out, err, separator, progress ? &*progress : nullptr);
         CaseSolution run(std::move(base), std::move(runOptions));
         RunSolution* solution = &run;
+        std::optional<UncertaintySolution> uncertainty;
+        if (command.uncertainty) {
+            solution = &uncertainty.emplace(*solution, run, propagator, command.units);
+        }
         std::optional<SummaryFileSolution> summary;
         if (command.summary) {
             solution = &summary.emplace(*solution, *command.summary);
@@ -415,6 +449,9 @@ int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, st
                 }
                 if (report) {
                     out << report->Report();
+                }
+                if (uncertainty) {
+                    out << uncertainty->Answer().text;
                 }
                 return ExitStatus::Completed;
             }

@@ -12,8 +12,10 @@
 #include <string_view>
 #include <vector>
 
+#include "app/CaseRunner.h"
 #include "app/RunInputs.h"
 #include "case/Case.h"
+#include "report/JsonWriter.h"
 #include "solver/FlowPath.h"
 #include "units/Quantity.h"
 
@@ -43,11 +45,13 @@ struct CommandLine {
     std::optional<std::string> summary;    //!< --summary: the JSON summary's file name
     bool report = false;                   //!< --report: print the design quantities
     bool quiet = false;                    //!< --quiet: no headline after the completion line
-    std::optional<std::string> material;   //!< --material: the material file's name
-    bool densityGiven = false;             //!< --density given: a mass flow rate may use it
-    UnitSystem units = UnitSystem::Cgs;    //!< --units: what the headline and report print in
-    std::optional<std::string> caseFile;   //!< --case: the case file read before the options
-    std::optional<std::string> saveCase;   //!< --save-case: where the case run is written
+    //! --uncertainty: the material's parameter covariance carried through to the answer
+    bool uncertainty = false;
+    std::optional<std::string> material;  //!< --material: the material file's name
+    bool densityGiven = false;            //!< --density given: a mass flow rate may use it
+    UnitSystem units = UnitSystem::Cgs;   //!< --units: what the headline and report print in
+    std::optional<std::string> caseFile;  //!< --case: the case file read before the options
+    std::optional<std::string> saveCase;  //!< --save-case: where the case run is written
     //! An inverse question instead of a run: --solve-for INPUT with --target
     //! "OUTPUT=VALUE", --maximize or --minimize INPUT with --constraint "OUTPUT<=VALUE" (any
     //! number), --range "LOW:HIGH" for either, or --sensitivities. Their texts are read by
@@ -140,5 +144,24 @@ using QuestionAnswerer = std::function<int(const Case& c, const CommandLine& com
 //! The same, with an answerer for the inverse questions; a question without one is refused.
 int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
                    char separator, const QuestionAnswerer& answerer);
+
+//! What --uncertainty adds to a run: the lines printed after the headline and the value of
+//! the summary's "material_uncertainty".
+struct UncertaintyAnswer {
+    std::string text;
+    JsonValue summary;
+};
+
+//! Carries the material's uncertainty through to `result` (an accurate run with its design
+//! quantities), its text in `units`. Throws CaseRejected for a material without a
+//! covariance or with one that does not fit, ComputationError when a varied case fails.
+//! The core's inverse room provides it (inverse/UncertaintyCommand.h), above this one.
+using UncertaintyPropagator =
+    std::function<UncertaintyAnswer(const CaseResult& result, UnitSystem units)>;
+
+//! The same, with a propagator for --uncertainty; --uncertainty without one is refused.
+int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
+                   char separator, const QuestionAnswerer& answerer,
+                   const UncertaintyPropagator& propagator);
 
 }  // namespace vellmar

@@ -91,6 +91,7 @@ std::optional<std::string> SweepUsageError(const CommandLine& command) {
         {command.summary.has_value(), "--summary"},
         {command.saveCase.has_value(), "--save-case"},
         {command.report, "--report"},
+        {command.uncertainty, "--uncertainty"},
         {command.given[static_cast<int>(InputField::Edit18)], "--output"},
     };
     for (const auto& [given, name] : single) {
@@ -184,7 +185,8 @@ std::optional<std::string> QuestionUsageError(const CommandLine& c) {
         // A question runs many cases and writes none of them.
         const std::pair<bool, const char*> outputs[] = {{c.summary.has_value(), "summary"},
                                                         {c.saveCase.has_value(), "save-case"},
-                                                        {c.report, "report"}};
+                                                        {c.report, "report"},
+                                                        {c.uncertainty, "uncertainty"}};
         for (const auto& [given, name] : outputs) {
             if (given) {
                 return "option '--" + std::string(name) +
@@ -217,6 +219,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args, char separa
     app.add_flag("--report", result.report);
     app.add_flag("--quiet", result.quiet);
     app.add_flag("--sensitivities", result.sensitivities);
+    app.add_flag("--uncertainty", result.uncertainty);
     for (const CommandLineOption& option : Options) {
         AddValueOption(app, option.name, [&result, &materialField, &option](const std::string& v) {
             result.texts[option.field] = v;
@@ -352,7 +355,7 @@ std::string UsageText() {
           " [--report]", " [--quiet]", " [--units cgs|si|plant]", " [--case FILE]",
           " [--save-case FILE]", " [--solve-for INPUT --target OUTPUT=VALUE]",
           " [--maximize|--minimize INPUT --constraint OUTPUT<=VALUE...]", " [--range LOW:HIGH]",
-          " [--sensitivities]"}) {
+          " [--sensitivities]", " [--uncertainty]"}) {
         if (text.size() - lineStart + item.size() > 79) {
             text += '\n';
             lineStart = text.size();
@@ -426,6 +429,12 @@ std::string HelpText(char separator) {
         "                            wall, energy balance, residence times, dimensionless\n"
         "                            numbers\n"
         "  --quiet                   print no headline after the completion line\n"
+        "  --uncertainty             with --accurate and a material whose [uncertainty]\n"
+        "                            gives its parameters' covariance: the pressure drop,\n"
+        "                            exit bulk and largest melt temperature with the 95 %\n"
+        "                            interval the material's uncertainty gives them, beside\n"
+        "                            the numerical error bar, and which of the two dominates;\n"
+        "                            the summary gains \"material_uncertainty\"\n"
         "  --units cgs|si|plant      units of the headline and the report: cgs the result\n"
         "                            file's (default), si (m, Pa, W), plant (mm, bar, kW);\n"
         "                            the result file and the summary keep their units\n"

@@ -22,7 +22,7 @@ namespace {
 // the digits a table shows, so that h = 4.6e-3 keeps both parts near 2e-5 — well below a
 // hundredth of an elasticity of order one, with the solution's own error well clear of the
 // difference (about 1e-2 of y between the two solves).
-constexpr double kTolerance = 1e-7;
+constexpr double kTolerance = SensitivityTolerance;
 
 //! Kelvin of 0 ℃ [K]: temperatures are varied and compared as absolute temperatures.
 constexpr double kZeroCelsius = 273.15;
@@ -69,6 +69,30 @@ std::vector<Variable> VariablesOf(const Case& c) {
     thermal("thermal-conductivity", Quantity::ThermalConductivity,
             &ThermalInputs::thermalConductivity);
 
+    for (LawVariable& law : LawVariablesOf(c)) {
+        variables.push_back({std::move(law.name), law.quantity, std::move(law.unit), false,
+                             std::move(law.get), std::move(law.set)});
+    }
+    return variables;
+}
+
+//! ln of an output, in kelvin for a temperature.
+double LogOf(InverseOutput output, double value) {
+    return std::log(IsTemperature(output) ? value + kZeroCelsius : value);
+}
+
+double Largest(const SensitivityRow& row) {
+    double largest = -1.0;
+    for (double e : row.elasticity) {
+        largest = std::max(largest, std::abs(e));
+    }
+    return largest;
+}
+
+}  // namespace
+
+std::vector<LawVariable> LawVariablesOf(const Case& c) {
+    std::vector<LawVariable> variables;
     const Material* material = c.material.material.get();
     if (material == nullptr || !material->law || material->law->Name() == "sutterby") {
         // The Sutterby law of the five fields, which the run takes its law from.
@@ -87,7 +111,7 @@ std::vector<Variable> VariablesOf(const Case& c) {
         };
         for (const Field& f : fields) {
             const auto member = f.member;
-            variables.push_back({f.name, f.quantity, f.unit, false,
+            variables.push_back({f.name, f.unit, f.quantity,
                                  [member](const Case& k) { return k.material.fields.*member; },
                                  [member](Case& k, double v) { k.material.fields.*member = v; }});
         }
@@ -97,7 +121,7 @@ std::vector<Variable> VariablesOf(const Case& c) {
     const std::vector<LawParameter> parameters = material->law->Parameters();
     for (std::size_t i = 0; i < parameters.size(); ++i) {
         variables.push_back(
-            {parameters[i].name, Quantity::Dimensionless, parameters[i].unit, false,
+            {parameters[i].name, parameters[i].unit, Quantity::Dimensionless,
              [i](const Case& k) { return k.material.material->law->Parameters()[i].value; },
              [i](Case& k, double v) {
                  std::vector<LawParameter> changed = k.material.material->law->Parameters();
@@ -110,11 +134,11 @@ std::vector<Variable> VariablesOf(const Case& c) {
     return variables;
 }
 
-//! The outputs of `c` solved at the table's tolerance.
-std::vector<OutputValue> Solve(Case c, const std::vector<InverseOutput>& outputs,
-                               const std::function<bool(const AccurateProgress&)>& progress) {
+std::vector<OutputValue> SensitivitySolve(
+    Case c, std::span<const InverseOutput> outputs,
+    const std::function<bool(const AccurateProgress&)>& progress) {
     c.solution.kind = SolutionKind::Accurate;
-    c.solution.tolerance = kTolerance;
+    c.solution.tolerance = SensitivityTolerance;
     CaseRunOptions options;
     options.progress = progress;
     const CaseResult result = RunCase(c, options);
@@ -124,21 +148,6 @@ std::vector<OutputValue> Solve(Case c, const std::vector<InverseOutput>& outputs
     }
     return values;
 }
-
-//! ln of an output, in kelvin for a temperature.
-double LogOf(InverseOutput output, double value) {
-    return std::log(IsTemperature(output) ? value + kZeroCelsius : value);
-}
-
-double Largest(const SensitivityRow& row) {
-    double largest = -1.0;
-    for (double e : row.elasticity) {
-        largest = std::max(largest, std::abs(e));
-    }
-    return largest;
-}
-
-}  // namespace
 
 std::vector<InverseOutput> SensitivityOutputs() {
     return {InverseOutput::PressureDrop,           InverseOutput::ExitBulkTemperature,
@@ -161,7 +170,7 @@ SensitivityTable Sensitivities(const Case& c,
     table.tolerance = kTolerance;
     table.step = std::cbrt(kTolerance);
     const double h = table.step;
-    table.baseline = Solve(c, table.outputs, progress);
+    table.baseline = SensitivitySolve(c, table.outputs, progress);
     table.solves = 1;
     for (const Variable& variable : VariablesOf(c)) {
         SensitivityRow row;
@@ -183,7 +192,7 @@ SensitivityTable Sensitivities(const Case& c,
                 Case varied = c;
                 variable.set(varied, variable.temperature ? x - kZeroCelsius : x);
                 ++table.solves;
-                sides[side] = Solve(std::move(varied), table.outputs, progress);
+                sides[side] = SensitivitySolve(std::move(varied), table.outputs, progress);
             }
         } catch (const CaseRejected& e) {
             row.skipped = std::string("the varied case is refused: ") + e.what();

@@ -8,6 +8,7 @@
 // law's shift factor is itself a function of the absolute temperature.
 
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,29 @@ namespace vellmar {
 
 //! The outputs whose elasticities are computed, in the order of their columns.
 std::vector<InverseOutput> SensitivityOutputs();
+
+//! The relative tolerance of the accurate solves a sensitivity is differenced from [-].
+inline constexpr double SensitivityTolerance = 1e-7;
+
+//! One parameter of a case's viscosity law, as a sensitivity varies it.
+struct LawVariable {
+    std::string name;  //!< as the law's Parameters() names it ("eta0", "D1", "shift.T_ref")
+    std::string unit;  //!< the law's own unit of it ("gf.s/cm2", "K", "-")
+    Quantity quantity = Quantity::Dimensionless;
+    std::function<double(const Case&)> get;  //!< its value in a case [its unit]
+    std::function<void(Case&, double)> set;  //!< sets it in a case [its unit]
+};
+
+//! The parameters of the law `c` runs with: the five material fields (eta0, A, B, AA, BB)
+//! when it runs the Sutterby law of the fields, a material's own law's parameters
+//! otherwise, each set in a copy of the material.
+std::vector<LawVariable> LawVariablesOf(const Case& c);
+
+//! The outputs of `c` solved with the accurate solution at SensitivityTolerance, `progress`
+//! (when given) being the solve's CaseRunOptions::progress. Throws as RunCase does.
+std::vector<OutputValue> SensitivitySolve(
+    Case c, std::span<const InverseOutput> outputs,
+    const std::function<bool(const AccurateProgress&)>& progress = {});
 
 //! One input of a sensitivity table and its elasticities.
 struct SensitivityRow {

@@ -15,7 +15,8 @@ Material::Material(const Material& other)
       law(other.law ? other.law->Clone() : nullptr),
       temperatureRange(other.temperatureRange),
       shearRateRange(other.shearRateRange),
-      thermal(other.thermal) {}
+      thermal(other.thermal),
+      uncertainty(other.uncertainty) {}
 
 Material& Material::operator=(const Material& other) {
     if (this != &other) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "laws/ViscosityLaw.h"
+#include "material/MaterialUncertainty.h"
 
 namespace vellmar {
 
@@ -42,6 +43,8 @@ struct Material {
     std::optional<ValueRange> temperatureRange;  //!< valid temperatures [℃]
     std::optional<ValueRange> shearRateRange;    //!< valid shear rates [1/s]
     MaterialThermal thermal;                     //!< the melt's thermal properties
+    //! The covariance of the parameters, as a fit gives it, in the law's units (cgs).
+    std::optional<MaterialUncertainty> uncertainty;
 
     Material() = default;
     Material(const Material& other);

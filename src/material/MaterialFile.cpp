@@ -23,6 +23,7 @@
 #include "laws/SutterbyLaw.h"
 #include "laws/Units.h"
 #include "material/MaterialTable.h"
+#include "material/MaterialUncertainty.h"
 
 namespace vellmar {
 
@@ -261,6 +262,9 @@ class MaterialReader {
         if (const toml::node* thermal = root_.get("thermal")) {
             ReadThermal(*thermal, material);
         }
+        if (const toml::node* uncertainty = root_.get("uncertainty")) {
+            ReadUncertainty(*uncertainty, material);
+        }
         return material;
     }
 
@@ -304,7 +308,7 @@ class MaterialReader {
         for (auto&& [key, node] : root_) {
             const std::string name(key.str());
             bool known = name == "law" || name == "units" || name == "name" || name == "source" ||
-                         name == "range" || name == "thermal" ||
+                         name == "range" || name == "thermal" || name == "uncertainty" ||
                          (name == "shift" && spec.shift != LawSpec::ShiftTable::None);
             for (const ParameterSpec& parameter : spec.parameters) {
                 known = known || name == parameter.key;
@@ -338,6 +342,7 @@ class MaterialReader {
         lines_[key] = line;
         const double written = Number(*node, key);
         const double factor = si_ ? SiFactor(parameter.quantity) : 1.0;
+        factors_[key] = factor;
         const double value = written * factor;
         // A value the conversion turned to 0 has underflowed as surely as a subnormal one.
         if (!Representable(written) || !Representable(value) ||
@@ -643,6 +648,93 @@ class MaterialReader {
         }
     }
 
+    // [uncertainty]: the covariance of some of the law's parameters in the file's units,
+    // converted with them into cgs (see MaterialUncertainty.h).
+    void ReadUncertainty(const toml::node& node, Material& material) const {
+        const auto* table = node.as_table();
+        if (table == nullptr) {
+            Fail(LineOf(node), "uncertainty",
+                 "must be a table: [uncertainty] with parameters and covariance");
+        }
+        const int line = LineOf(node);
+        for (auto&& [key, value] : *table) {
+            const std::string name(key.str());
+            if (name != "parameters" && name != "covariance" && name != "dof" && name != "source") {
+                Fail(static_cast<int>(key.source().begin.line), "uncertainty." + name,
+                     "is not a key of [uncertainty]; its keys are parameters, covariance, dof "
+                     "and source");
+            }
+        }
+        MaterialUncertainty u;
+        const toml::node* names = table->get("parameters");
+        if (names == nullptr || names->as_array() == nullptr) {
+            Fail(names ? LineOf(*names) : line, "uncertainty.parameters",
+                 names ? "must be a list of the law's keys in double quotes"
+                       : "is missing: list the law's keys the covariance is of");
+        }
+        for (const toml::node& item : *names->as_array()) {
+            const auto* text = item.as_string();
+            if (text == nullptr) {
+                Fail(LineOf(item), "uncertainty.parameters",
+                     "must be a list of the law's keys in double quotes");
+            }
+            u.parameters.push_back(text->get());
+        }
+        const toml::node* matrix = table->get("covariance");
+        if (matrix == nullptr || matrix->as_array() == nullptr) {
+            Fail(matrix ? LineOf(*matrix) : line, "uncertainty.covariance",
+                 matrix ? "must be a list of rows, each a list of numbers"
+                        : "is missing: give the covariance as a list of rows");
+        }
+        const int matrixLine = LineOf(*matrix);
+        for (const toml::node& row : *matrix->as_array()) {
+            const auto* entries = row.as_array();
+            if (entries == nullptr) {
+                Fail(LineOf(row), "uncertainty.covariance",
+                     "must be a list of rows, each a list of numbers");
+            }
+            std::vector<double> values;
+            for (const toml::node& entry : *entries) {
+                values.push_back(Number(entry, "uncertainty.covariance"));
+            }
+            u.covariance.push_back(std::move(values));
+        }
+        if (const toml::node* dof = table->get("dof")) {
+            const auto* integer = dof->as_integer();
+            if (integer == nullptr || integer->get() < 1 || integer->get() > 1000000000) {
+                Fail(LineOf(*dof), "uncertainty.dof", "must be a whole number of at least 1");
+            }
+            u.dof = static_cast<int>(integer->get());
+        }
+        if (table->get("source") != nullptr) {
+            u.source = Text(*table, "source", line, {});
+        }
+        const std::string fault = UncertaintyFault(u, *material.law);
+        if (!fault.empty()) {
+            const std::size_t colon = fault.find(':');
+            Fail(fault.rfind("covariance", 0) == 0 ? matrixLine : LineOf(*names),
+                 "uncertainty." + fault.substr(0, colon), fault.substr(colon + 2));
+        }
+        // Into the units the law holds its parameters in.
+        for (std::size_t i = 0; i < u.parameters.size(); ++i) {
+            for (std::size_t j = 0; j < u.parameters.size(); ++j) {
+                u.covariance[i][j] *= Factor(u.parameters[i]) * Factor(u.parameters[j]);
+                if (!std::isfinite(u.covariance[i][j])) {
+                    Fail(matrixLine, "uncertainty.covariance",
+                         "an entry overflows a double on conversion to cgs units");
+                }
+            }
+        }
+        material.uncertainty = std::move(u);
+    }
+
+    // The factor that converted the parameter `key` into cgs; 1 for a key that the reader
+    // took as written (a Sutterby law's own AA and BB).
+    double Factor(const std::string& key) const {
+        const auto found = factors_.find(key);
+        return found == factors_.end() ? 1.0 : found->second;
+    }
+
     ValueRange Range(const toml::node& node, const std::string& key) const {
         const auto* array = node.as_array();
         if (array == nullptr || array->size() != 2) {
@@ -665,7 +757,8 @@ class MaterialReader {
     std::string prefix_;
     int missingLine_;
     bool si_ = false;
-    std::map<std::string, int> lines_;  //!< the line of each parameter read, by its key
+    std::map<std::string, int> lines_;       //!< the line of each parameter read, by its key
+    std::map<std::string, double> factors_;  //!< each parameter's conversion into cgs
 };
 
 }  // namespace
@@ -773,6 +866,9 @@ std::string MaterialFileText(const Material& material, std::string_view comment)
         write("density", thermal.density, "g/cm3");
         write("specific_heat", thermal.specificHeat, "cal/(g.degC)");
         write("conductivity", thermal.conductivity, "cal/(cm.s.degC)");
+    }
+    if (material.uncertainty) {
+        out << UncertaintyTableText(*material.uncertainty);
     }
     return out.str();
 }

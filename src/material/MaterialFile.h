@@ -15,6 +15,9 @@
 //     [range]                             # optional: where the parameters are valid
 //     temperature = [473.15, 553.15]      # [K]
 //     shear_rate = [1.0, 1.0e4]           # [1/s]
+//     [uncertainty]                       # optional: the covariance of fitted parameters
+//     parameters = ["n", "tau_star"]      # the law's keys; a shift's as "shift.E_over_R"
+//     covariance = [[...], [...]]         # in the file's units (see MaterialUncertainty.h)
 //
 // The keys of each law:
 //     sutterby        eta0, A, B, AA, BB (the window's meanings; AA in K on T + 273)

@@ -113,7 +113,7 @@ TEST(RunCommandLine, UsageErrorsExitWith64AndTheUsageLine) {
               "                   [--quiet] [--units cgs|si|plant] [--case FILE]\n"
               "                   [--save-case FILE] [--solve-for INPUT --target OUTPUT=VALUE]\n"
               "                   [--maximize|--minimize INPUT --constraint OUTPUT<=VALUE...]\n"
-              "                   [--range LOW:HIGH] [--sensitivities]\n");
+              "                   [--range LOW:HIGH] [--sensitivities] [--uncertainty]\n");
 }
 
 TEST(RunCommandLine, HelpListsEveryOptionWithItsDefaultAndUnit) {
