@@ -12,6 +12,7 @@
 
 #include "app/CaseOptions.h"
 #include "app/CaseHeadline.h"
+#include "inverse/UncertaintyCommand.h"
 #include "app/CaseRunner.h"
 #include "app/MaterialFieldChecks.h"
 #include "app/RunInputs.h"
@@ -342,6 +343,32 @@ py::dict Design(const RunResult& held) {
 }
 
 //! The headline vellmar-run prints after its completion line for the same run.
+//! The material's uncertainty carried to the answer, as vellmar-run --uncertainty gives it
+//! under "material_uncertainty" in its summary.
+py::object Uncertainty(const RunResult& held) {
+    const CaseResult& run = held.result;
+    if (!run.accurate) {
+        throw py::value_error(
+            "uncertainty() needs an accurate run (accurate=True): the material's spread is "
+            "carried through the accurate solution's sensitivities");
+    }
+    const std::shared_ptr<const Material>& material = run.inputs.material.material;
+    const std::optional<ParameterCovariance> covariance =
+        material ? MaterialCovariance(*material) : std::nullopt;
+    if (!covariance) {
+        throw py::value_error(
+            material ? "the material gives no [uncertainty]: fit it with vellmar-fit to get one"
+                     : "uncertainty() needs a material with an [uncertainty] table: the five "
+                       "Sutterby fields carry none");
+    }
+    JsonValue summary;
+    {
+        py::gil_scoped_release release;
+        summary = UncertaintySummary(PropagateUncertainty(run, *covariance));
+    }
+    return ToPython(summary);
+}
+
 std::string Headline(const RunResult& held, const std::string& unitsName) {
     const CaseResult& run = held.result;
     const std::optional<UnitSystem> units = UnitSystemNamed(unitsName);
@@ -1106,6 +1133,15 @@ shear rate and stress at the inlet and the outlet, every number with its unit: u
 the result file's (gf/cm2, degC, 1/s, cm), "si" (Pa, degC, 1/s, m) or "plant" (bar, degC,
 1/s, mm), as vellmar-run --units prints them; any other name raises ValueError. Raises
 vellmar.ComputationError naming the place when the design quantities cannot be computed.)doc")
+        .def("uncertainty", &Uncertainty,
+             R"doc(The material's uncertainty carried to the answer, as vellmar-run --uncertainty
+gives it (the summary's "material_uncertainty"): for the pressure drop, the exit bulk
+temperature and the largest melt temperature, the value, its standard deviation and 95 %
+interval from the covariance the material file gives ([uncertainty], as vellmar-fit writes
+it), the numerical error estimate beside it and which of the two dominates, in the result
+file's units; with the parameters, the degrees of freedom, the coverage factor and the
+forward solves it took. Needs an accurate run of a material with an [uncertainty] table;
+raises ValueError otherwise.)doc")
         .def("__repr__", &Repr)
         .def("_repr_html_", &ResultHtml)
         .def("plot", &PlotResult, py::arg("ax") = py::none(),

@@ -269,6 +269,11 @@ class Result:
         estimates), the melt's largest temperature and where, the wall shear rate and
         stress at the inlet and the outlet, each with its unit in the unit system
         `units` (as vellmar-run --units prints them); ValueError for another name."""
+    def uncertainty(self) -> dict[str, Any]:
+        """The material's uncertainty carried to the answer, as vellmar-run --uncertainty
+        gives it under "material_uncertainty": value, std, interval95, numerical_error and
+        dominant for the pressure drop, exit bulk and largest melt temperature. Needs an
+        accurate run of a material with an [uncertainty] table; ValueError otherwise."""
     def plot(self, ax: Any = None) -> Any:
         """Pressure drop [gf/cm2] along z [cm] on ax (a matplotlib Axes; a new figure's when
         None), bulk temperature [degC] on its twin, error bands for an accurate run; returns
