@@ -366,12 +366,17 @@ T_ref = 473.15
                "",
                64,
                "vellmar-fit: more than one data file: \"DATA\" and \"DATA\"\n" + kTry},
-        BadRun{{"DATA", "--law", "cross-wlf"},
+        BadRun{{"DATA", "--law", "maxwell"},
                "",
                64,
-               "vellmar-fit: --law cross-wlf: vellmar-fit fits the Sutterby law only (--law "
-               "sutterby)\n" +
+               "vellmar-fit: --law maxwell: the laws are sutterby, cross-wlf, cross-arrhenius, "
+               "carreau-yasuda-arrhenius, carreau-yasuda-wlf, power-law-exponential, "
+               "power-law-arrhenius, or auto\n" +
                    kTry},
+        BadRun{{"DATA", "--fix", "D2"},
+               "",
+               64,
+               "vellmar-fit: --fix \"D2\" is not NAME=VALUE, e.g. --fix D2=373.15\n" + kTry},
         BadRun{{"DATA", "--temperature-range", "200:280"},
                "",
                64,
