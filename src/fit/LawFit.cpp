@@ -199,10 +199,11 @@ LawSpec SpecOf(const std::string& law, const DataStart& s,
     for (auto& [name, value] : fixed) {
         auto found = std::find_if(spec.parameters.begin(), spec.parameters.end(),
                                   [&](const ParameterSpec& p) { return p.name == name; });
-        if (found == spec.parameters.end() || found->derived) {
+        // D3, the pressure term, stays 0: the tube-flow model has no absolute pressure.
+        if (found == spec.parameters.end() || found->derived || name == "D3") {
             std::string names;
             for (const ParameterSpec& p : spec.parameters) {
-                if (!p.derived) {
+                if (!p.derived && p.name != "D3") {
                     names += (names.empty() ? "" : ", ") + p.name;
                 }
             }
