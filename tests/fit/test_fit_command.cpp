@@ -591,6 +591,7 @@ TEST(FitCommand, FixHoldsAParameterAndNamesOneTheLawLacks) {
     const Material m = ReadMaterialFile(dir.File("ps.toml"));
     EXPECT_EQ(m.law->Parameters()[3].value, 400.0);  // D2
     EXPECT_EQ(m.law->Parameters()[0].value, 0.252);  // n
+    ASSERT_TRUE(m.uncertainty);
     EXPECT_EQ(m.uncertainty->parameters, (std::vector<std::string>{"tau_star", "D1", "A1", "A2"}));
 
     const Outcome bad = Fit({dir.File("ps.csv"), "--law", "cross-wlf", "--fix", "eta0=5"});

@@ -131,13 +131,19 @@ const LawFitParameter& Parameter(const LawFitResult& fit, const std::string& nam
 
 // Of 40 seeded trials, a 95 % interval misses its true value in two on average; at least 34
 // hits leave a chance of about 1 in 100 for an honest interval to fail the test (binomial),
-// while intervals too narrow by a factor of two (some 70 % coverage) fail it surely.
+// while intervals too narrow by a factor of two (some 70 % coverage) fail it surely, and
+// intervals twice too wide (99.99 %) fail the pooled share.
 TEST(LawFit, RecoversEachLawsParametersWithinTheir95PercentIntervals) {
     constexpr int kTrials = 40;
     constexpr int kLeastHits = 34;
     for (const bool weights : {false, true}) {
+        int pooledHits = 0;
+        int pooledTrials = 0;
         for (const Generator& g : Generators()) {
             std::map<std::string, int> hits;
+            std::map<std::string, std::vector<double>> values;  // fitted, per trial
+            std::map<std::string, double> reported;  // mean standard deviation in the file
+            std::map<std::pair<std::string, std::string>, double> reportedCorrelation;
             int fits = 0;
             for (int trial = 0; trial < kTrials; ++trial) {
                 const auto points =
@@ -154,18 +160,88 @@ TEST(LawFit, RecoversEachLawsParametersWithinTheir95PercentIntervals) {
                 for (const auto& [name, truth] : g.truth) {
                     const LawFitParameter& p = Parameter(fit, name);
                     hits[name] += p.low <= truth && truth <= p.high ? 1 : 0;
+                    values[name].push_back(p.value);
+                    const auto sd = StandardDeviation(fit.uncertainty, name);
+                    ASSERT_TRUE(sd) << g.law << " " << name;
+                    reported[name] += *sd / kTrials;
+                    const auto& u = fit.uncertainty;
+                    for (std::size_t a = 0; a < u.parameters.size(); ++a) {
+                        for (std::size_t b = 0; b < u.parameters.size(); ++b) {
+                            if (u.parameters[a] == name && g.truth.count(u.parameters[b])) {
+                                reportedCorrelation[{name, u.parameters[b]}] +=
+                                    u.covariance[a][b] /
+                                    std::sqrt(u.covariance[a][a] * u.covariance[b][b]) / kTrials;
+                            }
+                        }
+                    }
                 }
             }
             EXPECT_EQ(fits, kTrials) << g.law;
             std::string shown;
+            // The covariance written into the material must describe the spread of the
+            // fitted values from trial to trial: the sample standard deviation of 40 values
+            // has a relative error of some 11 %, so the two agree to within a factor 1.4.
+            for (const auto& [name, list] : values) {
+                double mean = 0.0;
+                for (const double v : list) {
+                    mean += v / static_cast<double>(list.size());
+                }
+                double spread = 0.0;
+                for (const double v : list) {
+                    spread += (v - mean) * (v - mean) / static_cast<double>(list.size() - 1);
+                }
+                const double ratio = std::sqrt(spread) / reported[name];
+                EXPECT_GT(ratio, 1.0 / 1.4) << g.law << " " << name;
+                EXPECT_LT(ratio, 1.4) << g.law << " " << name;
+            }
+            // So must its correlations: a sample correlation of 40 pairs is good to about
+            // (1 - r^2) / sqrt(40) < 0.16. Only where both parameters are known to 10 %: a
+            // scale known to a factor (D1, η0 at a D2 far below the data) spreads
+            // log-normally, and its linear correlation falls short of the linearised one.
+            const auto relative = [&](const std::string& name) {
+                double mean = 0.0;
+                for (const double v : values[name]) {
+                    mean += v / kTrials;
+                }
+                return reported[name] / std::fabs(mean);
+            };
+            for (const auto& [pair, r] : reportedCorrelation) {
+                if (relative(pair.first) > 0.1 || relative(pair.second) > 0.1) {
+                    continue;
+                }
+                const auto& x = values[pair.first];
+                const auto& y = values[pair.second];
+                double mx = 0.0, my = 0.0;
+                for (std::size_t i = 0; i < x.size(); ++i) {
+                    mx += x[i] / static_cast<double>(x.size());
+                    my += y[i] / static_cast<double>(y.size());
+                }
+                double sxx = 0.0, syy = 0.0, sxy = 0.0;
+                for (std::size_t i = 0; i < x.size(); ++i) {
+                    sxx += (x[i] - mx) * (x[i] - mx);
+                    syy += (y[i] - my) * (y[i] - my);
+                    sxy += (x[i] - mx) * (y[i] - my);
+                }
+                EXPECT_NEAR(sxy / std::sqrt(sxx * syy), r, 0.4)
+                    << g.law << " " << pair.first << " with " << pair.second;
+            }
             for (const auto& [name, count] : hits) {
                 shown += " " + name + " " + std::to_string(count) + "/" + std::to_string(kTrials);
+                pooledHits += count;
+                pooledTrials += kTrials;
                 EXPECT_GE(count, kLeastHits)
                     << g.law << " " << name << (weights ? " weighted" : "");
             }
             std::printf("%-26s %s true value inside the 95 %% interval:%s\n", g.law,
                         weights ? "weighted  " : "unweighted", shown.c_str());
         }
+        // Intervals too wide are no more honest than too narrow ones: pooled over all laws
+        // and parameters, the share inside must stay near 95 %, not creep towards 100 %.
+        const double pooled = static_cast<double>(pooledHits) / pooledTrials;
+        std::printf("pooled %s: %d of %d (%.1f %%)\n", weights ? "weighted" : "unweighted",
+                    pooledHits, pooledTrials, 100.0 * pooled);
+        EXPECT_GT(pooled, 0.90);
+        EXPECT_LT(pooled, 0.985);
     }
 }
 
