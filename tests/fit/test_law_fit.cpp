@@ -303,5 +303,34 @@ TEST(LawFit, LackOfFitFiresOnSutterbyToCrossWlfDataOnly) {
     }
 }
 
+// Data deep in the power-law region (3000 to 3e5 1/s for a Cross melt whose bend lies near
+// 30 1/s) see only eta0^n tau*^(1-n): eta0 and tau* trade against each other along that
+// product, and the report must say they are not determined. The full range determines
+// them, and no warning is given.
+TEST(LawFit, WarnsOfParametersTheDataDoNotDetermine) {
+    const auto generators = Generators();
+    const Generator& cross = generators[1];
+    ASSERT_EQ(std::string(cross.law), "cross-arrhenius");
+    std::mt19937_64 random(3);
+    std::normal_distribution<double> noise(0.0, 0.01);
+    std::vector<FlowPoint> high;
+    for (const double t : {200.0, 230.0, 260.0}) {
+        for (int k = 0; k < 8; ++k) {
+            const double g = 3000.0 * std::pow(100.0, k / 7.0);
+            high.push_back({t, g, cross.form(t + 273.15, g) * std::exp(noise(random)), 0});
+        }
+    }
+    const LawFitResult poor = FitLaw("cross-arrhenius", high);
+    std::string all;
+    for (const std::string& w : poor.warnings) {
+        all += w + "\n";
+    }
+    EXPECT_NE(all.find("eta0 is not determined by the data"), std::string::npos) << all;
+    EXPECT_NE(all.find("eta0 and tau_star are not determined separately"), std::string::npos)
+        << all;
+    const LawFitResult good = FitLaw("cross-arrhenius", Data(cross.form, 0.01, 3u));
+    EXPECT_TRUE(good.warnings.empty()) << good.warnings.front();
+}
+
 }  // namespace
 }  // namespace vellmar
