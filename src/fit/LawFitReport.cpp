@@ -125,12 +125,14 @@ std::string LawComparisonText(std::span<const LawFitResult> fits,
         "small-sample correction: a viscometer table holds a few dozen points for up to six "
         "parameters, where plain AIC favours the larger laws; lower is better, and a "
         "difference below 2 is no real preference)\n\n";
-    out += "  law                       params  RMS      largest  AICc       dAICc   lack of fit\n";
+    out +=
+        "  law                       params  RMS      largest  AICc        dAICc       lack of "
+        "fit\n";
     for (const LawFitResult& fit : fits) {
         out += "  " + Padded(fit.law, 26) + Padded(std::to_string(fit.fittedCount), 8) +
                Padded(Percent(fit.rmsRelative), 9) + Padded(Percent(fit.maxRelative), 9) +
-               Padded(Format("%.2f", fit.aicc), 11) +
-               Padded(Format("%.2f", fit.aicc - fits.front().aicc), 8) +
+               Padded(Format("%.2f", fit.aicc), 12) +
+               Padded(Format("%.2f", fit.aicc - fits.front().aicc), 12) +
                (fit.lackOfFit ? "yes" : "no") + "\n";
     }
     for (const std::string& failure : failures) {
