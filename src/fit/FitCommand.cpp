@@ -383,7 +383,12 @@ int RunFitCommand(std::span<const std::string> arguments, std::ostream& out, std
             fitted.name =
                 (material.name.empty() ? *options.from : material.name) + ", Sutterby fit";
         }
-        if (options.law != "sutterby" || !options.fixed.empty()) {
+        // Weighted data, fixed parameters and the other laws take the general fit; the
+        // Sutterby fit of unweighted data keeps its own report.
+        const bool weighted = std::any_of(points.begin(), points.end(), [](const FlowPoint& p) {
+            return p.logUncertainty > 0.0;
+        });
+        if (options.law != "sutterby" || !options.fixed.empty() || weighted) {
             if (options.referenceTemperature) {
                 err << "vellmar-fit: --reference-temperature goes with the Sutterby fit alone; "
                        "the other laws refer their shift to the middle of the data\n";

@@ -536,10 +536,11 @@ namespace {
 
 // A polystyrene table from the published Cross–WLF form of Styron 678E (SI), with 1 %
 // log-normal noise and that uncertainty stated in a fourth column.
-std::string PolystyreneTable(unsigned seed) {
+std::string PolystyreneTable(unsigned seed, bool weights = true) {
     std::mt19937_64 random(seed);
     std::normal_distribution<double> noise(0.0, 0.01);
-    std::string text = "temperature [degC],shear rate [1/s],viscosity [Pa.s],uncertainty [%]\n";
+    std::string text = std::string("temperature [degC],shear rate [1/s],viscosity [Pa.s]") +
+                       (weights ? ",uncertainty [%]\n" : "\n");
     for (const double celsius : {200.0, 230.0, 260.0}) {
         for (int k = 0; k < 12; ++k) {
             const double rate = std::pow(10.0, 4.0 * k / 11.0);
@@ -547,8 +548,8 @@ std::string PolystyreneTable(unsigned seed) {
             const double eta0 = 4.76e10 * std::exp(-25.7 * (t - 373.15) / (61.06 + t - 373.15));
             const double eta = eta0 / (1.0 + std::pow(eta0 * rate / 30800.0, 1.0 - 0.252));
             char row[96];
-            std::snprintf(row, sizeof row, "%g,%.17g,%.17g,1\n", celsius, rate,
-                          eta * std::exp(noise(random)));
+            std::snprintf(row, sizeof row, weights ? "%g,%.17g,%.17g,1\n" : "%g,%.17g,%.17g\n",
+                          celsius, rate, eta * std::exp(noise(random)));
             text += row;
         }
     }
@@ -605,11 +606,20 @@ TEST(FitCommand, FixHoldsAParameterAndNamesOneTheLawLacks) {
 // on the polystyrene table (Cross-WLF, 1 % noise), not on Sutterby data of the same noise.
 TEST(FitCommand, TheSutterbyReportWarnsOfALackOfFitOnlyWhereThereIsOne) {
     testing::ScratchDir dir;
-    testing::WriteBytes(dir.File("ps.csv"), PolystyreneTable(13));
+    testing::WriteBytes(dir.File("ps.csv"), PolystyreneTable(13, false));
     const Outcome cross = Fit({dir.File("ps.csv")});
     ASSERT_EQ(cross.status, 0) << cross.err;
     EXPECT_NE(cross.out.find("WARNING: lack of fit: the Sutterby law"), std::string::npos)
         << cross.out;
+    // With its uncertainties the table takes the weighted fit, which judges by them.
+    testing::WriteBytes(dir.File("psw.csv"), PolystyreneTable(13));
+    const Outcome weighted = Fit({dir.File("psw.csv")});
+    ASSERT_EQ(weighted.status, 0) << weighted.err;
+    EXPECT_NE(weighted.out.find("Weights: by the data's uncertainty column"), std::string::npos);
+    EXPECT_NE(weighted.out.find("WARNING: lack of fit: the sutterby law does not describe these "
+                                "data to within the data's stated uncertainty"),
+              std::string::npos)
+        << weighted.out;
 
     std::mt19937_64 random(13);
     std::normal_distribution<double> noise(0.0, 0.01);
