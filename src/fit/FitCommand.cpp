@@ -237,7 +237,20 @@ int RunLawFit(const Options& options, const std::vector<FlowPoint>& points, cons
             Material fitted = FittedMaterial(fit, points, fit.law + " fit to " + source.what,
                                              "vellmar-fit of " + source.what);
             fitted.file = *options.output;
-            materialFile.Write(MaterialFileText(fitted, LawFitSummaryComment(fit, points, source)));
+            const std::string text =
+                MaterialFileText(fitted, LawFitSummaryComment(fit, points, source));
+            // A fit can end outside a material's physical ranges (a WLF constant below its
+            // limit, an index above 1); such a law is reported but never written as a file
+            // that no run could read.
+            try {
+                ParseMaterial(text, *options.output);
+            } catch (const MaterialError& error) {
+                err << "vellmar-fit: the fitted " << fit.law
+                    << " law is not a material a run can use, and is not written: " << error.what()
+                    << "\n";
+                return kFitComputation;
+            }
+            materialFile.Write(text);
             materialFile.Sync();
         }
         if (options.plot) {

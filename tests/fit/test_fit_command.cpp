@@ -595,6 +595,19 @@ TEST(FitCommand, FixHoldsAParameterAndNamesOneTheLawLacks) {
     ASSERT_TRUE(m.uncertainty);
     EXPECT_EQ(m.uncertainty->parameters, (std::vector<std::string>{"tau_star", "D1", "A1", "A2"}));
 
+    // A law held outside a material's physical range is reported, never written.
+    const Outcome outside = Fit({dir.File("ps.csv"), "--law", "cross-arrhenius", "--fix", "n=1.2",
+                                 "--output", dir.File("n.toml")});
+    EXPECT_EQ(outside.status, 3);
+    EXPECT_NE(outside.err.find("the fitted cross-arrhenius law is not a material a run can use, "
+                               "and is not written: " +
+                               dir.File("n.toml") +
+                               ":11: key \"n\": 1.2 is out of its physical "
+                               "range 0 <= n <= 1"),
+              std::string::npos)
+        << outside.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("n.toml")));
+
     const Outcome bad = Fit({dir.File("ps.csv"), "--law", "cross-wlf", "--fix", "eta0=5"});
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(bad.err, "vellmar-fit: " + dir.File("ps.csv") +
