@@ -122,7 +122,7 @@ struct ParameterSpec {
     std::string name;
     Scale scale = Scale::Linear;
     double start = 0.0;  // in the law's units
-    bool fixed = false;  // held by the law's convention unless the user frees... never
+    bool fixed = false;  // held: by the law's convention (T_ref, D2, D3) or by --fix
     bool derived = false;
 };
 
