@@ -1,7 +1,9 @@
 #include "fit/FitCommand.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <vector>
@@ -9,6 +11,8 @@
 #include "files/OutputFile.h"
 #include "fit/FitReport.h"
 #include "fit/FlowData.h"
+#include "fit/LawFit.h"
+#include "fit/LawFitReport.h"
 #include "fit/SutterbyFit.h"
 #include "fit/Window.h"
 #include "laws/Units.h"
@@ -30,6 +34,8 @@ struct Options {
     std::optional<double> referenceTemperature;  // [℃]
     std::optional<std::string> output;
     std::optional<std::string> plot;
+    std::string law = "sutterby";         // a name of FittableLaws() or "auto"
+    std::map<std::string, double> fixed;  // --fix NAME=VALUE, in the law's units (cgs)
     bool help = false;
     bool version = false;
 };
@@ -91,10 +97,23 @@ Options ParseOptions(std::span<const std::string> arguments) {
             throw UsageError{argument + " needs a value"};
         }
         if (argument == "--law") {
-            if (value != "sutterby") {
-                throw UsageError{"--law " + value +
-                                 ": vellmar-fit fits the Sutterby law only (--law sutterby)"};
+            const auto& laws = FittableLaws();
+            if (value != "auto" && std::find(laws.begin(), laws.end(), value) == laws.end()) {
+                std::string names;
+                for (const std::string& law : laws) {
+                    names += (names.empty() ? "" : ", ") + law;
+                }
+                throw UsageError{"--law " + value + ": the laws are " + names + ", or auto"};
             }
+            options.law = value;
+        } else if (argument == "--fix") {
+            const std::size_t at = value.find('=');
+            const auto number =
+                at == std::string::npos ? std::nullopt : ParseNumber(value.substr(at + 1));
+            if (!number || at == 0) {
+                throw UsageError{"--fix \"" + value + "\" is not NAME=VALUE, e.g. --fix D2=373.15"};
+            }
+            options.fixed[value.substr(0, at)] = *number;
         } else if (argument == "--from") {
             options.from = value;
         } else if (argument == "--temperature-range") {
@@ -174,10 +193,96 @@ std::string Text(double value) {
     return text;
 }
 
+// Fits one law or, for "auto", all of them, prints the report, and writes the material
+// (with its covariance and the data's ranges) and the plot of the law fitted or
+// recommended.
+int RunLawFit(const Options& options, const std::vector<FlowPoint>& points, const FitSource& source,
+              std::ostream& out, std::ostream& err, ReplacedFile& materialFile,
+              ReplacedFile& plotFile, const PlotWriter& plotWriter) {
+    const std::string where = (options.data ? *options.data : *options.from) + ": ";
+    LawFitResult fit;
+    try {
+        if (options.law == "auto") {
+            std::vector<std::string> failures;
+            const std::vector<LawFitResult> fits = FitAllLaws(points, options.fixed, &failures);
+            for (const auto& [name, value] : options.fixed) {
+                const bool used = std::any_of(fits.begin(), fits.end(), [&](const auto& f) {
+                    return std::any_of(f.parameters.begin(), f.parameters.end(),
+                                       [&](const auto& p) { return p.name == name && p.fixed; });
+                });
+                if (!used) {
+                    err << "vellmar-fit: --fix " << name << ": no law compared has it\n";
+                    return kFitUsage;
+                }
+            }
+            out << LawComparisonText(fits, failures) << "\n";
+            if (fits.empty()) {
+                err << "vellmar-fit: " << where << "no law could be fitted to the data\n";
+                return kFitBadInput;
+            }
+            fit = fits.front();
+        } else {
+            fit = FitLaw(options.law, points, options.fixed);
+        }
+    } catch (const DataError& error) {
+        err << "vellmar-fit: " << where << error.what() << "\n";
+        return kFitBadInput;
+    } catch (const ComputationError& error) {
+        err << "vellmar-fit: " << where << error.what() << "\n";
+        return kFitComputation;
+    }
+    out << LawFitReportText(fit, points, source);
+    try {
+        if (options.output) {
+            Material fitted = FittedMaterial(fit, points, fit.law + " fit to " + source.what,
+                                             "vellmar-fit of " + source.what);
+            fitted.file = *options.output;
+            const std::string text =
+                MaterialFileText(fitted, LawFitSummaryComment(fit, points, source));
+            // A fit can end outside a material's physical ranges (a WLF constant below its
+            // limit, an index above 1); such a law is reported but never written as a file
+            // that no run could read.
+            try {
+                ParseMaterial(text, *options.output);
+            } catch (const MaterialError& error) {
+                err << "vellmar-fit: the fitted " << fit.law
+                    << " law is not a material a run can use, and is not written: " << error.what()
+                    << "\n";
+                return kFitComputation;
+            }
+            materialFile.Write(text);
+            materialFile.Sync();
+        }
+        if (options.plot) {
+            try {
+                plotWriter(
+                    MakeFlowCurvePlot(*fit.fitted, points, fit.law + " fit to " + source.what,
+                                      source.window ? "law" : "data"),
+                    plotFile.TemporaryPath());
+            } catch (const FileError& error) {
+                throw FileError(ReplaceAll(error.what(), plotFile.TemporaryPath(), *options.plot));
+            }
+        }
+        if (options.output) {
+            materialFile.Commit();
+            out << "Wrote " << *options.output << "\n";
+        }
+        if (options.plot) {
+            plotFile.Commit();
+            out << "Wrote " << *options.plot << "\n";
+        }
+    } catch (const VellmarError& error) {
+        err << "vellmar-fit: " << error.what() << "\n";
+        return kFitFileError;
+    }
+    return kFitDone;
+}
+
 }  // namespace
 
 std::string FitUsage() {
-    return "Usage: vellmar-fit DATA.csv [--law sutterby] [--reference-temperature T]\n"
+    return "Usage: vellmar-fit DATA.csv [--law NAME|auto] [--fix NAME=VALUE]...\n"
+           "                   [--reference-temperature T]\n"
            "                   [--output MATERIAL.toml] [--plot FIT.png]\n"
            "       vellmar-fit --from MATERIAL.toml [--temperature-range LO:HI]\n"
            "                   [--shear-rate-range LO:HI] [--reference-temperature T]\n"
@@ -199,7 +304,16 @@ std::string FitUsage() {
            "  --output MATERIAL.toml       write the fitted Sutterby material (cgs units)\n"
            "  --plot FIT.png               draw the flow curves, data and fit (.png, .jpg,\n"
            "                               .bmp or .pdf, as the suffix names)\n"
-           "  --law sutterby               the law to fit (the only one)\n"
+           "  --law NAME                   the law to fit: sutterby (the default), cross-wlf,\n"
+           "                               cross-arrhenius, carreau-yasuda-arrhenius,\n"
+           "                               carreau-yasuda-wlf, power-law-exponential,\n"
+           "                               power-law-arrhenius; auto fits each, compares them\n"
+           "                               by AICc and recommends one\n"
+           "  --fix NAME=VALUE             hold a parameter at VALUE, in the units the report\n"
+           "                               and the material file show (cgs; K for\n"
+           "                               temperatures), e.g. --fix D2=373.15\n"
+           "  A fourth data column \"uncertainty [%]\" (or [-], or a viscosity unit) weighs\n"
+           "  each point by its stated uncertainty.\n"
            "  --help, --version\n";
 }
 
@@ -281,6 +395,19 @@ int RunFitCommand(std::span<const std::string> arguments, std::ostream& out, std
                       true};
             fitted.name =
                 (material.name.empty() ? *options.from : material.name) + ", Sutterby fit";
+        }
+        // Weighted data, fixed parameters and the other laws take the general fit; the
+        // Sutterby fit of unweighted data keeps its own report.
+        const bool weighted = std::any_of(points.begin(), points.end(), [](const FlowPoint& p) {
+            return p.logUncertainty > 0.0;
+        });
+        if (options.law != "sutterby" || !options.fixed.empty() || weighted) {
+            if (options.referenceTemperature) {
+                err << "vellmar-fit: --reference-temperature goes with the Sutterby fit alone; "
+                       "the other laws refer their shift to the middle of the data\n";
+                return kFitUsage;
+            }
+            return RunLawFit(options, points, source, out, err, materialFile, plotFile, plotWriter);
         }
         fit = FitSutterby(points, options.referenceTemperature);
     } catch (const MaterialError& error) {

@@ -1,16 +1,17 @@
 #pragma once
 // The fit command behind vellmar-fit:
 //
-//     vellmar-fit DATA.csv [--law sutterby] [--reference-temperature T]
+//     vellmar-fit DATA.csv [--law NAME|auto] [--fix NAME=VALUE]... [--reference-temperature T]
 //                 [--output MATERIAL.toml] [--plot FIT.png]
 //     vellmar-fit --from MATERIAL.toml [--temperature-range LO:HI] [--shear-rate-range LO:HI]
 //                 [--reference-temperature T] [--output SUTTERBY.toml] [--plot FIT.png]
 //
 // It reads the data (or samples the material's law over the window), fits the Sutterby
-// law, prints the report, and then writes the material file and the plot. The outputs are
-// checked first: one that is the file read or the other output, or one that cannot be
-// written, ends the command before anything is read. Each output is replaced whole, and
-// only once both are complete: whatever fails leaves every file as it was.
+// law (or the law --law names, or each of them for auto; see LawFit.h), prints the
+// report, and then writes the material file and the plot. The outputs are checked first:
+// one that is the file read or the other output, or one that cannot be written, ends the
+// command before anything is read. Each output is replaced whole, and only once both are
+// complete: whatever fails leaves every file as it was.
 
 #include <functional>
 #include <iosfwd>

@@ -1,11 +1,15 @@
 #include "fit/FitReport.h"
 
+#include <gsl/gsl_cdf.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numeric>
 #include <string>
 #include <vector>
+
+#include "fit/LawFit.h"
 
 namespace vellmar {
 
@@ -146,6 +150,21 @@ std::string FitReportText(const SutterbyFitResult& fit, const FitSource& source,
 
     out += std::string("Deviation of the fit over the ") + (source.window ? "window" : "data") +
            ": " + DeviationText(fit) + "\n";
+    // Measured data that the law misfits beyond a viscometer's scatter: said plainly, since
+    // the intervals above then understate the uncertainty.
+    const double dof = static_cast<double>(fit.degreesOfFreedom);
+    const double chiSquare =
+        fit.logResidualStd * fit.logResidualStd * dof / (kAssumedNoise * kAssumedNoise);
+    const double limit = gsl_cdf_chisq_Pinv(1.0 - kLackOfFitLevel, dof);
+    if (!source.window && chiSquare > limit) {
+        out +=
+            "WARNING: lack of fit: the Sutterby law does not describe these data to within a "
+            "scatter of " +
+            Percent(kAssumedNoise) + ": chi2 = " + G(chiSquare) + " for " +
+            std::to_string(fit.degreesOfFreedom) + " degrees of freedom (99 % limit " + G(limit) +
+            "). The intervals assume the law is right and understate the uncertainty; "
+            "compare the laws with --law auto.\n";
+    }
     std::vector<std::size_t> order(fit.points.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {

@@ -34,24 +34,33 @@ std::optional<PictureFormat> PictureFormatOf(const std::string& path) {
 
 FlowCurvePlot MakeFlowCurvePlot(const SutterbyFitResult& fit, const std::string& title,
                                 const std::string& pointsName) {
-    std::map<double, std::vector<const PointDeviation*>> byTemperature;
+    std::vector<FlowPoint> points;
     for (const PointDeviation& p : fit.points) {
-        byTemperature[p.point.temperature].push_back(&p);
+        points.push_back(p.point);
+    }
+    return MakeFlowCurvePlot(fit.law, points, title, pointsName);
+}
+
+FlowCurvePlot MakeFlowCurvePlot(const ViscosityLaw& law, std::span<const FlowPoint> points,
+                                const std::string& title, const std::string& pointsName) {
+    std::map<double, std::vector<const FlowPoint*>> byTemperature;
+    for (const FlowPoint& p : points) {
+        byTemperature[p.temperature].push_back(&p);
     }
     FlowCurvePlot plot;
     plot.title = title;
     int group = 0;
-    for (const auto& [temperature, points] : byTemperature) {
+    for (const auto& [temperature, groupPoints] : byTemperature) {
         char name[64];
         std::snprintf(name, sizeof name, "%g degC", temperature);
         PlotSeries data{std::string(name) + " " + pointsName, group, true, {}, {}};
         double lo = INFINITY;
         double hi = 0.0;
-        for (const PointDeviation* p : points) {
-            data.shearRate.push_back(p->point.shearRate);
-            data.viscosity.push_back(p->point.viscosity);
-            lo = std::min(lo, p->point.shearRate);
-            hi = std::max(hi, p->point.shearRate);
+        for (const FlowPoint* p : groupPoints) {
+            data.shearRate.push_back(p->shearRate);
+            data.viscosity.push_back(p->viscosity);
+            lo = std::min(lo, p->shearRate);
+            hi = std::max(hi, p->shearRate);
         }
         // The fitted curve reaches a little beyond the points on both sides.
         lo /= 1.5;
@@ -61,7 +70,7 @@ FlowCurvePlot MakeFlowCurvePlot(const SutterbyFitResult& fit, const std::string&
         for (int k = 0; k <= kSteps; ++k) {
             const double g = lo * std::pow(hi / lo, static_cast<double>(k) / kSteps);
             curve.shearRate.push_back(g);
-            curve.viscosity.push_back(fit.law.Viscosity(temperature, g));
+            curve.viscosity.push_back(law.Viscosity(temperature, g));
         }
         plot.series.push_back(std::move(data));
         plot.series.push_back(std::move(curve));

@@ -4,6 +4,7 @@
 // line through them.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,5 +35,9 @@ std::optional<PictureFormat> PictureFormatOf(const std::string& path);
 //! The plot of `fit`; `pointsName` names the points ("data" or the source law's name).
 FlowCurvePlot MakeFlowCurvePlot(const SutterbyFitResult& fit, const std::string& title,
                                 const std::string& pointsName);
+
+//! The plot of `law` through `points`.
+FlowCurvePlot MakeFlowCurvePlot(const ViscosityLaw& law, std::span<const FlowPoint> points,
+                                const std::string& title, const std::string& pointsName);
 
 }  // namespace vellmar

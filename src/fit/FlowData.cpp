@@ -15,9 +15,12 @@ namespace vellmar {
 
 namespace {
 
-enum class Column { Temperature, ShearRate, Viscosity };
+// The first three columns are required; the uncertainty of the viscosity is optional.
+enum class Column { Temperature, ShearRate, Viscosity, Uncertainty };
 
-constexpr std::array<const char*, 3> kColumnNames{"temperature", "shear rate", "viscosity"};
+constexpr std::array<const char*, 4> kColumnNames{"temperature", "shear rate", "viscosity",
+                                                  "uncertainty"};
+constexpr std::size_t kRequiredColumns = 3;
 
 // How a column's values become ℃, 1/s or gf·s/cm²: value · factor + offset.
 struct Unit {
@@ -26,11 +29,19 @@ struct Unit {
     double offset;
 };
 
-const std::array<std::vector<Unit>, 3>& Units() {
-    static const std::array<std::vector<Unit>, 3> units{
+// An uncertainty in "%" or "-" is relative to the viscosity; one in a viscosity's unit is
+// absolute.
+const std::array<std::vector<Unit>, 4>& Units() {
+    static const std::array<std::vector<Unit>, 4> units{
         std::vector<Unit>{{"degC", 1.0, 0.0}, {"K", 1.0, -units::kZeroCelsius}},
         std::vector<Unit>{{"1/s", 1.0, 0.0}},
         std::vector<Unit>{{"Pa.s", units::kGfPerCm2PerPascal, 0.0},
+                          {"mPa.s", units::kGfPerCm2PerPascal / 1000.0, 0.0},
+                          {"P", units::kGfSecPerCm2PerPoise, 0.0},
+                          {"gf.s/cm2", 1.0, 0.0}},
+        std::vector<Unit>{{"%", 0.01, 0.0},
+                          {"-", 1.0, 0.0},
+                          {"Pa.s", units::kGfPerCm2PerPascal, 0.0},
                           {"mPa.s", units::kGfPerCm2PerPascal / 1000.0, 0.0},
                           {"P", units::kGfSecPerCm2PerPoise, 0.0},
                           {"gf.s/cm2", 1.0, 0.0}},
@@ -249,6 +260,7 @@ class DataReader {
                 const double value = columns[c].values[row];
                 Store(point, columns_[c], value, ShortestText(value), point.line);
             }
+            Finish(point);
             points.push_back(point);
         }
         return points;
@@ -272,7 +284,7 @@ class DataReader {
     }
 
     void ReadHeader(const std::vector<std::string>& fields, int line) {
-        std::array<bool, 3> seen{};
+        std::array<bool, 4> seen{};
         for (const std::string& field : fields) {
             const std::size_t open = field.find('[');
             const std::size_t close = field.rfind(']');
@@ -314,8 +326,12 @@ class DataReader {
                                "\" is not one of " + allowed);
             }
             columns_.push_back({*column, *found});
+            if (*column == Column::Uncertainty) {
+                absoluteUncertainty_ =
+                    std::string(found->name) != "%" && std::string(found->name) != "-";
+            }
         }
-        for (std::size_t c = 0; c < seen.size(); ++c) {
+        for (std::size_t c = 0; c < kRequiredColumns; ++c) {
             if (!seen[c]) {
                 Fail(line, "the header has no \"" + std::string(kColumnNames[c]) +
                                "\" column; it needs temperature, shear rate and viscosity");
@@ -355,6 +371,7 @@ class DataReader {
             }
             Store(point, column, value, fields[i], line);
         }
+        Finish(point);
         return point;
     }
 
@@ -388,6 +405,19 @@ class DataReader {
                 (column.column == Column::ShearRate ? point.shearRate : point.viscosity) =
                     converted;
                 break;
+            case Column::Uncertainty:
+                if (!(converted > 0.0)) {
+                    Fail(line, "uncertainty " + text + " " + column.unit.name + " is not positive");
+                }
+                point.logUncertainty = converted;
+                break;
+        }
+    }
+
+    // An absolute uncertainty of η becomes the relative one, the uncertainty of ln η.
+    void Finish(FlowPoint& point) const {
+        if (absoluteUncertainty_) {
+            point.logUncertainty /= point.viscosity;
         }
     }
 
@@ -395,6 +425,7 @@ class DataReader {
     bool inMemory_;
     std::vector<HeaderColumn> columns_;
     int headerLine_ = 0;
+    bool absoluteUncertainty_ = false;
 };
 
 }  // namespace

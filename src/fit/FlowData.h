@@ -13,6 +13,10 @@
 // separated by semicolons or tabs is refused with a message saying so, since its numbers
 // may carry decimal commas that no reading could tell from separators. A UTF-8 byte-order
 // mark at the start is skipped. Temperatures lie above absolute zero and at most 1000 ℃.
+//
+// A fourth column "uncertainty" may give each viscosity's standard uncertainty, relative
+// ("uncertainty [%]" or "[-]") or absolute, in a viscosity unit ("uncertainty [Pa.s]"); a
+// fit then weighs each point by it.
 
 #include <cstddef>
 #include <span>
@@ -29,6 +33,9 @@ struct FlowPoint {
     double shearRate = 0.0;    //!< [1/s]
     double viscosity = 0.0;    //!< [gf·s/cm²]
     int line = 0;              //!< line of the data file; 0 for a sampled point
+    //! The standard uncertainty of ln η [-] (the viscosity's relative uncertainty); 0 where
+    //! the data give none.
+    double logUncertainty = 0.0;
 };
 
 //! Data that cannot be read or cannot determine a fit. The message starts with the file

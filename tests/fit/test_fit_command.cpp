@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -366,12 +367,17 @@ T_ref = 473.15
                "",
                64,
                "vellmar-fit: more than one data file: \"DATA\" and \"DATA\"\n" + kTry},
-        BadRun{{"DATA", "--law", "cross-wlf"},
+        BadRun{{"DATA", "--law", "maxwell"},
                "",
                64,
-               "vellmar-fit: --law cross-wlf: vellmar-fit fits the Sutterby law only (--law "
-               "sutterby)\n" +
+               "vellmar-fit: --law maxwell: the laws are sutterby, cross-wlf, cross-arrhenius, "
+               "carreau-yasuda-arrhenius, carreau-yasuda-wlf, power-law-exponential, "
+               "power-law-arrhenius, or auto\n" +
                    kTry},
+        BadRun{{"DATA", "--fix", "D2"},
+               "",
+               64,
+               "vellmar-fit: --fix \"D2\" is not NAME=VALUE, e.g. --fix D2=373.15\n" + kTry},
         BadRun{{"DATA", "--temperature-range", "200:280"},
                "",
                64,
@@ -520,6 +526,131 @@ TEST(FitCommand, PrintsItsUsage) {
     const Outcome run = Fit({"--help"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out.rfind("Usage: vellmar-fit DATA.csv", 0), 0U);
+}
+
+}  // namespace
+}  // namespace vellmar
+
+namespace vellmar {
+namespace {
+
+// A polystyrene table from the published Cross–WLF form of Styron 678E (SI), with 1 %
+// log-normal noise and that uncertainty stated in a fourth column.
+std::string PolystyreneTable(unsigned seed, bool weights = true) {
+    std::mt19937_64 random(seed);
+    std::normal_distribution<double> noise(0.0, 0.01);
+    std::string text = std::string("temperature [degC],shear rate [1/s],viscosity [Pa.s]") +
+                       (weights ? ",uncertainty [%]\n" : "\n");
+    for (const double celsius : {200.0, 230.0, 260.0}) {
+        for (int k = 0; k < 12; ++k) {
+            const double rate = std::pow(10.0, 4.0 * k / 11.0);
+            const double t = celsius + 273.15;
+            const double eta0 = 4.76e10 * std::exp(-25.7 * (t - 373.15) / (61.06 + t - 373.15));
+            const double eta = eta0 / (1.0 + std::pow(eta0 * rate / 30800.0, 1.0 - 0.252));
+            char row[96];
+            std::snprintf(row, sizeof row, weights ? "%g,%.17g,%.17g,1\n" : "%g,%.17g,%.17g\n",
+                          celsius, rate, eta * std::exp(noise(random)));
+            text += row;
+        }
+    }
+    return text;
+}
+
+TEST(FitCommand, AutoRecommendsCrossWlfForPolystyreneAndWritesItsCovarianceAndRanges) {
+    testing::ScratchDir dir;
+    testing::WriteBytes(dir.File("ps.csv"), PolystyreneTable(11));
+    const Outcome run = Fit({dir.File("ps.csv"), "--law", "auto", "--output", dir.File("ps.toml")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("Recommended: cross-wlf"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Data: temperature 200 to 260 degC, shear rate 1 to 10000 1/s"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("Weights: by the data's uncertainty column"), std::string::npos);
+    EXPECT_NE(run.out.find("Lack of fit: none"), std::string::npos) << run.out;
+    const Material m = ReadMaterialFile(dir.File("ps.toml"));
+    EXPECT_EQ(m.law->Name(), "cross-wlf");
+    ASSERT_TRUE(m.uncertainty);
+    EXPECT_EQ(m.uncertainty->parameters,
+              (std::vector<std::string>{"n", "tau_star", "D1", "A1", "A2"}));
+    EXPECT_EQ(m.uncertainty->dof, 36 - 5);
+    // n within a few standard errors of the generating 0.252.
+    const double n = m.law->Parameters()[0].value;
+    EXPECT_NEAR(n, 0.252, 4.0 * *StandardDeviation(*m.uncertainty, "n"));
+    ASSERT_TRUE(m.temperatureRange && m.shearRateRange);
+    EXPECT_NEAR(m.temperatureRange->low, 200.0, 1e-9);
+    EXPECT_NEAR(m.temperatureRange->high, 260.0, 1e-9);
+    EXPECT_EQ(m.shearRateRange->low, 1.0);
+    EXPECT_NEAR(m.shearRateRange->high, 1e4, 1e-9);
+}
+
+TEST(FitCommand, FixHoldsAParameterAndNamesOneTheLawLacks) {
+    testing::ScratchDir dir;
+    testing::WriteBytes(dir.File("ps.csv"), PolystyreneTable(12));
+    const Outcome run = Fit({dir.File("ps.csv"), "--law", "cross-wlf", "--fix", "D2=400",
+                             "--fix=n=0.252", "--output", dir.File("ps.toml")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Material m = ReadMaterialFile(dir.File("ps.toml"));
+    EXPECT_EQ(m.law->Parameters()[3].value, 400.0);  // D2
+    EXPECT_EQ(m.law->Parameters()[0].value, 0.252);  // n
+    ASSERT_TRUE(m.uncertainty);
+    EXPECT_EQ(m.uncertainty->parameters, (std::vector<std::string>{"tau_star", "D1", "A1", "A2"}));
+
+    // A law held outside a material's physical range is reported, never written.
+    const Outcome outside = Fit({dir.File("ps.csv"), "--law", "cross-arrhenius", "--fix", "n=1.2",
+                                 "--output", dir.File("n.toml")});
+    EXPECT_EQ(outside.status, 3);
+    EXPECT_NE(outside.err.find("the fitted cross-arrhenius law is not a material a run can use, "
+                               "and is not written: " +
+                               dir.File("n.toml") +
+                               ":11: key \"n\": 1.2 is out of its physical "
+                               "range 0 <= n <= 1"),
+              std::string::npos)
+        << outside.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("n.toml")));
+
+    const Outcome bad = Fit({dir.File("ps.csv"), "--law", "cross-wlf", "--fix", "eta0=5"});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.err, "vellmar-fit: " + dir.File("ps.csv") +
+                           ": --fix eta0: the cross-wlf law has no parameter eta0; its "
+                           "parameters are n, tau_star, D1, D2, A1, A2\n");
+}
+
+// The Sutterby fit says so when its law misfits the data beyond a viscometer's scatter:
+// on the polystyrene table (Cross-WLF, 1 % noise), not on Sutterby data of the same noise.
+TEST(FitCommand, TheSutterbyReportWarnsOfALackOfFitOnlyWhereThereIsOne) {
+    testing::ScratchDir dir;
+    testing::WriteBytes(dir.File("ps.csv"), PolystyreneTable(13, false));
+    const Outcome cross = Fit({dir.File("ps.csv")});
+    ASSERT_EQ(cross.status, 0) << cross.err;
+    EXPECT_NE(cross.out.find("WARNING: lack of fit: the Sutterby law"), std::string::npos)
+        << cross.out;
+    // With its uncertainties the table takes the weighted fit, which judges by them.
+    testing::WriteBytes(dir.File("psw.csv"), PolystyreneTable(13));
+    const Outcome weighted = Fit({dir.File("psw.csv")});
+    ASSERT_EQ(weighted.status, 0) << weighted.err;
+    EXPECT_NE(weighted.out.find("Weights: by the data's uncertainty column"), std::string::npos);
+    EXPECT_NE(weighted.out.find("WARNING: lack of fit: the sutterby law does not describe these "
+                                "data to within the data's stated uncertainty"),
+              std::string::npos)
+        << weighted.out;
+
+    std::mt19937_64 random(13);
+    std::normal_distribution<double> noise(0.0, 0.01);
+    std::string table = "temperature [degC],shear rate [1/s],viscosity [gf.s/cm2]\n";
+    for (const double t : {260.0, 290.0, 320.0}) {
+        for (int k = 0; k < 12; ++k) {
+            const double rate = std::pow(10.0, 4.0 * k / 11.0);
+            const double eta = SutterbyViscosity(t, rate, 1.47, 0.24, 0.0156, 13740.0, -24.86);
+            char row[96];
+            std::snprintf(row, sizeof row, "%g,%.17g,%.17g\n", t, rate,
+                          eta * std::exp(noise(random)));
+            table += row;
+        }
+    }
+    testing::WriteBytes(dir.File("s.csv"), table);
+    const Outcome own = Fit({dir.File("s.csv")});
+    ASSERT_EQ(own.status, 0) << own.err;
+    EXPECT_EQ(own.out.find("lack of fit"), std::string::npos) << own.out;
 }
 
 }  // namespace

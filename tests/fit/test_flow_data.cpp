@@ -144,6 +144,41 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Columns held in memory: the header's rules for their headings, a row's checks for each
 // value, and messages that name the row where a file's would name the line.
+// The uncertainty column: a relative one as it stands (2 % is 0.02 of ln η), an absolute
+// one divided by its point's viscosity (50 Pa.s of 1000 Pa.s is 0.05); none gives 0.
+TEST(FlowData, ReadsAnUncertaintyColumnAsTheRelativeUncertaintyOfEachPoint) {
+    struct Case {
+        const char* header;
+        const char* row;
+        double expected;
+    };
+    const Case cases[] = {
+        {"temperature [degC],shear rate [1/s],viscosity [Pa.s],uncertainty [%]", "230,10,1000,2",
+         0.02},
+        {"uncertainty [-],temperature [degC],shear rate [1/s],viscosity [Pa.s]", "0.03,230,10,1000",
+         0.03},
+        {"temperature [degC],shear rate [1/s],viscosity [Pa.s],uncertainty [Pa.s]",
+         "230,10,1000,50", 0.05},
+        {"temperature [degC],shear rate [1/s],viscosity [mPa.s],uncertainty [P]", "230,10,1000,0.5",
+         0.05},  // 1000 mPa.s = 10 P
+        {"temperature [degC],shear rate [1/s],viscosity [Pa.s]", "230,10,1000", 0.0},
+    };
+    for (const Case& c : cases) {
+        const auto points = ParseFlowData(std::string(c.header) + "\n" + c.row + "\n", "u.csv");
+        ASSERT_EQ(points.size(), 1U) << c.header;
+        EXPECT_NEAR(points[0].logUncertainty, c.expected, 1e-15) << c.header;
+    }
+    try {
+        ParseFlowData(
+            "temperature [degC],shear rate [1/s],viscosity [Pa.s],uncertainty [%]\n"
+            "230,10,1000,0\n",
+            "u.csv");
+        ADD_FAILURE() << "a zero uncertainty was read";
+    } catch (const DataError& error) {
+        EXPECT_EQ(std::string(error.what()), "u.csv:2: uncertainty 0 % is not positive");
+    }
+}
+
 TEST(FlowData, ColumnsInMemoryReadAsAFile) {
     const double t[] = {503.15, 473.15};
     const double g[] = {10.0, 0.25};
