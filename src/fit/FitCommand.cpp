@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -196,6 +197,28 @@ std::string Text(double value) {
 // Fits one law or, for "auto", all of them, prints the report, and writes the material
 // (with its covariance and the data's ranges) and the plot of the law fitted or
 // recommended.
+//! Draws `plot` (when --plot asks for it) into its file's temporary, so that its messages
+//! name the file, then puts the material file and the picture in place, each saying so.
+void FinishFitFiles(const Options& options, const std::function<FlowCurvePlot()>& plot,
+                    const PlotWriter& plotWriter, ReplacedFile& materialFile,
+                    ReplacedFile& plotFile, std::ostream& out) {
+    if (options.plot) {
+        try {
+            plotWriter(plot(), plotFile.TemporaryPath());
+        } catch (const FileError& error) {
+            throw FileError(ReplaceAll(error.what(), plotFile.TemporaryPath(), *options.plot));
+        }
+    }
+    if (options.output) {
+        materialFile.Commit();
+        out << "Wrote " << *options.output << "\n";
+    }
+    if (options.plot) {
+        plotFile.Commit();
+        out << "Wrote " << *options.plot << "\n";
+    }
+}
+
 int RunLawFit(const Options& options, const std::vector<FlowPoint>& points, const FitSource& source,
               std::ostream& out, std::ostream& err, ReplacedFile& materialFile,
               ReplacedFile& plotFile, const PlotWriter& plotWriter) {
@@ -253,24 +276,13 @@ int RunLawFit(const Options& options, const std::vector<FlowPoint>& points, cons
             materialFile.Write(text);
             materialFile.Sync();
         }
-        if (options.plot) {
-            try {
-                plotWriter(
-                    MakeFlowCurvePlot(*fit.fitted, points, fit.law + " fit to " + source.what,
-                                      source.window ? "law" : "data"),
-                    plotFile.TemporaryPath());
-            } catch (const FileError& error) {
-                throw FileError(ReplaceAll(error.what(), plotFile.TemporaryPath(), *options.plot));
-            }
-        }
-        if (options.output) {
-            materialFile.Commit();
-            out << "Wrote " << *options.output << "\n";
-        }
-        if (options.plot) {
-            plotFile.Commit();
-            out << "Wrote " << *options.plot << "\n";
-        }
+        FinishFitFiles(
+            options,
+            [&] {
+                return MakeFlowCurvePlot(*fit.fitted, points, fit.law + " fit to " + source.what,
+                                         source.window ? "law" : "data");
+            },
+            plotWriter, materialFile, plotFile, out);
     } catch (const VellmarError& error) {
         err << "vellmar-fit: " << error.what() << "\n";
         return kFitFileError;
@@ -442,24 +454,13 @@ int RunFitCommand(std::span<const std::string> arguments, std::ostream& out, std
             materialFile.Write(MaterialFileText(fitted, FitSummaryComment(fit, source)));
             materialFile.Sync();
         }
-        if (options.plot) {
-            // The picture is drawn into the temporary, and its messages name the file.
-            try {
-                plotWriter(MakeFlowCurvePlot(fit, "Sutterby fit to " + source.what,
-                                             source.window ? "law" : "data"),
-                           plotFile.TemporaryPath());
-            } catch (const FileError& error) {
-                throw FileError(ReplaceAll(error.what(), plotFile.TemporaryPath(), *options.plot));
-            }
-        }
-        if (options.output) {
-            materialFile.Commit();
-            out << "Wrote " << *options.output << "\n";
-        }
-        if (options.plot) {
-            plotFile.Commit();
-            out << "Wrote " << *options.plot << "\n";
-        }
+        FinishFitFiles(
+            options,
+            [&] {
+                return MakeFlowCurvePlot(fit, "Sutterby fit to " + source.what,
+                                         source.window ? "law" : "data");
+            },
+            plotWriter, materialFile, plotFile, out);
     } catch (const VellmarError& error) {
         err << "vellmar-fit: " << error.what() << "\n";
         return kFitFileError;
