@@ -5,7 +5,11 @@
 #include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QImage>
+#include <QPdfWriter>
+#include <QSaveFile>
 #include <QWheelEvent>
+#include <algorithm>
 
 namespace vellmar {
 
@@ -78,6 +82,47 @@ QCustomPlot* MakeTitledPlot(QWidget* parent, const QString& title) {
     plot->plotLayout()->addElement(2, 0, plot->legend);
     plot->plotLayout()->setRowStretchFactor(2, 0.001);
     return plot;
+}
+
+bool SavePlotsPng(const QString& path, QSize size, int layoutWidth, const PlotPainter& paint) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        QCPPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        const double scale = std::max(1.0, static_cast<double>(size.width()) / layoutWidth);
+        if (scale > 1.0) {
+            painter.setMode(QCPPainter::pmNonCosmetic);
+            painter.scale(scale, scale);
+        }
+        paint(painter, QSize(static_cast<int>(size.width() / scale),
+                             static_cast<int>(size.height() / scale)));
+    }
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
+}
+
+bool SavePlotsPdf(const QString& path, const QPageLayout& layout, const QString& title,
+                  const QString& creator, const PlotPainter& paint) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    QPdfWriter writer(&file);
+    writer.setResolution(96);
+    writer.setPageLayout(layout);
+    writer.setTitle(title);
+    writer.setCreator(creator);
+    QCPPainter painter;
+    if (!painter.begin(&writer)) {
+        return false;
+    }
+    painter.setMode(QCPPainter::pmVectorized);
+    painter.setMode(QCPPainter::pmNoCaching);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paint(painter, writer.pageLayout().paintRectPixels(writer.resolution()).size());
+    return painter.end() && file.size() > 0 && file.commit();
 }
 
 }  // namespace vellmar

@@ -5,8 +5,11 @@
 #include <qcustomplot.h>
 
 #include <QFont>
+#include <QPageLayout>
+#include <QSize>
 #include <QString>
 #include <array>
+#include <functional>
 
 class QWidget;
 
@@ -39,5 +42,19 @@ inline constexpr std::array<RunLook, 5> RunLooks = {{
 
 //! Markers are drawn while they still stand apart; a longer table is a line.
 inline constexpr int MostMarkedPoints = 60;
+
+//! What draws a picture of plots: into `painter`, over a rectangle of `size` pixels.
+using PlotPainter = std::function<void(QCPPainter& painter, QSize size)>;
+
+//! Writes the picture `paint` draws as a PNG of `size` pixels at `path`, replaced whole (a
+//! failed write leaves an earlier file as it was). The picture is laid out `layoutWidth`
+//! pixels wide and enlarged, so that text and lines grow with it. Returns whether it was
+//! written.
+bool SavePlotsPng(const QString& path, QSize size, int layoutWidth, const PlotPainter& paint);
+
+//! Writes the picture `paint` draws as one vector PDF page of `layout` at `path`, replaced
+//! whole, with `title` and `creator` in its properties. Returns whether it was written.
+bool SavePlotsPdf(const QString& path, const QPageLayout& layout, const QString& title,
+                  const QString& creator, const PlotPainter& paint);
 
 }  // namespace vellmar

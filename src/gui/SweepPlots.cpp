@@ -130,46 +130,16 @@ void SweepPlots::Paint(QCPPainter& painter, QSize size) {
 }
 
 bool SweepPlots::SavePng(const QString& path) {
-    const QSize size = ExportSize();
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    {
-        QCPPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        const double scale = std::max(1.0, static_cast<double>(size.width()) / kLayoutWidth);
-        painter.setMode(QCPPainter::pmNonCosmetic);
-        painter.scale(scale, scale);
-        Paint(painter, QSize(static_cast<int>(size.width() / scale),
-                             static_cast<int>(size.height() / scale)));
-    }
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
+    return SavePlotsPng(path, ExportSize(), kLayoutWidth,
+                        [this](QCPPainter& painter, QSize size) { Paint(painter, size); });
 }
 
 bool SweepPlots::SavePdf(const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    {
-        QPdfWriter writer(&file);
-        writer.setResolution(96);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
-                                         QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
-        writer.setTitle(title_);
-        writer.setCreator(QStringLiteral("Vellmar"));
-        QCPPainter painter;
-        if (!painter.begin(&writer)) {
-            return false;
-        }
-        painter.setMode(QCPPainter::pmVectorized);
-        painter.setMode(QCPPainter::pmNoCaching);
-        painter.setRenderHint(QPainter::Antialiasing);
-        Paint(painter, writer.pageLayout().paintRectPixels(writer.resolution()).size());
-        painter.end();
-    }
-    return file.commit();
+    return SavePlotsPdf(path,
+                        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                    QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter),
+                        title_, QStringLiteral("Vellmar"),
+                        [this](QCPPainter& painter, QSize size) { Paint(painter, size); });
 }
 
 }  // namespace vellmar

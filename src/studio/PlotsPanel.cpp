@@ -504,46 +504,17 @@ void PlotsPanel::Paint(QCPPainter& painter, QSize size) {
 }
 
 bool PlotsPanel::SavePng(const QString& path, QSize size) {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    {
-        QCPPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        // Laid out 1000 pixels wide and enlarged, so that text and lines grow with the
-        // picture.
-        const double scale = std::max(1.0, size.width() / 1000.0);
-        if (scale > 1.0) {
-            painter.setMode(QCPPainter::pmNonCosmetic);
-            painter.scale(scale, scale);
-        }
-        Paint(painter, QSize(static_cast<int>(size.width() / scale),
-                             static_cast<int>(size.height() / scale)));
-    }
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
+    // Laid out 1000 pixels wide and enlarged, so that text and lines grow with the picture.
+    return SavePlotsPng(path, size, 1000,
+                        [this](QCPPainter& painter, QSize area) { Paint(painter, area); });
 }
 
 bool PlotsPanel::SavePdf(const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    QPdfWriter writer(&file);
-    writer.setResolution(96);
-    writer.setPageLayout(QPageLayout(ResultPlots::LocalePaperSize(), QPageLayout::Portrait,
-                                     QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
-    writer.setTitle(tr("Vellmar Studio plots"));
-    writer.setCreator(QStringLiteral("Vellmar Studio"));
-    QCPPainter painter;
-    if (!painter.begin(&writer)) {
-        return false;
-    }
-    painter.setMode(QCPPainter::pmVectorized);
-    painter.setMode(QCPPainter::pmNoCaching);
-    painter.setRenderHint(QPainter::Antialiasing);
-    Paint(painter, writer.pageLayout().paintRectPixels(writer.resolution()).size());
-    return painter.end() && file.size() > 0 && file.commit();
+    return SavePlotsPdf(path,
+                        QPageLayout(ResultPlots::LocalePaperSize(), QPageLayout::Portrait,
+                                    QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter),
+                        tr("Vellmar Studio plots"), QStringLiteral("Vellmar Studio"),
+                        [this](QCPPainter& painter, QSize area) { Paint(painter, area); });
 }
 
 void PlotsPanel::AskSaveCsv(AnswerPlot plot) {
