@@ -11,6 +11,8 @@ times shift form:
     Rao, Carreau with WLF about the standard temperature T_ST:
         lg aT = 8.86 (T1 - T_ST)/(101.6 + T1 - T_ST) - 8.86 (T - T_ST)/(101.6 + T - T_ST)
         eta = A aT / (1 + B aT g)^C
+    Cross with an Arrhenius zero-shear viscosity (PMC7388655, PMMA Plexiglas RV825), cgs:
+        eta0 = B exp(Tb / T),  eta = eta0 / (1 + (eta0 g / tau*)^(1-n)),  / 10 for Pa.s
 
     /usr/bin/python3 library_reference.py   (rows of ../material/LibraryCheckValues.inc)
 
@@ -51,6 +53,12 @@ def rao_carreau(theta, g):
     return a * at / (1 + b * at * mpf(g)) ** c
 
 
+def pmma(theta, g):
+    n, tau, b, tb = mpf("0.21"), mpf("1.48e6"), mpf("1e-16"), mpf(24294)
+    eta0 = b * exp(tb / (mpf(theta) + ZERO_C))
+    return eta0 / (1 + (eta0 * mpf(g) / tau) ** (1 - n)) / 10
+
+
 def row(name, theta, g, v):
     print('{"%s", %s, %s, %s},' % (name, theta, g, mp.nstr(v, 17, min_fixed=-3, max_fixed=-3)))
 
@@ -63,3 +71,6 @@ for theta in ("170", "200", "230"):
     for g in ("10", "500", "5000"):
         row("ldpe-rao-power-law", theta, g, rao_power(theta, g))
         row("ldpe-rao-carreau-wlf", theta, g, rao_carreau(theta, g))
+for theta in ("210", "240", "270"):
+    for g in ("0", "10", "1000"):
+        row("pmma-plexiglas-rv825", theta, g, pmma(theta, g))

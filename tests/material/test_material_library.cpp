@@ -76,7 +76,7 @@ TEST(MaterialLibrary, ReproducesTheCheckValuesOfEachSourcesOwnForm) {
         EXPECT_NEAR(eta / (p.viscosity * kPaS), 1.0, 1e-12);
         checked.insert(p.file);
     }
-    EXPECT_EQ(checked.size(), 4u);
+    EXPECT_EQ(checked.size(), 5u);
     // The figures quoted with the sets, to the digits they are quoted with.
     const auto at = [](const char* file, double t, double g) {
         return ReadMaterialFile(kLibrary + "/" + file + ".toml").law->Viscosity(t, g) / kPaS;
@@ -86,6 +86,8 @@ TEST(MaterialLibrary, ReproducesTheCheckValuesOfEachSourcesOwnForm) {
     EXPECT_NEAR(at("hdpe-cross-wlf", 230, 0), 1013, 0.5);
     EXPECT_NEAR(at("hdpe-cross-wlf", 230, 1000), 160.5, 0.05);
     EXPECT_NEAR(at("ldpe-rao-power-law", 200, 500), 373.1, 0.05);  // the handbook's answer
+    EXPECT_NEAR(at("pmma-plexiglas-rv825", 240, 0), 3637.1, 0.05);
+    EXPECT_NEAR(at("pmma-plexiglas-rv825", 240, 1000), 268.5, 0.05);
 }
 
 TEST(MaterialLibrary, ResolvesBareNamesInTheLibraryAndEverythingElseAsAFile) {

@@ -85,6 +85,7 @@ expected=(
     share/vellmar/materials/ldpe-rao-power-law.toml
     share/vellmar/materials/ldpe-rao-carreau-wlf.toml
     share/vellmar/materials/window-sutterby.toml
+    share/vellmar/materials/pmma-plexiglas-rv825.toml
     share/applications/vellmar.desktop share/applications/vellmar-studio.desktop
     share/icons/hicolor/32x32/apps/vellmar.png
     share/icons/hicolor/scalable/apps/vellmar.svg
