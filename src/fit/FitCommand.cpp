@@ -11,6 +11,7 @@
 
 #include "files/OutputFile.h"
 #include "fit/FitReport.h"
+#include "fit/FittedLawFile.h"
 #include "fit/FlowData.h"
 #include "fit/LawFit.h"
 #include "fit/LawFitReport.h"
@@ -228,15 +229,9 @@ int RunLawFit(const Options& options, const std::vector<FlowPoint>& points, cons
         if (options.law == "auto") {
             std::vector<std::string> failures;
             const std::vector<LawFitResult> fits = FitAllLaws(points, options.fixed, &failures);
-            for (const auto& [name, value] : options.fixed) {
-                const bool used = std::any_of(fits.begin(), fits.end(), [&](const auto& f) {
-                    return std::any_of(f.parameters.begin(), f.parameters.end(),
-                                       [&](const auto& p) { return p.name == name && p.fixed; });
-                });
-                if (!used) {
-                    err << "vellmar-fit: --fix " << name << ": no law compared has it\n";
-                    return kFitUsage;
-                }
+            if (const auto unused = UnusedFixedName(fits, options.fixed)) {
+                err << "vellmar-fit: --fix " << *unused << ": no law compared has it\n";
+                return kFitUsage;
             }
             out << LawComparisonText(fits, failures) << "\n";
             if (fits.empty()) {
@@ -257,20 +252,11 @@ int RunLawFit(const Options& options, const std::vector<FlowPoint>& points, cons
     out << LawFitReportText(fit, points, source);
     try {
         if (options.output) {
-            Material fitted = FittedMaterial(fit, points, fit.law + " fit to " + source.what,
-                                             "vellmar-fit of " + source.what);
-            fitted.file = *options.output;
-            const std::string text =
-                MaterialFileText(fitted, LawFitSummaryComment(fit, points, source));
-            // A fit can end outside a material's physical ranges (a WLF constant below its
-            // limit, an index above 1); such a law is reported but never written as a file
-            // that no run could read.
+            std::string text;
             try {
-                ParseMaterial(text, *options.output);
-            } catch (const MaterialError& error) {
-                err << "vellmar-fit: the fitted " << fit.law
-                    << " law is not a material a run can use, and is not written: " << error.what()
-                    << "\n";
+                text = FittedLawFileText(fit, points, source, *options.output);
+            } catch (const ComputationError& error) {
+                err << "vellmar-fit: " << error.what() << "\n";
                 return kFitComputation;
             }
             materialFile.Write(text);
@@ -410,10 +396,7 @@ int RunFitCommand(std::span<const std::string> arguments, std::ostream& out, std
         }
         // Weighted data, fixed parameters and the other laws take the general fit; the
         // Sutterby fit of unweighted data keeps its own report.
-        const bool weighted = std::any_of(points.begin(), points.end(), [](const FlowPoint& p) {
-            return p.logUncertainty > 0.0;
-        });
-        if (options.law != "sutterby" || !options.fixed.empty() || weighted) {
+        if (NeedsLawFit(options.law, options.fixed, points)) {
             if (options.referenceTemperature) {
                 err << "vellmar-fit: --reference-temperature goes with the Sutterby fit alone; "
                        "the other laws refer their shift to the middle of the data\n";

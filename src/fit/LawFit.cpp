@@ -527,6 +527,27 @@ std::vector<LawFitResult> FitAllLaws(std::span<const FlowPoint> points,
     return fits;
 }
 
+bool NeedsLawFit(const std::string& law, const std::map<std::string, double>& fixed,
+                 std::span<const FlowPoint> points) {
+    const bool weighted = std::any_of(points.begin(), points.end(),
+                                      [](const FlowPoint& p) { return p.logUncertainty > 0.0; });
+    return law != "sutterby" || !fixed.empty() || weighted;
+}
+
+std::optional<std::string> UnusedFixedName(std::span<const LawFitResult> fits,
+                                           const std::map<std::string, double>& fixed) {
+    for (const auto& [name, value] : fixed) {
+        const bool used = std::any_of(fits.begin(), fits.end(), [&](const LawFitResult& f) {
+            return std::any_of(f.parameters.begin(), f.parameters.end(),
+                               [&](const LawFitParameter& p) { return p.name == name && p.fixed; });
+        });
+        if (!used) {
+            return name;
+        }
+    }
+    return std::nullopt;
+}
+
 Material FittedMaterial(const LawFitResult& fit, std::span<const FlowPoint> points,
                         const std::string& name, const std::string& source) {
     Material material;

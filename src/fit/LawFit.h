@@ -86,6 +86,17 @@ std::vector<LawFitResult> FitAllLaws(std::span<const FlowPoint> points,
                                      const std::map<std::string, double>& fixed,
                                      std::vector<std::string>* failures);
 
+//! Whether a fit of `law` with `fixed` values to `points` takes FitLaw rather than the
+//! Sutterby fit of its own report: any other law, fixed values, or points that all carry
+//! an uncertainty.
+bool NeedsLawFit(const std::string& law, const std::map<std::string, double>& fixed,
+                 std::span<const FlowPoint> points);
+
+//! The first name in `fixed` that no fit of `fits` holds fixed, or nothing: a value fixed
+//! for a comparison must belong to one of the laws compared.
+std::optional<std::string> UnusedFixedName(std::span<const LawFitResult> fits,
+                                           const std::map<std::string, double>& fixed);
+
 //! The fitted law as a material with its covariance and the data's ranges.
 Material FittedMaterial(const LawFitResult& fit, std::span<const FlowPoint> points,
                         const std::string& name, const std::string& source);

@@ -70,9 +70,12 @@ constexpr const char* kFitSource =
     "        from_: 'None | str | os.PathLike | Material' = None,\n"
     "        temperature_range: 'tuple[float, float] | None' = None,\n"
     "        shear_rate_range: 'tuple[float, float] | None' = None,\n"
-    "        output: 'None | str | os.PathLike' = None) -> 'FitResult':\n"
+    "        output: 'None | str | os.PathLike' = None,\n"
+    "        fix: 'Mapping[str, float] | None' = None,\n"
+    "        uncertainty: 'None | Sequence[float]' = None,\n"
+    "        uncertainty_unit: 'str | None' = None) -> 'FitResult':\n"
     "    return _fit(data, law, reference_temperature, from_, temperature_range,\n"
-    "                shear_rate_range, output)\n";
+    "                shear_rate_range, output, fix, uncertainty, uncertainty_unit)\n";
 
 // The inverse questions: the case (a case file or a Result) first, vellmar.run's keywords
 // after the question's own.

@@ -127,28 +127,46 @@ class Material:
                      ) -> None: ...
 
 class FitResult:
-    """The Sutterby law fitted by vellmar.fit, with what vellmar-fit reports. Units: eta0
-    [gf.s/cm2], A [-], B [s], AA [K], BB [-]; T [degC], shear rate [1/s], viscosity
-    [gf.s/cm2]; deviations relative, (fit - data) / data [-]."""
+    """A law fitted by vellmar.fit, with what vellmar-fit reports. The Sutterby fit of data
+    without weights or fixed values keeps vellmar-fit's own report (eta0 [gf.s/cm2], A [-],
+    B [s], AA [K], BB [-]); every other fit is the general fit, with the law's parameters in
+    cgs units (K for temperatures), standard deviations, covariance, AICc, the lack-of-fit
+    verdict and warnings (None for the Sutterby fit of its own report). T [degC], shear rate
+    [1/s], viscosity [gf.s/cm2]; deviations relative, (fit - data) / data [-]."""
 
     @property
     def law(self) -> Law:
-        """The fitted Sutterby law, for vellmar.viscosity."""
+        """The fitted law, for vellmar.viscosity."""
+    @property
+    def law_name(self) -> str:
+        """'sutterby', 'cross-wlf', ... (for law='auto', the recommended one)."""
     @property
     def parameters(self) -> dict[str, float]:
-        """eta0, A, B, AA and the derived BB, in parameter_units."""
+        """Every parameter of the law, in parameter_units."""
     @property
     def parameter_units(self) -> dict[str, str]:
-        """eta0 'gf.s/cm2', A '-', B 's', AA 'K', BB '-'."""
+        """Each parameter's unit, e.g. eta0 'gf.s/cm2', A '-', B 's', AA 'K', BB '-'."""
     @property
     def intervals(self) -> dict[str, tuple[float, float]]:
-        """Each parameter's 95 % interval (low, high)."""
+        """Each parameter's 95 % interval (low, high); (value, value) when fixed."""
+    @property
+    def fixed(self) -> dict[str, float]:
+        """The parameters held: by fix= and by the law's convention (D2, T_ref, ...)."""
+    @property
+    def standard_deviations(self) -> dict[str, float] | None:
+        """Each parameter's standard deviation in its unit (0 when fixed)."""
+    @property
+    def covariance(self) -> _Array | None:
+        """The covariance of the fitted parameters in their units, as [uncertainty] holds it."""
+    @property
+    def covariance_names(self) -> tuple[str, ...] | None:
+        """The rows and columns of covariance."""
     @property
     def correlation(self) -> _Array:
-        """Correlations of ln eta0, A, ln B, AA; shape (4, 4)."""
+        """Correlations of the fitted quantities (logarithms of the positive scales)."""
     @property
-    def correlation_names(self) -> tuple[str, str, str, str]:
-        """('eta0', 'A', 'B', 'AA'): the rows and columns of correlation."""
+    def correlation_names(self) -> tuple[str, ...]:
+        """The rows and columns of correlation, e.g. ('eta0', 'A', 'B', 'AA')."""
     @property
     def strong_correlations(self) -> list[tuple[str, str, float]]:
         """The pairs with |r| >= 0.9, as the report lists them."""
@@ -159,6 +177,37 @@ class FitResult:
     def max_deviation(self) -> float:
         """The largest |relative deviation| [-]."""
     @property
+    def aicc(self) -> float | None:
+        """The small-sample Akaike criterion [-]; lower is better."""
+    @property
+    def chi_square(self) -> float | None:
+        """chi2 against the data's uncertainties, or a 2 % scatter [-]."""
+    @property
+    def chi_square_limit(self) -> float | None:
+        """Its 99 % quantile [-]."""
+    @property
+    def lack_of_fit(self) -> bool | None:
+        """True when the misfit is large against the data's noise."""
+    @property
+    def weighted(self) -> bool:
+        """True when the data's uncertainties weighed the points."""
+    @property
+    def warnings(self) -> list[str] | None:
+        """Parameters the data do not determine, as the report warns."""
+    @property
+    def ranking(self) -> list[dict[str, Any]] | None:
+        """law='auto': law, parameters, rms_deviation, max_deviation, aicc, delta_aicc,
+        lack_of_fit of each law, best first."""
+    @property
+    def recommended(self) -> str | None:
+        """law='auto': the law with the lowest AICc."""
+    @property
+    def candidates(self) -> dict[str, FitResult]:
+        """law='auto': each law's fit, best first."""
+    @property
+    def failures(self) -> list[str]:
+        """law='auto': 'law: why' for each law not fitted."""
+    @property
     def worst_points(self) -> list[dict[str, float | int]]:
         """The five points that deviate most: line, temperature [degC], shear_rate [1/s],
         viscosity and fitted [gf.s/cm2], deviation [-]."""
@@ -167,7 +216,7 @@ class FitResult:
         """Every point in the data's order, as arrays under the keys of worst_points."""
     @property
     def reference_temperature(self) -> float:
-        """Where aT = 1 [degC]."""
+        """Where the shift is 1 [degC]."""
     @property
     def reference_from_data(self) -> bool:
         """True when reference_temperature is the middle of the data or the window."""
@@ -178,13 +227,13 @@ class FitResult:
     @property
     def degrees_of_freedom(self) -> int: ...
     @property
-    def t_quantile(self) -> float:
-        """Student's t at 97.5 % for degrees_of_freedom."""
+    def t_quantile(self) -> float | None:
+        """Student's t at 97.5 % for degrees_of_freedom (Sutterby fit of its own report)."""
     @property
-    def residual_std(self) -> float:
-        """Residual standard deviation of ln(viscosity) [-]."""
+    def residual_std(self) -> float | None:
+        """Residual standard deviation of ln(viscosity) [-] (Sutterby fit of its own report)."""
     @property
-    def iterations(self) -> int: ...
+    def iterations(self) -> int | None: ...
     @property
     def source(self) -> str:
         """What was fitted: the data file, 'the given arrays', or a law over a window."""
@@ -195,9 +244,15 @@ class FitResult:
         """vellmar-fit's report for the same data and options, byte for byte."""
     def material(self, *, name: str | None = None, source: str | None = None) -> Material:
         """The fitted law as a Material for vellmar.run(material=...)."""
+    def to_material(self, *, name: str | None = None, source: str | None = None) -> Material:
+        """The same as material()."""
     def write_material(self, path: _Path, *, name: str | None = None,
                        source: str | None = None) -> None:
         """Writes the material file as vellmar-fit --output does; OSError with the path."""
+    def to_dataframe(self, table: str = "parameters") -> Any:
+        """A pandas DataFrame of the parameters (or, law='auto', table='ranking');
+        ImportError without pandas."""
+    def _repr_html_(self) -> str: ...
     def __getstate__(self) -> dict[str, Any]: ...
     def __setstate__(self, state: dict[str, Any]) -> None: ...
 
@@ -382,15 +437,23 @@ def fit(
     temperature_range: tuple[float, float] | None = None,
     shear_rate_range: tuple[float, float] | None = None,
     output: None | _Path = None,
+    fix: Mapping[str, float] | None = None,
+    uncertainty: None | numpy.typing.ArrayLike = None,
+    uncertainty_unit: str | None = None,
 ) -> FitResult:
-    """Fits the Sutterby law as vellmar-fit does.
+    """Fits a viscosity law as vellmar-fit does.
 
-    data: a flow-data file (CSV, header with units); a mapping of headings with units to
-    arrays ({"temperature [degC]": T, "shear rate [1/s]": rate, "viscosity [Pa.s]": eta});
-    or three arrays: temperature [degC], shear rate [1/s], viscosity [gf.s/cm2].
-    reference_temperature [degC] where aT = 1 (default: the middle of the data). from_: a
-    material (path or Material) whose law is fitted over temperature_range [degC] and
-    shear_rate_range [1/s]. output: writes the fitted material file.
+    data: a flow-data file (CSV, header with units; a fourth column "uncertainty [%]"
+    weighs the points); a mapping of headings with units to arrays ({"temperature [degC]":
+    T, "shear rate [1/s]": rate, "viscosity [Pa.s]": eta}); or three arrays: temperature
+    [degC], shear rate [1/s], viscosity [gf.s/cm2]. law: 'sutterby', 'cross-wlf',
+    'cross-arrhenius', 'carreau-yasuda-arrhenius', 'carreau-yasuda-wlf',
+    'power-law-exponential', 'power-law-arrhenius', or 'auto' (ranked by AICc). fix: values
+    held, e.g. {'D2': 373.15} (cgs, K). uncertainty with uncertainty_unit ('%', '-' or a
+    viscosity unit): each point's uncertainty, for arrays. reference_temperature [degC]
+    where aT = 1 (the Sutterby fit of its own report). from_: a material (path or
+    Material) whose law is fitted over temperature_range [degC] and shear_rate_range
+    [1/s]. output: writes the fitted material file.
 
     Raises FitError (a ValueError) with vellmar-fit's message for data that cannot be read
     or fitted, ValueError for a refused option, MaterialError, ComputationError, OSError.

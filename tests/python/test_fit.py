@@ -271,8 +271,10 @@ def test_the_messages_say_what_is_wrong(tmp_path):
 
 
 @pytest.mark.parametrize("keywords, error, message", [
-    (dict(data=DATA, law="cross-wlf"), ValueError,
-     "law 'cross-wlf': vellmar.fit fits the Sutterby law only (law='sutterby')"),
+    (dict(data=DATA, law="cross"), ValueError,
+     "law 'cross': the laws are 'sutterby', 'cross-wlf', 'cross-arrhenius', "
+     "'carreau-yasuda-arrhenius', 'carreau-yasuda-wlf', 'power-law-exponential', "
+     "'power-law-arrhenius', or 'auto'"),
     (dict(data=DATA, reference_temperature=-300), ValueError,
      "reference_temperature -300 is not a temperature in degC"),
     (dict(data=DATA, reference_temperature="230"), ValueError,
