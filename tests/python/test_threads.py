@@ -120,4 +120,7 @@ def _unpickle_call(accurate):
 def test_work_in_the_core_lets_other_python_threads_go_on(make_call):
     call = make_call()
     call()
-    assert counts_while(call) > 5
+    # On a loaded machine the counting thread may find no core free for the few
+    # milliseconds of one call; a call that keeps the lock never lets it count, however
+    # often it is tried, so the best of three attempts tells the two apart.
+    assert max(counts_while(call) for _ in range(3)) > 5
