@@ -15,6 +15,7 @@
 #include "accurate/RadialGrid.h"
 #include "accurate/Sampling.h"
 #include "accurate/StreamlineMap.h"
+#include "accurate/WallClosureGrid.h"
 #include "kernels/Error.h"
 #include "kernels/FloatFault.h"
 
@@ -443,9 +444,13 @@ void SolveAccuratePath(const RunParameters& params, const FlowPath& path, const 
     settings.heatScale =
         params.Density * params.SpecificHeat * params.FlowRate * settings.temperatureScale;
 
+    // A loose tolerance asks for fewer intervals than a wall closed by its gradient is
+    // stable on; such a path starts from the coarsest grids that are.
+    const double wantedIntervals = EvenIntervals(kIntervalsAt1e5 * std::pow(1e-5 / tol, 0.25));
+    const double stableIntervals = MinimumFineIntervals(path);
     const double firstIntervals = options.radialIntervals > 0
                                       ? EvenIntervals(options.radialIntervals)
-                                      : EvenIntervals(kIntervalsAt1e5 * std::pow(1e-5 / tol, 0.25));
+                                      : EvenIntervals(std::max(wantedIntervals, stableIntervals));
     CheckGrid(firstIntervals, 0, options, 0.0, stations.size());
     int fineIntervals = static_cast<int>(firstIntervals);
     const int maxRefinements = std::max(0, options.budget.refinements);
