@@ -448,6 +448,7 @@ void SolveAccuratePath(const RunParameters& params, const FlowPath& path, const 
     // stable on; such a path starts from the coarsest grids that are.
     const double wantedIntervals = EvenIntervals(kIntervalsAt1e5 * std::pow(1e-5 / tol, 0.25));
     const double stableIntervals = MinimumFineIntervals(path);
+    const bool raisedGrid = options.radialIntervals <= 0 && stableIntervals > wantedIntervals;
     const double firstIntervals = options.radialIntervals > 0
                                       ? EvenIntervals(options.radialIntervals)
                                       : EvenIntervals(std::max(wantedIntervals, stableIntervals));
@@ -459,7 +460,13 @@ void SolveAccuratePath(const RunParameters& params, const FlowPath& path, const 
     settings.highestTemperature = hottest + MeaningfulTemperatureExcursion;
     SolutionWatch watch(options, params.TubeLength);
     settings.watch = &watch;
-    double integratorTol = kIntegratorShare * tol;
+    // On a grid raised above the tolerance's own, the integrator is held to the accuracy the
+    // grid delivers (the tolerance that would have chosen it): at the looser tolerance its
+    // error would dwarf the grid's, and the change under a ten times looser tolerance on the
+    // coarse grid does not bound the fine grid's integration error reliably once it dominates.
+    double integratorTol =
+        kIntegratorShare *
+        (raisedGrid ? 1e-5 * std::pow(kIntervalsAt1e5 / firstIntervals, 4.0) : tol);
     const auto models = [&](int intervals) {
         std::vector<EnergyModel> out;
         for (const PathSection& s : path) {

@@ -125,5 +125,119 @@ TEST(ClosedWallPath, OnlyAPathWithAClosedWallNeedsTheStableGrids) {
     }
 }
 
+// ---------------------------------------------------------------------------------------
+// The melt line at loose tolerances.
+
+// Two heater zones, an adapter with the wall under test, a die tapering from 8 to 4 mm;
+// a Sutterby melt with an Arrhenius-like shift, in the model's units.
+RunParameters MeltLine(double flowRate) {
+    RunParameters p;
+    p.FlowRate = flowRate;
+    p.Eta0 = 1.47;
+    p.SutterbyA = 0.24;
+    p.SutterbyB = 0.0156;
+    p.ShiftAA = 13740.0;
+    p.ShiftBB = -24.86;
+    p.Density = 0.75;
+    p.SpecificHeat = 0.48;
+    p.ThermalConductivity = 4.3e-4;
+    p.InitialTemperature = 230.0;
+    p.NumLayers = 20;
+    p.NumLengthDivisions = 60;
+    return p;
+}
+
+FlowPath Line(const WallCondition& adapter) {
+    auto section = [](double length, double in, double out, WallCondition wall) {
+        PathSection s;
+        s.length = length;
+        s.diameterIn = in;
+        s.diameterOut = out;
+        s.wall = wall;
+        return s;
+    };
+    auto held = [](double t) {
+        WallCondition w;
+        w.kind = WallKind::Temperature;
+        w.temperature = t;
+        return w;
+    };
+    return {section(6.0, 0.8, 0.8, held(240.0)), section(6.0, 0.8, 0.8, held(250.0)),
+            section(3.0, 0.8, 0.8, adapter), section(2.286, 0.8, 0.4, held(250.0))};
+}
+
+std::unique_ptr<AccurateResult> SolveLine(double flowRate, const WallCondition& adapter,
+                                          double tolerance) {
+    const FlowPath path = Line(adapter);
+    RunParameters p = MeltLine(flowRate);
+    SetPathTube(path, p);
+    auto result = std::make_unique<AccurateResult>();
+    AccurateOptions options;
+    options.tolerance = tolerance;
+    SolveAccuratePath(p, path, testing::LawOf(p), options, *result);
+    return result;
+}
+
+TEST(ClosedWallPath, LooseToleranceAnswersLieWithinTheirBarsOfTightOnes) {
+    WallCondition transfer;
+    transfer.kind = WallKind::HeatTransfer;
+    transfer.transferCoefficient = 2.4e-4;  // 10 W/(m²·K) [cal/(cm²·s·℃)]
+    transfer.ambientTemperature = 25.0;
+    WallCondition adiabatic;
+    adiabatic.kind = WallKind::Adiabatic;
+    WallCondition flux;
+    flux.kind = WallKind::HeatFlux;
+    flux.heatFlux = -0.012;  // cooling, about -500 W/m² [cal/(cm²·s)]
+    const struct {
+        const char* wall;
+        WallCondition condition;
+        std::vector<double> flowRates;  // [cm³/s]
+    } rows[] = {
+        {"heat transfer", transfer, {0.37, 0.5, 2.8, 7.4}},
+        {"adiabatic", adiabatic, {0.5, 2.8}},
+        {"heat flux", flux, {0.37, 1.0}},
+    };
+    for (const auto& row : rows) {
+        for (double q : row.flowRates) {
+            const auto tight = SolveLine(q, row.condition, 1e-7);
+            for (double tol : {1e-3, 1e-4}) {
+                SCOPED_TRACE(std::string(row.wall) + ", Q = " + std::to_string(q) +
+                             " cm3/s, tolerance " + std::to_string(tol));
+                std::unique_ptr<AccurateResult> loose;
+                try {
+                    loose = SolveLine(q, row.condition, tol);
+                } catch (const std::exception& e) {
+                    ADD_FAILURE() << e.what();
+                    continue;
+                }
+                EXPECT_TRUE(loose->warnings.empty());
+                const StationRecords& a = loose->records;
+                const StationRecords& b = tight->records;
+                const int exit = a.StationCount;
+                const std::size_t last = static_cast<std::size_t>(exit) - 1;
+                EXPECT_NEAR(a.StationPressureDrop[exit], b.StationPressureDrop[exit],
+                            loose->pressureDropError[last] + tight->pressureDropError[last]);
+                EXPECT_NEAR(a.StationBulkTemp[exit], b.StationBulkTemp[exit],
+                            loose->bulkTempError[last] + tight->bulkTempError[last]);
+                for (int i = 1; i <= a.NodeCount; ++i) {
+                    const std::size_t k = static_cast<std::size_t>(i) - 1;
+                    EXPECT_NEAR(a.StationTemp[exit][i], b.StationTemp[exit][i],
+                                loose->exitTempError[k] + tight->exitTempError[k])
+                        << "node " << i;
+                    EXPECT_NEAR(a.StationVelocity[exit][i], b.StationVelocity[exit][i],
+                                loose->exitVelocityError[k] + tight->exitVelocityError[k])
+                        << "node " << i;
+                }
+                for (std::size_t s = 0; s < loose->sections.size(); ++s) {
+                    const AccurateSectionResult& x = loose->sections[s];
+                    const AccurateSectionResult& y = tight->sections[s];
+                    EXPECT_NEAR(x.bulkOut, y.bulkOut, x.bulkOutError + y.bulkOutError)
+                        << "section " << s;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vellmar
