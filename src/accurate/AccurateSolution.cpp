@@ -676,7 +676,15 @@ void SolveAccuratePath(const RunParameters& params, const FlowPath& path, const 
             result.sections.push_back(out);
         }
 
+        // A path keeps each section's own solution too, for what is derived along it.
+        result.sectionFull.clear();
+        if (integrateWallHeat && sectionCount == 1)
+            result.sectionFull.push_back(fine.sections.front().full);
         result.full = JoinFull(fine, split);
+        if (sectionCount > 1) {
+            for (GridMarch& g : fine.sections)
+                result.sectionFull.push_back(std::move(g.full));
+        }
         result.counts.worstShare = worst;
         if (worst <= 1.0 || options.radialIntervals > 0)
             break;
