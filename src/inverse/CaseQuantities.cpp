@@ -280,6 +280,12 @@ OutputValue OutputOf(const CaseResult& result, InverseOutput output) {
         std::max({std::abs(p.WallTemperature), std::abs(p.InitialTemperature),
                   std::abs(p.WallTemperature - p.InitialTemperature)});
     const double radius = 0.5 * p.TubeDiameter;
+    // The outlet's radius and wall temperature: the tube's, or for a path its last
+    // section's (a taper's narrow end).
+    const bool flowPath = IsFlowPath(result.inputs);
+    const double outletRadius = flowPath ? 0.5 * result.inputs.sections.back().diameterOut : radius;
+    const double outletWall =
+        flowPath ? out.T(out.StationCount() - 1, out.NodeCount() - 1) : p.WallTemperature;
 
     switch (output) {
         case InverseOutput::PressureDrop:
@@ -293,12 +299,12 @@ OutputValue OutputOf(const CaseResult& result, InverseOutput output) {
             return {result.design->maxMeltTemperature, error};
         }
         case InverseOutput::OutletWallShearStress: {
-            const double stress = 0.5 * out.PressureGradient.back() * radius;
+            const double stress = 0.5 * out.PressureGradient.back() * outletRadius;
             return {stress, stressShare * std::abs(stress)};
         }
         case InverseOutput::OutletWallShearRate: {
             const double rate = out.WallShearRate.back();
-            const double n = FlowCurveSlope(*result.law, p.WallTemperature, rate);
+            const double n = FlowCurveSlope(*result.law, outletWall, rate);
             return {rate, stressShare / n * std::abs(rate)};
         }
         case InverseOutput::LargestWallShearRate:
