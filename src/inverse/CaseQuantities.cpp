@@ -262,7 +262,9 @@ OutputValue OutputOf(const CaseResult& result, InverseOutput output) {
         result.accurate->bulkTemperature.empty()) {
         throw VellmarError("An inverse question needs the accurate solution's error estimates");
     }
-    if (NeedsDesign(output) && !result.design) {
+    // A flow path's own design quantities, where a quantity keeps its meaning along it.
+    const PathDesignQuantities* path = result.pathDesign ? &*result.pathDesign : nullptr;
+    if (NeedsDesign(output) && !result.design && path == nullptr) {
         throw ComputationError("The " + std::string(OutputWords(output)) +
                                " needs the run's design quantities, which could not be "
                                "computed: " +
@@ -296,7 +298,8 @@ OutputValue OutputOf(const CaseResult& result, InverseOutput output) {
             const double error =
                 std::max({Largest(estimates.bulkTemperature), Largest(estimates.exitTemperature),
                           tolerance * temperatureScale});
-            return {result.design->maxMeltTemperature, error};
+            return {path != nullptr ? path->maxMeltTemperature : result.design->maxMeltTemperature,
+                    error};
         }
         case InverseOutput::OutletWallShearStress: {
             const double stress = 0.5 * out.PressureGradient.back() * outletRadius;
@@ -310,6 +313,21 @@ OutputValue OutputOf(const CaseResult& result, InverseOutput output) {
         case InverseOutput::LargestWallShearRate:
         case InverseOutput::LargestWallShearStress: {
             const bool rate = output == InverseOutput::LargestWallShearRate;
+            if (path != nullptr) {
+                if (!rate) {
+                    return {path->maxWallShearStress, stressShare * path->maxWallShearStress};
+                }
+                // The wall's temperature where the rate is largest, from the station there.
+                const double z = path->maxWallShearRateZ;
+                std::size_t j = 0;
+                while (j + 1 < out.StationCount() &&
+                       std::fabs(out.Z[j + 1] - z) <= std::fabs(out.Z[j] - z)) {
+                    ++j;
+                }
+                const double n = FlowCurveSlope(*result.law, out.T(j, out.NodeCount() - 1),
+                                                path->maxWallShearRate);
+                return {path->maxWallShearRate, stressShare / n * path->maxWallShearRate};
+            }
             const StationQuantities* largest = nullptr;
             for (const StationQuantities& station : result.design->stations) {
                 if (largest == nullptr ||
@@ -338,7 +356,8 @@ OutputValue OutputOf(const CaseResult& result, InverseOutput output) {
             const double share =
                 fastest > 0.0 ? std::max(tolerance, Largest(estimates.exitVelocity) / fastest)
                               : tolerance;
-            const double time = result.design->minResidenceTime;
+            const double time =
+                path != nullptr ? path->minResidenceTime : result.design->minResidenceTime;
             return {time, share * time};
         }
     }

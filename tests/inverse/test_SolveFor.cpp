@@ -75,8 +75,8 @@ TEST(SolveFor, TheNewtonianTubeGivesTheClosedFormAnswers) {
 }
 
 // A Newtonian path of two bores, both walls at the inlet temperature. Hagen–Poiseuille in
-// each bore: the wall shear stress 4η0Q/(πR³) at the outlet is the last bore's, and
-// ΔP = 8η0Q Σ L/R⁴ / π.
+// each bore: u(0) = 2Q/(πR²), so the axis stays Σ πR²L/(2Q); the wall shear stress
+// 4η0Q/(πR³) and rate 4Q/(πR³) are largest in the narrower bore; ΔP = 8η0Q Σ L/R⁴ / π.
 constexpr double kWideR = 0.2, kWideL = 6.0;      // [cm]
 constexpr double kNarrowR = 0.1, kNarrowL = 4.0;  // [cm]
 
@@ -97,6 +97,7 @@ Case NewtonianPath(bool narrowFirst) {
 }
 
 TEST(SolveFor, ANewtonianPathGivesTheClosedFormFlowRates) {
+    const double volume = kPi * (kWideR * kWideR * kWideL + kNarrowR * kNarrowR * kNarrowL);
     const double resistance = kWideL / std::pow(kWideR, 4) + kNarrowL / std::pow(kNarrowR, 4);
     const struct {
         const char* name;
@@ -105,11 +106,23 @@ TEST(SolveFor, ANewtonianPathGivesTheClosedFormFlowRates) {
         double target;    // [the output's unit]
         double expected;  // [cm³/s]
     } rows[] = {
+        // Q = V/(2t) = 0.43982 cm³/s for t = 1 s
+        {"shortest residence time", false, InverseOutput::ShortestResidenceTime, 1.0, volume / 2.0},
+        {"shortest residence time, narrow first", true, InverseOutput::ShortestResidenceTime, 1.0,
+         volume / 2.0},
+        // Q = π R³ τ / (4 η0) in the narrow bore = 0.53420 cm³/s for 1000 gf/cm²
+        {"largest wall shear stress", false, InverseOutput::LargestWallShearStress, 1000.0,
+         kPi * std::pow(kNarrowR, 3) * 1000.0 / (4.0 * kEta0)},
+        {"largest wall shear stress, narrow first", true, InverseOutput::LargestWallShearStress,
+         1000.0, kPi * std::pow(kNarrowR, 3) * 1000.0 / (4.0 * kEta0)},
         // At the outlet of the wide bore when it comes last: 4.27 cm³/s.
         {"outlet wall shear stress, wide last", true, InverseOutput::OutletWallShearStress, 1000.0,
          kPi * std::pow(kWideR, 3) * 1000.0 / (4.0 * kEta0)},
         {"outlet wall shear stress, narrow last", false, InverseOutput::OutletWallShearStress,
          1000.0, kPi * std::pow(kNarrowR, 3) * 1000.0 / (4.0 * kEta0)},
+        // Q = π R³ γ / 4 = 0.78540 cm³/s for 1000 1/s
+        {"largest wall shear rate", true, InverseOutput::LargestWallShearRate, 1000.0,
+         kPi * std::pow(kNarrowR, 3) * 1000.0 / 4.0},
         // Q = π ΔP / (8 η0 Σ L/R⁴) = 0.26680 cm³/s for 1e5 gf/cm²
         {"pressure drop", false, InverseOutput::PressureDrop, 1e5,
          kPi * 1e5 / (8.0 * kEta0 * resistance)},
