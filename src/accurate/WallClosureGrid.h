@@ -9,7 +9,9 @@
 // energy equation has a pair of oscillating modes that grow (eigenvalues with a positive
 // real part, thousands of times the slowest physical rate), and any round-off in the layer
 // next to the wall grows into a wall temperature thousands of degrees off. From 18 intervals
-// on every mode decays, whatever the velocity profile (the velocity only scales the rows).
+// on every mode decays, for Poiseuille's profile and a power-law fluid's of any index alike:
+// the rows are scaled by the velocity, which next to a no-slip wall falls linearly to zero
+// for any melt, and over such profiles the threshold does not move.
 
 #include "solver/FlowPath.h"
 
