@@ -15,6 +15,7 @@
 #include "accurate/RadialGrid.h"
 #include "accurate/Sampling.h"
 #include "accurate/StreamlineMap.h"
+#include "accurate/WallClosureGrid.h"
 #include "kernels/Error.h"
 #include "kernels/FloatFault.h"
 
@@ -443,9 +444,14 @@ void SolveAccuratePath(const RunParameters& params, const FlowPath& path, const 
     settings.heatScale =
         params.Density * params.SpecificHeat * params.FlowRate * settings.temperatureScale;
 
+    // A loose tolerance asks for fewer intervals than a wall closed by its gradient is
+    // stable on; such a path starts from the coarsest grids that are.
+    const double wantedIntervals = EvenIntervals(kIntervalsAt1e5 * std::pow(1e-5 / tol, 0.25));
+    const double stableIntervals = MinimumFineIntervals(path);
+    const bool raisedGrid = options.radialIntervals <= 0 && stableIntervals > wantedIntervals;
     const double firstIntervals = options.radialIntervals > 0
                                       ? EvenIntervals(options.radialIntervals)
-                                      : EvenIntervals(kIntervalsAt1e5 * std::pow(1e-5 / tol, 0.25));
+                                      : EvenIntervals(std::max(wantedIntervals, stableIntervals));
     CheckGrid(firstIntervals, 0, options, 0.0, stations.size());
     int fineIntervals = static_cast<int>(firstIntervals);
     const int maxRefinements = std::max(0, options.budget.refinements);
@@ -454,7 +460,13 @@ void SolveAccuratePath(const RunParameters& params, const FlowPath& path, const 
     settings.highestTemperature = hottest + MeaningfulTemperatureExcursion;
     SolutionWatch watch(options, params.TubeLength);
     settings.watch = &watch;
-    double integratorTol = kIntegratorShare * tol;
+    // On a grid raised above the tolerance's own, the integrator is held to the accuracy the
+    // grid delivers (the tolerance that would have chosen it): at the looser tolerance its
+    // error would dwarf the grid's, and the change under a ten times looser tolerance on the
+    // coarse grid does not bound the fine grid's integration error reliably once it dominates.
+    double integratorTol =
+        kIntegratorShare *
+        (raisedGrid ? 1e-5 * std::pow(kIntervalsAt1e5 / firstIntervals, 4.0) : tol);
     const auto models = [&](int intervals) {
         std::vector<EnergyModel> out;
         for (const PathSection& s : path) {
@@ -664,7 +676,15 @@ void SolveAccuratePath(const RunParameters& params, const FlowPath& path, const 
             result.sections.push_back(out);
         }
 
+        // A path keeps each section's own solution too, for what is derived along it.
+        result.sectionFull.clear();
+        if (integrateWallHeat && sectionCount == 1)
+            result.sectionFull.push_back(fine.sections.front().full);
         result.full = JoinFull(fine, split);
+        if (sectionCount > 1) {
+            for (GridMarch& g : fine.sections)
+                result.sectionFull.push_back(std::move(g.full));
+        }
         result.counts.worstShare = worst;
         if (worst <= 1.0 || options.radialIntervals > 0)
             break;

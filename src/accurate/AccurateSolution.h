@@ -116,6 +116,10 @@ struct AccurateResult {
     //! stations together with a dense set of the integrator's steps), for derived
     //! quantities.
     FlowSolution full;
+    //! For a flow path (more than one tube), each section's own full solution as well: on
+    //! its own grid at its entry radius (node i at the fraction r_i/R of the local radius
+    //! R(z) in a taper), z from its entry, the entry's station first. Empty for one tube.
+    std::vector<FlowSolution> sectionFull;
 
     AccurateCounts counts;
 

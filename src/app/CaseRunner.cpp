@@ -186,14 +186,24 @@ CaseResult RunCase(const Case& c, const CaseRunOptions& options) {
         estimates.exitVelocity = std::move(solved->exitVelocityError);
         estimates.sections = std::move(solved->sections);
         result.accurate = std::move(estimates);
+        if (IsFlowPath(c) && options.designQuantities) {
+            try {
+                result.pathDesign = ComputePathDesign(solved->sectionFull, c.sections, p);
+            } catch (const ComputationError& e) {
+                result.designFailure = e.what();
+            }
+        }
         result.full = std::make_shared<const FlowSolution>(std::move(solved->full));
     }
     if (IsFlowPath(c)) {
         // The design quantities belong to one straight tube with one wall temperature; a
         // path reports its numbers per section instead.
-        result.designFailure =
-            "the design quantities are those of one straight tube with one wall temperature; "
-            "a flow path gives its numbers per section";
+        if (result.designFailure.empty()) {
+            result.designFailure =
+                "the design quantities are those of one straight tube with one wall "
+                "temperature; a flow path gives its numbers per section, and " +
+                std::string(PathDesignOmissions());
+        }
     } else if (options.designQuantities) {
         ComputeCaseDesign(result);
     }

@@ -17,6 +17,7 @@
 #include "accurate/AccurateSolution.h"
 #include "case/Case.h"
 #include "design/DesignQuantities.h"
+#include "design/PathDesign.h"
 #include "kernels/Error.h"
 #include "laws/ViscosityLaw.h"
 #include "report/JsonWriter.h"
@@ -79,6 +80,10 @@ struct CaseResult {
     //! be computed although the run itself completed.
     std::optional<DesignQuantities> design;
     std::string designFailure;
+    //! For a flow path, the design quantities that keep their meaning along it (see
+    //! design/PathDesign.h); empty for one tube, or, with the reason in designFailure, when
+    //! they could not be computed.
+    std::optional<PathDesignQuantities> pathDesign;
     //! What the numbers say about the model's assumptions and the answer's accuracy (see
     //! app/RunWarnings.h), in the order vellmar-run prints them.
     std::vector<std::string> warnings;

@@ -262,7 +262,9 @@ OutputValue OutputOf(const CaseResult& result, InverseOutput output) {
         result.accurate->bulkTemperature.empty()) {
         throw VellmarError("An inverse question needs the accurate solution's error estimates");
     }
-    if (NeedsDesign(output) && !result.design) {
+    // A flow path's own design quantities, where a quantity keeps its meaning along it.
+    const PathDesignQuantities* path = result.pathDesign ? &*result.pathDesign : nullptr;
+    if (NeedsDesign(output) && !result.design && path == nullptr) {
         throw ComputationError("The " + std::string(OutputWords(output)) +
                                " needs the run's design quantities, which could not be "
                                "computed: " +
@@ -280,6 +282,12 @@ OutputValue OutputOf(const CaseResult& result, InverseOutput output) {
         std::max({std::abs(p.WallTemperature), std::abs(p.InitialTemperature),
                   std::abs(p.WallTemperature - p.InitialTemperature)});
     const double radius = 0.5 * p.TubeDiameter;
+    // The outlet's radius and wall temperature: the tube's, or for a path its last
+    // section's (a taper's narrow end).
+    const bool flowPath = IsFlowPath(result.inputs);
+    const double outletRadius = flowPath ? 0.5 * result.inputs.sections.back().diameterOut : radius;
+    const double outletWall =
+        flowPath ? out.T(out.StationCount() - 1, out.NodeCount() - 1) : p.WallTemperature;
 
     switch (output) {
         case InverseOutput::PressureDrop:
@@ -290,20 +298,36 @@ OutputValue OutputOf(const CaseResult& result, InverseOutput output) {
             const double error =
                 std::max({Largest(estimates.bulkTemperature), Largest(estimates.exitTemperature),
                           tolerance * temperatureScale});
-            return {result.design->maxMeltTemperature, error};
+            return {path != nullptr ? path->maxMeltTemperature : result.design->maxMeltTemperature,
+                    error};
         }
         case InverseOutput::OutletWallShearStress: {
-            const double stress = 0.5 * out.PressureGradient.back() * radius;
+            const double stress = 0.5 * out.PressureGradient.back() * outletRadius;
             return {stress, stressShare * std::abs(stress)};
         }
         case InverseOutput::OutletWallShearRate: {
             const double rate = out.WallShearRate.back();
-            const double n = FlowCurveSlope(*result.law, p.WallTemperature, rate);
+            const double n = FlowCurveSlope(*result.law, outletWall, rate);
             return {rate, stressShare / n * std::abs(rate)};
         }
         case InverseOutput::LargestWallShearRate:
         case InverseOutput::LargestWallShearStress: {
             const bool rate = output == InverseOutput::LargestWallShearRate;
+            if (path != nullptr) {
+                if (!rate) {
+                    return {path->maxWallShearStress, stressShare * path->maxWallShearStress};
+                }
+                // The wall's temperature where the rate is largest, from the station there.
+                const double z = path->maxWallShearRateZ;
+                std::size_t j = 0;
+                while (j + 1 < out.StationCount() &&
+                       std::fabs(out.Z[j + 1] - z) <= std::fabs(out.Z[j] - z)) {
+                    ++j;
+                }
+                const double n = FlowCurveSlope(*result.law, out.T(j, out.NodeCount() - 1),
+                                                path->maxWallShearRate);
+                return {path->maxWallShearRate, stressShare / n * path->maxWallShearRate};
+            }
             const StationQuantities* largest = nullptr;
             for (const StationQuantities& station : result.design->stations) {
                 if (largest == nullptr ||
@@ -332,7 +356,8 @@ OutputValue OutputOf(const CaseResult& result, InverseOutput output) {
             const double share =
                 fastest > 0.0 ? std::max(tolerance, Largest(estimates.exitVelocity) / fastest)
                               : tolerance;
-            const double time = result.design->minResidenceTime;
+            const double time =
+                path != nullptr ? path->minResidenceTime : result.design->minResidenceTime;
             return {time, share * time};
         }
     }

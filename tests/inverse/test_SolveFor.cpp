@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "InverseCases.h"
 #include "app/CaseRunner.h"
@@ -70,6 +71,76 @@ TEST(SolveFor, TheNewtonianTubeGivesTheClosedFormAnswers) {
         EXPECT_LT(root.inputUncertainty, 1e-4 * row.expected);
         EXPECT_GT(root.inputUncertainty, 0.0);
         EXPECT_NEAR(root.output.value, row.target, 2.0 * root.output.error);
+    }
+}
+
+// A Newtonian path of two bores, both walls at the inlet temperature. Hagen–Poiseuille in
+// each bore: u(0) = 2Q/(πR²), so the axis stays Σ πR²L/(2Q); the wall shear stress
+// 4η0Q/(πR³) and rate 4Q/(πR³) are largest in the narrower bore; ΔP = 8η0Q Σ L/R⁴ / π.
+constexpr double kWideR = 0.2, kWideL = 6.0;      // [cm]
+constexpr double kNarrowR = 0.1, kNarrowL = 4.0;  // [cm]
+
+Case NewtonianPath(bool narrowFirst) {
+    Case c = test::NewtonianCase();
+    auto bore = [&](double r, double length) {
+        PathSection s;
+        s.length = length;
+        s.diameterIn = s.diameterOut = 2.0 * r;
+        s.wall.kind = WallKind::Temperature;
+        s.wall.temperature = c.temperatures.inlet;
+        return s;
+    };
+    c.sections = {bore(kWideR, kWideL), bore(kNarrowR, kNarrowL)};
+    if (narrowFirst)
+        std::swap(c.sections[0], c.sections[1]);
+    return c;
+}
+
+TEST(SolveFor, ANewtonianPathGivesTheClosedFormFlowRates) {
+    const double volume = kPi * (kWideR * kWideR * kWideL + kNarrowR * kNarrowR * kNarrowL);
+    const double resistance = kWideL / std::pow(kWideR, 4) + kNarrowL / std::pow(kNarrowR, 4);
+    const struct {
+        const char* name;
+        bool narrowFirst;
+        InverseOutput output;
+        double target;    // [the output's unit]
+        double expected;  // [cm³/s]
+    } rows[] = {
+        // Q = V/(2t) = 0.43982 cm³/s for t = 1 s
+        {"shortest residence time", false, InverseOutput::ShortestResidenceTime, 1.0, volume / 2.0},
+        {"shortest residence time, narrow first", true, InverseOutput::ShortestResidenceTime, 1.0,
+         volume / 2.0},
+        // Q = π R³ τ / (4 η0) in the narrow bore = 0.53420 cm³/s for 1000 gf/cm²
+        {"largest wall shear stress", false, InverseOutput::LargestWallShearStress, 1000.0,
+         kPi * std::pow(kNarrowR, 3) * 1000.0 / (4.0 * kEta0)},
+        {"largest wall shear stress, narrow first", true, InverseOutput::LargestWallShearStress,
+         1000.0, kPi * std::pow(kNarrowR, 3) * 1000.0 / (4.0 * kEta0)},
+        // At the outlet of the wide bore when it comes last: 4.27 cm³/s.
+        {"outlet wall shear stress, wide last", true, InverseOutput::OutletWallShearStress, 1000.0,
+         kPi * std::pow(kWideR, 3) * 1000.0 / (4.0 * kEta0)},
+        {"outlet wall shear stress, narrow last", false, InverseOutput::OutletWallShearStress,
+         1000.0, kPi * std::pow(kNarrowR, 3) * 1000.0 / (4.0 * kEta0)},
+        // Q = π R³ γ / 4 = 0.78540 cm³/s for 1000 1/s
+        {"largest wall shear rate", true, InverseOutput::LargestWallShearRate, 1000.0,
+         kPi * std::pow(kNarrowR, 3) * 1000.0 / 4.0},
+        // Q = π ΔP / (8 η0 Σ L/R⁴) = 0.26680 cm³/s for 1e5 gf/cm²
+        {"pressure drop", false, InverseOutput::PressureDrop, 1e5,
+         kPi * 1e5 / (8.0 * kEta0 * resistance)},
+    };
+    SolveOptions options;
+    options.range = InputRange{0.1, 10.0};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const InverseAnswer answer =
+            SolveFor(NewtonianPath(row.narrowFirst), InverseInput::FlowRate,
+                     {row.output, row.target}, options);
+        if (answer.roots.size() != 1u) {
+            ADD_FAILURE() << answer.roots.size() << " roots: " << answer.message;
+            continue;
+        }
+        const InverseRoot& root = answer.roots.front();
+        EXPECT_NEAR(root.input, row.expected, root.inputUncertainty);
+        EXPECT_LT(root.inputUncertainty, 1e-4 * row.expected);
     }
 }
 
