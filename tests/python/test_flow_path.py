@@ -234,3 +234,27 @@ def test_the_plot_marks_each_joint_at_its_z(lengths, joints):
         assert labels.count("joint") == (1 if joints else 0)
     finally:
         pyplot.close(figure)
+
+
+def test_a_sweep_runs_the_base_path_at_each_flow_rate():
+    path = PATHS[1][1]
+    rows = vellmar.sweep({"sections": path, "accurate": True, **MELT}, flow_rate=[1.5, 2.5],
+                         threads=2, as_frame=False)
+    for row in rows:
+        single = vellmar.run(sections=path, accurate=True, **dict(MELT, flow_rate=row["flow_rate"]))
+        assert row["pressure_drop"] == single.summary()["exit"]["pressure_drop"]
+        assert row["bulk_temperature"] == single.summary()["exit"]["bulk_temperature"]
+    # A Result of a path stands for its path.
+    base = vellmar.run(sections=path, accurate=True, **MELT)
+    again = vellmar.sweep(base, flow_rate=[2.5], as_frame=False)
+    assert again[0]["pressure_drop"] == base.summary()["exit"]["pressure_drop"]
+
+
+@pytest.mark.parametrize("ranges, error, message", [
+    ({"tube_length": [1, 2]}, ValueError, r"sweep\(\): tube_length: the base is a flow path"),
+    ({"wall_temperature": [250, 260]}, ValueError, r"sweep\(\): wall_temperature: the base"),
+    ({"sections": [[OK], [OK, OK]]}, TypeError, r"sweep\(\): sections is not a range"),
+])
+def test_a_sweep_of_a_path_refuses_what_the_sections_give(ranges, error, message):
+    with pytest.raises(error, match=message):
+        vellmar.sweep({"sections": [OK, OK], "accurate": True, **MELT}, **ranges)
