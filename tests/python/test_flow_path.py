@@ -258,3 +258,22 @@ def test_a_sweep_runs_the_base_path_at_each_flow_rate():
 def test_a_sweep_of_a_path_refuses_what_the_sections_give(ranges, error, message):
     with pytest.raises(error, match=message):
         vellmar.sweep({"sections": [OK, OK], "accurate": True, **MELT}, **ranges)
+
+
+def test_a_question_about_a_path_takes_its_sections_and_their_losses():
+    # The flow rate that gives the pressure drop of a run at 2 cm3/s is 2 cm3/s; a question
+    # that left out the sections or the loss would find another.
+    path = [{"length": 3, "diameter": 0.4, "wall_temperature": 250, "entry_loss": "0.5 bar"},
+            {"length": 1, "diameter": 0.3, "wall_temperature": 250}]
+    melt = dict(MELT)
+    del melt["flow_rate"]
+    drop = vellmar.run(sections=path, accurate=True, flow_rate=2.0, **melt).summary()
+    answer = vellmar.solve_for(input="flow_rate",
+                               target={"pressure_drop": drop["exit"]["pressure_drop"]},
+                               range=(1.5, 2.5), sections=path, **melt)
+    assert len(answer.roots) == 1
+    root = answer.roots[0]
+    assert abs(root.value - 2.0) <= root.uncertainty + 1e-9
+    with pytest.raises(ValueError, match="flow path of 2 sections"):
+        vellmar.solve_for(input="tube_length", target={"pressure_drop": 1e5}, range=(1, 3),
+                          sections=path, **melt)
