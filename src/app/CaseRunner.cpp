@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/MaterialFieldChecks.h"
+#include "app/PathEntryLosses.h"
 #include "app/PathSummary.h"
 #include "app/RunInputs.h"
 #include "app/RunWarnings.h"
@@ -57,6 +58,8 @@ void CheckPath(const Case& c) {
             why = "a path of " + std::to_string(c.sections.size()) + " sections";
         } else if (c.sections.front().Tapered()) {
             why = "a taper";
+        } else if (c.sections.front().wall.kind == WallKind::Temperature) {
+            why = "a loss at the entry";
         } else {
             why = "a wall that is " + std::string(WallKindName(c.sections.front().wall.kind)) +
                   " rather than held at a temperature";
@@ -80,6 +83,9 @@ void CheckPath(const Case& c) {
         }
         if (s.wall.kind == WallKind::HeatTransfer && !(s.wall.transferCoefficient >= 0.0)) {
             throw CaseRejected(name + ": its heat-transfer coefficient must be 0 or more");
+        }
+        if (!(s.entryLoss >= 0.0 && std::isfinite(s.entryLoss))) {
+            throw CaseRejected(name + ": its entry loss must be finite and 0 or more");
         }
     }
 }
@@ -171,6 +177,8 @@ CaseResult RunCase(const Case& c, const CaseRunOptions& options) {
             SolveAccurate(p, *result.law, accurate, *solved);
         } else {
             SolveAccuratePath(p, c.sections, *result.law, accurate, *solved);
+            // The user's losses at the entries, which the solution does not compute.
+            AddEntryLosses(c.sections, solved->records, solved->full);
         }
         result.output = FullSolution(solved->records, p);
         result.warnings = CollectRunWarnings(p, solved->records, solved->full, *result.law,

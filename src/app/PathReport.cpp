@@ -72,6 +72,7 @@ std::string PathReportText(const CaseResult& result, UnitSystem units) {
     const std::vector<AccurateSectionResult>& sections = result.accurate->sections;
     std::string out;
     double length = 0.0, drop = 0.0, dropError = 0.0, heat = 0.0, heatError = 0.0;
+    double losses = 0.0;  // the entry losses given [gf/cm²]
     double hottest = sections.front().maxTemp, hottestError = sections.front().maxTempError;
     for (std::size_t k = 0; k < path.size(); ++k) {
         const PathSection& s = path[k];
@@ -84,6 +85,9 @@ std::string PathReportText(const CaseResult& result, UnitSystem units) {
              p.Value(r.start, Quantity::Length) + " to " +
                  p.Value(r.start + s.length, Quantity::Length) + ", bore " + bore + ", " +
                  WallText(s, p));
+        if (s.entryLoss != 0.0) {
+            Line(out, "  Entry loss (given)", p.WithError(s.entryLoss, 0.0, Quantity::Pressure));
+        }
         Line(out, "  Pressure drop",
              p.WithError(r.pressureDrop, r.pressureDropError, Quantity::Pressure));
         Line(out, "  Bulk temperature in",
@@ -96,6 +100,7 @@ std::string PathReportText(const CaseResult& result, UnitSystem units) {
              p.WithError(r.maxTemp, r.maxTempError, Quantity::Temperature));
         length += s.length;
         drop += r.pressureDrop;
+        losses += s.entryLoss;
         dropError += r.pressureDropError;
         heat += r.wallHeat;
         heatError += r.wallHeatError;
@@ -106,7 +111,10 @@ std::string PathReportText(const CaseResult& result, UnitSystem units) {
     }
     Line(out, "Whole path",
          std::to_string(path.size()) + " sections, " + p.Value(length, Quantity::Length));
-    Line(out, "  Pressure drop", p.WithError(drop, dropError, Quantity::Pressure));
+    if (losses != 0.0) {
+        Line(out, "  Entry losses (given)", p.WithError(losses, 0.0, Quantity::Pressure));
+    }
+    Line(out, "  Pressure drop", p.WithError(drop + losses, dropError, Quantity::Pressure));
     Line(out, "  Bulk temperature out",
          p.WithError(sections.back().bulkOut, sections.back().bulkOutError, Quantity::Temperature));
     Line(out, "  Heat through the wall", p.WithError(heat, heatError, Quantity::HeatFlow));

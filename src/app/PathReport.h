@@ -1,7 +1,8 @@
 #pragma once
 // The report of a flow path (vellmar-run --report): per section and for the whole path,
 // the pressure drop, the bulk temperature in and out, the heat through the wall and the
-// largest melt temperature, each with its error estimate.
+// largest melt temperature, each with its error estimate; a loss given at a section's entry
+// beside its own pressure drop, and in the whole path's.
 
 #include <string>
 

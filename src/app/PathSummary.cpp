@@ -25,52 +25,15 @@ double DiameterAt(const FlowPath& path, double z, bool last) {
 
 }  // namespace
 
-void AddPathSummary(JsonValue& summary, const CaseResult& result, const StationRecords& records) {
-    const FlowPath& path = result.inputs.sections;
-    if (!result.accurate || result.accurate->sections.size() != path.size() ||
-        result.accurate->pressureDrop.size() != static_cast<std::size_t>(records.StationCount)) {
+JsonValue PathSectionsSummary(const FlowPath& path,
+                              const std::vector<AccurateSectionResult>& results) {
+    if (results.size() != path.size()) {
         throw VellmarError("Summary of a flow path without its sections' estimates");
     }
-    const AccurateEstimates& estimates = *result.accurate;
-    JsonValue& units = summary.At("units");
-    for (const auto& [key, unit] : {std::pair<const char*, const char*>{"z", "cm"},
-                                    {"diameter", "cm"},
-                                    {"wall_temperature", "degC"},
-                                    {"wall_shear_rate", "1/s"},
-                                    {"start", "cm"},
-                                    {"length", "cm"},
-                                    {"diameter_in", "cm"},
-                                    {"diameter_out", "cm"},
-                                    {"heat_flux", "cal/(cm2.s)"},
-                                    {"heat_transfer_coefficient", "cal/(cm2.s.degC)"},
-                                    {"ambient_temperature", "degC"},
-                                    {"bulk_temperature_in", "degC"},
-                                    {"bulk_temperature_out", "degC"},
-                                    {"wall_heat", "cal/s"},
-                                    {"max_temperature", "degC"}}) {
-        units.Set(key, unit);
-    }
-
-    const int nodes = records.NodeCount;
-    JsonValue stations = JsonValue::Array();
-    for (int j = 1; j <= records.StationCount; ++j) {
-        JsonValue station = JsonValue::Object();
-        station.Set("z", records.StationZ[j]);
-        station.Set("diameter", DiameterAt(path, records.StationZ[j], j == records.StationCount));
-        station.Set("pressure_drop", records.StationPressureDrop[j]);
-        station.Set("pressure_drop_error", estimates.pressureDrop[j - 1]);
-        station.Set("bulk_temperature", records.StationBulkTemp[j]);
-        station.Set("bulk_temperature_error", estimates.bulkTemperature[j - 1]);
-        station.Set("wall_temperature", records.StationTemp[j][nodes]);
-        station.Set("wall_shear_rate", records.StationWallShearRate[j]);
-        stations.Append(std::move(station));
-    }
-    summary.Set("stations", std::move(stations));
-
     JsonValue sections = JsonValue::Array();
     for (std::size_t k = 0; k < path.size(); ++k) {
         const PathSection& s = path[k];
-        const AccurateSectionResult& r = estimates.sections[k];
+        const AccurateSectionResult& r = results[k];
         JsonValue section = JsonValue::Object();
         section.Set("start", r.start);
         section.Set("length", s.length);
@@ -101,9 +64,62 @@ void AddPathSummary(JsonValue& summary, const CaseResult& result, const StationR
         section.Set("wall_heat_error", r.wallHeatError);
         section.Set("max_temperature", r.maxTemp);
         section.Set("max_temperature_error", r.maxTempError);
+        if (s.entryLoss != 0.0) {
+            // Given, not computed: the station's pressure drops from the entry on hold it.
+            section.Set("entry_loss", s.entryLoss);
+            section.Set("entry_loss_error", 0.0);
+        }
         sections.Append(std::move(section));
     }
-    summary.Set("sections", std::move(sections));
+    return sections;
+}
+
+void AddPathSummary(JsonValue& summary, const CaseResult& result, const StationRecords& records) {
+    const FlowPath& path = result.inputs.sections;
+    if (!result.accurate || result.accurate->sections.size() != path.size() ||
+        result.accurate->pressureDrop.size() != static_cast<std::size_t>(records.StationCount)) {
+        throw VellmarError("Summary of a flow path without its sections' estimates");
+    }
+    const AccurateEstimates& estimates = *result.accurate;
+    JsonValue& units = summary.At("units");
+    for (const auto& [key, unit] : {std::pair<const char*, const char*>{"z", "cm"},
+                                    {"diameter", "cm"},
+                                    {"wall_temperature", "degC"},
+                                    {"wall_shear_rate", "1/s"},
+                                    {"start", "cm"},
+                                    {"length", "cm"},
+                                    {"diameter_in", "cm"},
+                                    {"diameter_out", "cm"},
+                                    {"heat_flux", "cal/(cm2.s)"},
+                                    {"heat_transfer_coefficient", "cal/(cm2.s.degC)"},
+                                    {"ambient_temperature", "degC"},
+                                    {"bulk_temperature_in", "degC"},
+                                    {"bulk_temperature_out", "degC"},
+                                    {"wall_heat", "cal/s"},
+                                    {"max_temperature", "degC"}}) {
+        units.Set(key, unit);
+    }
+    if (HasEntryLoss(path)) {
+        units.Set("entry_loss", "gf/cm2");
+    }
+
+    const int nodes = records.NodeCount;
+    JsonValue stations = JsonValue::Array();
+    for (int j = 1; j <= records.StationCount; ++j) {
+        JsonValue station = JsonValue::Object();
+        station.Set("z", records.StationZ[j]);
+        station.Set("diameter", DiameterAt(path, records.StationZ[j], j == records.StationCount));
+        station.Set("pressure_drop", records.StationPressureDrop[j]);
+        station.Set("pressure_drop_error", estimates.pressureDrop[j - 1]);
+        station.Set("bulk_temperature", records.StationBulkTemp[j]);
+        station.Set("bulk_temperature_error", estimates.bulkTemperature[j - 1]);
+        station.Set("wall_temperature", records.StationTemp[j][nodes]);
+        station.Set("wall_shear_rate", records.StationWallShearRate[j]);
+        stations.Append(std::move(station));
+    }
+    summary.Set("stations", std::move(stations));
+
+    summary.Set("sections", PathSectionsSummary(path, estimates.sections));
 
     // The exit profile's radii are the exit's, which a taper or a change of bore moves.
     JsonValue& exit = summary.At("exit");

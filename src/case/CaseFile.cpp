@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "case/FieldText.h"
+#include "case/SectionReader.h"
 #include "files/InputFile.h"
 #include "files/OutputFile.h"
 #include "kernels/Convert.h"
@@ -59,17 +60,6 @@ constexpr int kDensity = 10;
 // The keys beside the fields'.
 constexpr std::string_view kRunKeys[] = {"mass_flow_rate", "solution", "tolerance",
                                          "material",       "summary",  "section"};
-
-// The keys of a [[section]] table.
-constexpr std::string_view kSectionKeys[] = {"length",
-                                             "diameter",
-                                             "diameter_in",
-                                             "diameter_out",
-                                             "wall",
-                                             "wall_temperature",
-                                             "heat_flux",
-                                             "heat_transfer_coefficient",
-                                             "ambient_temperature"};
 
 int LineOf(const toml::node& node) {
     return static_cast<int>(node.source().begin.line);
@@ -358,18 +348,6 @@ class CaseReader {
         }
     }
 
-    // A value of a [[section]] table: a number in the internal unit or a text with its unit.
-    double SectionValue(const toml::node& node, const std::string& key, Quantity quantity) const {
-        if (const auto* text = node.as_string()) {
-            try {
-                return ParseQuantity(text->get(), quantity, '.');
-            } catch (const UnitError& error) {
-                Fail(LineOf(node), key, error.what());
-            }
-        }
-        return Number(node, key, QuantityUnitHint(quantity));
-    }
-
     void ReadSections(CaseFile& result) const {
         const toml::node* node = root_.get("section");
         if (node == nullptr) {
@@ -401,132 +379,27 @@ class CaseReader {
     }
 
     PathSection ReadSection(const toml::table& table, int index, int line) const {
-        const std::string prefix = "section[" + std::to_string(index) + "].";
-        std::string known;
-        for (const std::string_view key : kSectionKeys) {
-            known += (known.empty() ? "" : ", ") + std::string(key);
-        }
-        for (auto&& [key, value] : table) {
-            bool ok = false;
-            for (const std::string_view k : kSectionKeys) {
-                ok = ok || key.str() == k;
+        std::vector<SectionEntry> entries;
+        for (auto&& [key, node] : table) {
+            SectionEntry entry;
+            entry.key = std::string(key.str());
+            entry.line = LineOf(node);
+            if (const auto* text = node.as_string()) {
+                entry.kind = SectionEntry::Kind::Text;
+                entry.text = text->get();
+            } else if (const auto* real = node.as_floating_point()) {
+                entry.kind = SectionEntry::Kind::Number;
+                entry.number = real->get();
+            } else if (const auto* integer = node.as_integer()) {
+                entry.kind = SectionEntry::Kind::Number;
+                entry.number = static_cast<double>(integer->get());
             }
-            if (!ok) {
-                Fail(static_cast<int>(key.source().begin.line), prefix + std::string(key.str()),
-                     "is not a key of a section; its keys are " + known);
-            }
+            entries.push_back(std::move(entry));
         }
-        const auto value = [&](std::string_view key, Quantity quantity) -> std::optional<double> {
-            const toml::node* node = table.get(key);
-            if (node == nullptr) {
-                return std::nullopt;
-            }
-            return SectionValue(*node, prefix + std::string(key), quantity);
-        };
-        const auto lineOf = [&](std::string_view key) {
-            const toml::node* node = table.get(key);
-            return node != nullptr ? LineOf(*node) : line;
-        };
-        const auto positive = [&](std::string_view key, std::optional<double> v) {
-            if (!v) {
-                Fail(line, prefix + std::string(key), "is missing: a section needs it");
-            }
-            if (!(*v > 0.0)) {
-                Fail(lineOf(key), prefix + std::string(key), "must be greater than 0");
-            }
-            return *v;
-        };
-        PathSection s;
-        s.length = positive("length", value("length", Quantity::Length));
-        const std::optional<double> diameter = value("diameter", Quantity::Length);
-        const std::optional<double> in = value("diameter_in", Quantity::Length);
-        const std::optional<double> out = value("diameter_out", Quantity::Length);
-        if (diameter && (in || out)) {
-            Fail(lineOf(in ? "diameter_in" : "diameter_out"),
-                 prefix + (in ? "diameter_in" : "diameter_out"),
-                 "cannot be given with diameter (line " + std::to_string(lineOf("diameter")) +
-                     "): a straight section has one diameter, a taper diameter_in and "
-                     "diameter_out");
-        }
-        if (diameter) {
-            s.diameterIn = s.diameterOut = positive("diameter", diameter);
-        } else {
-            if (!in && !out) {
-                Fail(line, prefix + "diameter",
-                     "is missing: a section needs diameter, or diameter_in and diameter_out");
-            }
-            s.diameterIn = positive("diameter_in", in);
-            s.diameterOut = positive("diameter_out", out);
-        }
-        std::string wall = "temperature";
-        if (const toml::node* node = table.get("wall")) {
-            const auto* text = node->as_string();
-            if (text == nullptr) {
-                Fail(LineOf(*node), prefix + "wall",
-                     "must be \"temperature\", \"adiabatic\", \"heat_flux\" or "
-                     "\"heat_transfer\"");
-            }
-            wall = text->get();
-        }
-        // The keys each wall needs; the others are refused, so that a value given for
-        // another wall is not silently left unused.
-        struct WallKeys {
-            std::string_view name;
-            WallKind kind;
-            std::vector<std::string_view> keys;
-        };
-        const WallKeys walls[] = {
-            {"temperature", WallKind::Temperature, {"wall_temperature"}},
-            {"adiabatic", WallKind::Adiabatic, {}},
-            {"heat_flux", WallKind::HeatFlux, {"heat_flux"}},
-            {"heat_transfer",
-             WallKind::HeatTransfer,
-             {"heat_transfer_coefficient", "ambient_temperature"}},
-        };
-        const WallKeys* chosen = nullptr;
-        for (const WallKeys& w : walls) {
-            if (w.name == wall) {
-                chosen = &w;
-            }
-        }
-        if (chosen == nullptr) {
-            Fail(lineOf("wall"), prefix + "wall",
-                 "\"" + wall +
-                     "\" is not a wall; a wall is \"temperature\", \"adiabatic\", "
-                     "\"heat_flux\" or \"heat_transfer\"");
-        }
-        s.wall.kind = chosen->kind;
-        for (const std::string_view key : {"wall_temperature", "heat_flux",
-                                           "heat_transfer_coefficient", "ambient_temperature"}) {
-            const bool needed =
-                std::find(chosen->keys.begin(), chosen->keys.end(), key) != chosen->keys.end();
-            const bool given = table.get(key) != nullptr;
-            if (needed && !given) {
-                Fail(lineOf("wall"), prefix + std::string(key),
-                     "is missing: wall = \"" + wall + "\" needs it");
-            }
-            if (!needed && given) {
-                Fail(lineOf(key), prefix + std::string(key),
-                     "is not used by wall = \"" + wall + "\"");
-            }
-        }
-        if (const auto t = value("wall_temperature", Quantity::Temperature)) {
-            s.wall.temperature = *t;
-        }
-        if (const auto q = value("heat_flux", Quantity::HeatFlux)) {
-            s.wall.heatFlux = *q;
-        }
-        if (const auto h = value("heat_transfer_coefficient", Quantity::HeatTransferCoefficient)) {
-            if (!(*h >= 0.0)) {
-                Fail(lineOf("heat_transfer_coefficient"), prefix + "heat_transfer_coefficient",
-                     "must be 0 or more");
-            }
-            s.wall.transferCoefficient = *h;
-        }
-        if (const auto t = value("ambient_temperature", Quantity::Temperature)) {
-            s.wall.ambientTemperature = *t;
-        }
-        return s;
+        return ReadPathSection(entries, "section[" + std::to_string(index) + "].", line,
+                               [&](int at, const std::string& key, const std::string& what, bool) {
+                                   Fail(at, key, what);
+                               });
     }
 
     const std::string& file_;

@@ -26,7 +26,9 @@
 //     wall_temperature = "240 degC"     # and diameter_out for a taper; wall "temperature",
 //                                       # "adiabatic", "heat_flux" (heat_flux, into the
 //                                       # melt) or "heat_transfer"
-//                                       # (heat_transfer_coefficient, ambient_temperature)
+//                                       # (heat_transfer_coefficient, ambient_temperature);
+//                                       # optional entry_loss, a pressure lost at the
+//                                       # section's entry ("0.5 bar")
 //
 // The keys are those of the JSON summary's "inputs"; a key left out keeps the field's
 // default. Every value is converted once, here, into the text of its input field, so that

@@ -124,6 +124,9 @@ std::string CaseFileText(const SavedCase& saved, const std::string& casePath) {
                     real("ambient_temperature", s.wall.ambientTemperature, Quantity::Temperature);
                     break;
             }
+            if (s.entryLoss != 0.0) {
+                real("entry_loss", s.entryLoss, Quantity::Pressure);
+            }
         }
     }
     if (saved.material != nullptr && !saved.materialPath) {

@@ -40,6 +40,7 @@ std::string RunSource() {
            Repr(py::float_(DefaultTolerance)) +
            ",\n"
            "    case: 'None | str | os.PathLike' = None,\n"
+           "    sections: 'None | list[dict]' = None,\n"
            ") -> 'Result':\n"
            "    pass\n"
            "def run(**keywords) -> 'Result':\n"

@@ -10,18 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "app/CaseOptions.h"
 #include "app/CaseHeadline.h"
-#include "inverse/UncertaintyCommand.h"
+#include "app/CaseOptions.h"
 #include "app/CaseRunner.h"
-#include "app/MaterialFieldChecks.h"
-#include "app/RunInputs.h"
-#include "app/RunCommand.h"
 #include "app/CommandLine.h"
+#include "app/MaterialFieldChecks.h"
+#include "app/PathSummary.h"
+#include "app/RunCommand.h"
+#include "app/RunInputs.h"
 #include "case/CaseFile.h"
 #include "case/CaseFileText.h"
 #include "design/DesignQuantities.h"
 #include "files/OutputFile.h"
+#include "inverse/UncertaintyCommand.h"
 #include "kernels/Error.h"
 #include "laws/SutterbyLaw.h"
 #include "laws/ViscosityLaw.h"
@@ -32,12 +33,12 @@
 #include "python/MaterialBinding.h"
 #include "python/PyValues.h"
 #include "python/ResultDisplay.h"
+#include "python/SectionArguments.h"
 #include "report/CgsDisplay.h"
 #include "report/Headline.h"
 #include "report/UnitsDisplay.h"
 
 namespace vellmar::python {
-
 
 namespace {
 
@@ -133,6 +134,20 @@ py::dict GetState(const RunResult& held) {
         state["bulk_temperature_error"] = PackDoubles(estimates.bulkTemperature);
         state["exit_temperature_error"] = PackDoubles(estimates.exitTemperature);
         state["exit_velocity_error"] = PackDoubles(estimates.exitVelocity);
+        // The numbers per section, in the order of AccurateSectionResult's members;
+        // states of older versions lack them.
+        std::vector<double> sections;
+        for (const AccurateSectionResult& r : estimates.sections) {
+            sections.insert(sections.end(), {r.start, r.pressureDrop, r.pressureDropError, r.bulkIn,
+                                             r.bulkInError, r.bulkOut, r.bulkOutError, r.maxTemp,
+                                             r.maxTempError, r.wallHeat, r.wallHeatError});
+            static_assert(sizeof(AccurateSectionResult) == 11 * sizeof(double),
+                          "every number of a section is pickled");
+        }
+        state["section_results"] = PackDoubles(sections);
+    }
+    if (!run.inputs.sections.empty()) {
+        state["sections"] = SectionsList(run.inputs.sections);
     }
     return state;
 }
@@ -203,9 +218,8 @@ RunResult SetState(const py::dict& state) {
         material->law = run.law->Clone();
         run.inputs.material.material = std::move(material);
     } else if (run.fieldLaw) {
-        run.law = std::make_shared<const SutterbyLaw>(params.Eta0, params.SutterbyA,
-                                                      params.SutterbyB, params.ShiftAA,
-                                                      params.ShiftBB);
+        run.law = std::make_shared<const SutterbyLaw>(
+            params.Eta0, params.SutterbyA, params.SutterbyB, params.ShiftAA, params.ShiftBB);
     }
     if (state.contains("full_r")) {
         FlowSolution full;
@@ -241,8 +255,25 @@ RunResult SetState(const py::dict& state) {
             UnpackDoubles(state["exit_temperature_error"], "exit_temperature_error", nodes);
         estimates.exitVelocity =
             UnpackDoubles(state["exit_velocity_error"], "exit_velocity_error", nodes);
+        if (state.contains("section_results")) {
+            constexpr std::size_t kPerSection = 11;
+            const std::vector<double> values =
+                UnpackDoubles(state["section_results"], "section_results");
+            if (values.size() % kPerSection != 0) {
+                throw py::value_error("pickled state: section_results of the wrong size");
+            }
+            for (std::size_t k = 0; k < values.size(); k += kPerSection) {
+                const double* v = values.data() + k;
+                estimates.sections.push_back(
+                    {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10]});
+            }
+        }
         run.inputs.solution.tolerance = estimates.tolerance;
         run.accurate = std::move(estimates);
+    }
+    if (state.contains("sections")) {
+        run.inputs.sections = SectionsOf(state["sections"]);
+        SetPathTube(run.inputs.sections, run.parameters);
     }
     if (!run.full) {
         run.full = std::make_shared<const FlowSolution>(run.output);
@@ -340,6 +371,25 @@ py::dict Design(const RunResult& held) {
     result["numbers"] = numbers;
     result["stations"] = stations;
     return result;
+}
+
+//! The numbers of each section of an accurate run, as its summary lists them under
+//! "sections": a single tube's as the path of one section.
+py::list Sections(const RunResult& held) {
+    const CaseResult& run = held.result;
+    if (!run.accurate) {
+        throw py::value_error(
+            "sections() needs an accurate run (accurate=True): only the accurate solution "
+            "gives its numbers per section, with their error estimates");
+    }
+    const FlowPath path =
+        run.inputs.sections.empty() ? SingleTubePath(run.parameters) : run.inputs.sections;
+    if (run.accurate->sections.size() != path.size()) {
+        throw py::value_error(
+            "sections() needs the numbers per section, which a result pickled by an older "
+            "vellmar does not carry");
+    }
+    return ToPython(PathSectionsSummary(path, run.accurate->sections)).cast<py::list>();
 }
 
 //! The headline vellmar-run prints after its completion line for the same run.
@@ -442,8 +492,7 @@ py::array FieldArray(py::handle self, const std::vector<double>& values) {
 }
 
 //! An error-estimate array of an accurate run, None for the standard solution.
-py::object EstimateArray(py::handle self,
-                         const std::vector<double> AccurateEstimates::*member) {
+py::object EstimateArray(py::handle self, const std::vector<double> AccurateEstimates::*member) {
     const CaseResult& run = Of(self);
     if (!run.accurate) {
         return py::none();
@@ -476,14 +525,15 @@ AccurateOptions AccurateOptionsOf(py::handle tolerance, char separator) {
 
 Case PrepareRun(std::span<const py::object> values, const py::object& material, bool accurate,
                 const py::object& tolerance, MaterialCache* materials, const KeywordsGiven& given,
-                const py::object& caseFile);
+                const py::object& caseFile, const py::object& sections);
 
 namespace {
 
 py::object Run(std::span<const py::object> values, const py::object& material, bool accurate,
-               const py::object& tolerance, const KeywordsGiven& given,
-               const py::object& caseFile) {
-    const Case c = PrepareRun(values, material, accurate, tolerance, nullptr, given, caseFile);
+               const py::object& tolerance, const KeywordsGiven& given, const py::object& caseFile,
+               const py::object& sections) {
+    const Case c =
+        PrepareRun(values, material, accurate, tolerance, nullptr, given, caseFile, sections);
     auto run = std::make_unique<RunResult>();
     run->separator = ModuleSeparator();
     // An accurate run can take long: a Ctrl-C stops it between two steps.
@@ -550,7 +600,7 @@ struct CaseGiven {
     std::optional<Material> material;         // a material the case embeds
     std::optional<std::string> summary;
     std::array<bool, InputFieldCount> fromCase{};  // the fields the case file gave
-    FlowPath sections;  // the case's flow path, if it gives one
+    FlowPath sections;                             // the case's flow path, if it gives one
 };
 
 CaseGiven ApplyCase(const py::object& caseFile, InputTexts texts, const py::object& material,
@@ -623,8 +673,22 @@ CaseGiven ApplyCase(const py::object& caseFile, InputTexts texts, const py::obje
 
 Case PrepareRun(std::span<const py::object> values, const py::object& material, bool accurate,
                 const py::object& tolerance, MaterialCache* materials, const KeywordsGiven& given,
-                const py::object& caseFile) {
+                const py::object& caseFile, const py::object& sectionsObject) {
     const char separator = ModuleSeparator();
+    // The path's bores, lengths and walls are its sections' own, as in a case file.
+    FlowPath keywordPath;
+    if (!sectionsObject.is_none()) {
+        for (const char* name : {"tube_diameter", "tube_length", "wall_temperature"}) {
+            const std::size_t k =
+                static_cast<std::size_t>(FindRunKeyword(name) - RunKeywords().data());
+            if (given.Field(k)) {
+                throw py::value_error(std::string(name) +
+                                      " cannot be given with sections=: the sections give the "
+                                      "flow path's bores, lengths and walls");
+            }
+        }
+        keywordPath = SectionsOf(sectionsObject);
+    }
     InputTexts texts;
     std::optional<AccurateOptions> accurateOptions;
     std::optional<std::string> materialPath;  // the material file read, absolute
@@ -746,6 +810,9 @@ Case PrepareRun(std::span<const py::object> values, const py::object& material, 
     c.material.file = std::move(materialPath);
     c.output.summaryFile = std::move(summary);
     c.sections = std::move(sections);
+    if (!sectionsObject.is_none()) {
+        c.sections = std::move(keywordPath);  // in place of a case file's path
+    }
     return c;
 }
 
@@ -762,6 +829,7 @@ struct RunCall {
     py::object tolerance = py::float_(DefaultTolerance);
     KeywordsGiven given;
     py::object caseFile = py::none();
+    py::object sections = py::none();
 };
 
 RunCall ReadRunCall(const py::dict& keywords, const std::string& function) {
@@ -789,6 +857,8 @@ RunCall ReadRunCall(const py::dict& keywords, const std::string& function) {
             call.given.tolerance = true;
         } else if (name == "case") {
             call.caseFile = py::reinterpret_borrow<py::object>(value);
+        } else if (name == "sections") {
+            call.sections = py::reinterpret_borrow<py::object>(value);
         } else {
             throw py::type_error(function + "() got an unexpected keyword argument '" + name + "'");
         }
@@ -798,8 +868,8 @@ RunCall ReadRunCall(const py::dict& keywords, const std::string& function) {
 
 py::object RunKeywordsCall(const py::dict& keywords) {
     const RunCall call = ReadRunCall(keywords, "run");
-    return Run(call.values, call.material, call.accurate, call.tolerance, call.given,
-               call.caseFile);
+    return Run(call.values, call.material, call.accurate, call.tolerance, call.given, call.caseFile,
+               call.sections);
 }
 
 //! Writes the case `run` ran to `path` as a case file that runs again to the same result.
@@ -830,6 +900,7 @@ void SaveCase(const RunResult& held, py::handle path) {
         saved.tolerance = run.accurate->tolerance;
     }
     saved.summary = run.inputs.output.summaryFile;
+    saved.sections = &run.inputs.sections;
     WriteWithoutLock(path, [&] {
         const std::string text = CaseFileText(saved, fileName);
         ReplacedFile file;
@@ -850,8 +921,8 @@ Case QuestionCase(const py::dict& keywords, const py::object& caseFile,
                               "carry through to the answer: accurate=False cannot be given");
     }
     call.accurate = true;
-    Case c =
-        PrepareRun(call.values, call.material, true, call.tolerance, nullptr, call.given, caseFile);
+    Case c = PrepareRun(call.values, call.material, true, call.tolerance, nullptr, call.given,
+                        caseFile, call.sections);
     c.solution.kind = SolutionKind::Accurate;
     // The checks of a run, before the question runs many cases: a refused case would only
     // refuse every one of them.
@@ -916,6 +987,19 @@ std::string RunDoc() {
         "    a [material] table) gives the fluid unless material= replaces it, and its\n"
         "    solution = \"accurate\" runs the accurate solution unless accurate=False is\n"
         "    given. Result.save_case writes the case that ran.\n"
+        "sections : None or list of dict, default None\n"
+        "    A flow path of sections in series (accurate=True), in place of the one tube and\n"
+        "    its wall: each dict has the keys of a case file's [[section]] table, length,\n"
+        "    diameter (or diameter_in and diameter_out for a taper), wall (\"temperature\",\n"
+        "    the default, \"adiabatic\", \"heat_flux\" or \"heat_transfer\") and what the\n"
+        "    wall needs (wall_temperature; heat_flux, into the melt; heat_transfer_coefficient\n"
+        "    and ambient_temperature), and optionally entry_loss, a pressure lost at the\n"
+        "    section's entry that the model does not compute; each value a number in the\n"
+        "    units above or a text with its unit, as a case file takes it (\"40 mm\",\n"
+        "    \"240 degC\", \"10 W/(m2.K)\", \"0.5 bar\"). Replaces a case file's sections;\n"
+        "    tube_diameter, tube_length and wall_temperature cannot be given with it. A\n"
+        "    refusal names the section and key: 'sections[1].diameter: must be greater\n"
+        "    than 0'. Result.sections() gives the numbers per section.\n"
         "\n"
         "Returns\n"
         "-------\n"
@@ -967,7 +1051,7 @@ void BindResult(py::module_& module) {
     }
     module.attr("RunWarning") = RunWarningStorage();
     py::class_<RunResult>(module, "Result",
-                         R"doc(The result of one run: every radial node at every axial station.
+                          R"doc(The result of one run: every radial node at every axial station.
 
 Arrays are read-only numpy arrays of float64 that share the result's memory:
 
@@ -1010,9 +1094,7 @@ their law, so process pools and Dask carry them.)doc")
             "(stations,).")
         .def_property_readonly(
             "pressure_drop_error",
-            [](py::handle self) {
-                return EstimateArray(self, &AccurateEstimates::pressureDrop);
-            },
+            [](py::handle self) { return EstimateArray(self, &AccurateEstimates::pressureDrop); },
             "Error estimate of pressure_drop at each station [gf/cm2]; shape (stations,); None\n"
             "for the standard solution.")
         .def_property_readonly(
@@ -1031,9 +1113,7 @@ their law, so process pools and Dask carry them.)doc")
             "shape (nodes,); None for the standard solution.")
         .def_property_readonly(
             "exit_velocity_error",
-            [](py::handle self) {
-                return EstimateArray(self, &AccurateEstimates::exitVelocity);
-            },
+            [](py::handle self) { return EstimateArray(self, &AccurateEstimates::exitVelocity); },
             "Error estimate of the outlet velocity, velocity[-], at each node [cm/s]; shape\n"
             "(nodes,); None for the standard solution.")
         .def_property_readonly(
@@ -1133,6 +1213,18 @@ shear rate and stress at the inlet and the outlet, every number with its unit: u
 the result file's (gf/cm2, degC, 1/s, cm), "si" (Pa, degC, 1/s, m) or "plant" (bar, degC,
 1/s, mm), as vellmar-run --units prints them; any other name raises ValueError. Raises
 vellmar.ComputationError naming the place when the design quantities cannot be computed.)doc")
+        .def("sections", &Sections,
+             R"doc(The numbers of each section of the flow path, entry first, as a list of dicts:
+the summary's "sections" (summary()["sections"]), every number with its error estimate
+beside it under the key with "_error" (0 for what is given), in the summary's units: start,
+length, diameter_in, diameter_out [cm]; wall ("temperature", "adiabatic", "heat_flux" or
+"heat_transfer") with wall_temperature [degC], heat_flux [cal/(cm2.s)] or
+heat_transfer_coefficient [cal/(cm2.s.degC)] and ambient_temperature [degC] as the wall has
+them; pressure_drop across the section [gf/cm2]; bulk_temperature_in and
+bulk_temperature_out [degC]; wall_heat, the heat into the melt through its wall [cal/s];
+max_temperature [degC]; and entry_loss [gf/cm2] for a section given one (in the stations'
+pressure drops from its entry on, not in its own pressure_drop). A run of one tube is one
+section. Needs an accurate run; raises ValueError otherwise.)doc")
         .def("uncertainty", &Uncertainty,
              R"doc(The material's uncertainty carried to the answer, as vellmar-run --uncertainty
 gives it (the summary's "material_uncertainty"): for the pressure drop, the exit bulk
@@ -1147,7 +1239,8 @@ raises ValueError otherwise.)doc")
         .def("plot", &PlotResult, py::arg("ax") = py::none(),
              R"doc(Plots the pressure drop [gf/cm2] along the tube, z [cm], on ax (a matplotlib
 Axes; a new figure's when None) and the bulk temperature [degC] on a second y axis (ax's
-twin), an accurate run's error estimates as bands around both. Returns ax. Raises
+twin), an accurate run's error estimates as bands around both, and a flow path's joints
+as dotted vertical lines at their z (labelled "joint"). Returns ax. Raises
 ImportError naming the Debian package python3-matplotlib when matplotlib is missing.)doc")
         .def(py::pickle(&GetState, &SetState));
 

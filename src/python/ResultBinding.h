@@ -59,10 +59,13 @@ inline constexpr std::array<std::string_view, 5> kMaterialKeywords = {
 //! material meets one of the five material keywords). The texts are converted as the
 //! window converts them (ValueError "Input value is not correct!" for one that does not
 //! convert); the case names the material file it read (absolute), a material given as an
-//! object, and a case file's summary name.
+//! object, and a case file's summary name. `sections`, when not None, is the flow path
+//! (see SectionArguments.h), in place of a case file's and refused beside the keywords of
+//! the one tube (tube_diameter, tube_length, wall_temperature).
 Case PrepareRun(std::span<const py::object> values, const py::object& material, bool accurate,
                 const py::object& tolerance, MaterialCache* materials = nullptr,
-                const KeywordsGiven& given = {}, const py::object& caseFile = py::none());
+                const KeywordsGiven& given = {}, const py::object& caseFile = py::none(),
+                const py::object& sections = py::none());
 
 //! The case of an inverse question: vellmar.run's keywords (`keywords`, TypeError naming
 //! `function` for one it does not take) and case file, prepared as vellmar.run prepares

@@ -64,6 +64,15 @@ py::object PlotResult(py::handle self, const py::object& ax) {
         twin.attr("fill_between")(z, bulk - bulkError, bulk + bulkError, py::arg("color") = "C1",
                                   py::arg("alpha") = 0.3);
     }
+    // The joints of a flow path, where one section ends and the next begins.
+    const FlowPath& path = self.cast<const RunResult&>().result.inputs.sections;
+    double joint = 0.0;  // [cm]
+    for (std::size_t k = 0; k + 1 < path.size(); ++k) {
+        joint += path[k].length;
+        axes.attr("axvline")(joint, py::arg("color") = "0.5", py::arg("linestyle") = ":",
+                             py::arg("linewidth") = 1.0,
+                             py::arg("label") = k == 0 ? "joint" : "_joint");
+    }
     axes.attr("set_title")(py::repr(self));
     return axes;
 }

@@ -11,6 +11,7 @@
 #include "python/Errors.h"
 #include "python/MaterialBinding.h"
 #include "python/ResultBinding.h"
+#include "python/SectionArguments.h"
 
 namespace vellmar::python {
 
@@ -22,6 +23,7 @@ namespace {
 constexpr const char* kMaterial = "material";
 constexpr const char* kAccurate = "accurate";
 constexpr const char* kTolerance = "tolerance";
+constexpr const char* kSections = "sections";  // the base's flow path, never a range
 
 bool IsOptionKeyword(const std::string& name) {
     return name == kMaterial || name == kAccurate || name == kTolerance;
@@ -40,6 +42,8 @@ struct CaseValues {
     py::object material = py::none();
     py::object accurate = py::bool_(false);
     py::object tolerance = py::float_(DefaultTolerance);
+    //! The base's flow path, as vellmar.run's sections= takes it; None for one tube.
+    py::object sections = py::none();
     //! Whether the base or a range gives the density, which a mass flow rate then takes.
     bool densityGiven = false;
 
@@ -102,6 +106,9 @@ CaseValues BaseValues(const py::object& base) {
             }
             values.material = py::cast(LawHandle{run.law});
         }
+        if (!run.inputs.sections.empty()) {
+            values.sections = SectionsList(run.inputs.sections);
+        }
     }
     py::object mapping = base;
     if (py::hasattr(base, "inputs") && py::hasattr(base, "summary")) {
@@ -114,6 +121,10 @@ CaseValues BaseValues(const py::object& base) {
     }
     for (const py::handle key : mapping) {
         const std::string name = py::str(key);
+        if (name == kSections) {
+            values.sections = mapping[key];
+            continue;
+        }
         CheckKeyword(name, "the base's key");
         values.Set(name, mapping[key]);
     }
@@ -220,6 +231,11 @@ py::object Sweep(const py::object& base, const py::kwargs& kwargs) {
             errors = py::str(value);
         } else if (name == "as_frame") {
             asFrame = py::reinterpret_borrow<py::object>(value);
+        } else if (name == kSections) {
+            throw py::type_error(
+                "sweep(): sections is not a range: give the flow path in the base "
+                "(base={'sections': [...], ...}) and sweep the flow rate, the inlet "
+                "temperature or the material");
         } else {
             CheckKeyword(name, "the range");
             ranges[key] = RangeValues(name, value);
@@ -238,6 +254,19 @@ py::object Sweep(const py::object& base, const py::kwargs& kwargs) {
 
     // The grid in the order of the ranges, the last one varying fastest.
     const CaseValues baseValues = BaseValues(base);
+    if (!baseValues.sections.is_none()) {
+        // A flow path's bores, lengths and walls are its sections' own: the one tube's
+        // length, diameter and wall temperature do not reach its runs.
+        for (const auto& [key, value] : ranges) {
+            const std::string name = py::str(key);
+            if (name == "tube_diameter" || name == "tube_length" || name == "wall_temperature") {
+                throw py::value_error("sweep(): " + name +
+                                      ": the base is a flow path, whose sections each have "
+                                      "their own length, bore and wall; sweep the flow rate, "
+                                      "the inlet temperature or the material instead");
+            }
+        }
+    }
     std::vector<std::string> names;
     std::vector<py::list> lists;
     std::size_t caseCount = 1;
@@ -285,7 +314,8 @@ py::object Sweep(const py::object& base, const py::kwargs& kwargs) {
                 given.fields[static_cast<std::size_t>(FindRunKeyword("density") -
                                                       RunKeywords().data())] = values.densityGiven;
                 runnable.push_back(PrepareRun(values.fields, values.material, accurate,
-                                              values.tolerance, &materials, given));
+                                              values.tolerance, &materials, given, py::none(),
+                                              values.sections));
             });
             runnableCase.push_back(c);
             if (runnable.back().solution.kind == SolutionKind::Accurate) {
@@ -433,8 +463,10 @@ std::string SweepDoc() {
 
 base : None, dict or Result
     The inputs every case starts from: vellmar.run's keywords (a dict), or a Result, which
-    stands for its inputs, its solution and tolerance, and a material's law that made it;
-    None for the defaults.
+    stands for its inputs, its solution and tolerance, and a material's law that made it
+    (and a flow path's sections); None for the defaults. A dict may hold sections=, a flow
+    path as vellmar.run takes it, which every case runs (accurate=True); its tube's length,
+    diameter and wall temperature cannot then be swept, nor the sections themselves.
 **ranges : iterable or single value
     A keyword of vellmar.run with the values it takes, e.g. flow_rate=[1, 2, 3],
     wall_temperature=numpy.linspace(280, 320, 5), accurate=[False, True] or

@@ -331,8 +331,14 @@ class Result:
         accurate run of a material with an [uncertainty] table; ValueError otherwise."""
     def plot(self, ax: Any = None) -> Any:
         """Pressure drop [gf/cm2] along z [cm] on ax (a matplotlib Axes; a new figure's when
-        None), bulk temperature [degC] on its twin, error bands for an accurate run; returns
-        ax. ImportError naming python3-matplotlib when matplotlib is missing."""
+        None), bulk temperature [degC] on its twin, error bands for an accurate run, a flow
+        path's joints as dotted vertical lines at their z; returns ax. ImportError naming
+        python3-matplotlib when matplotlib is missing."""
+    def sections(self) -> list[dict[str, Any]]:
+        """The numbers per section of an accurate run, entry first: the summary's
+        "sections" (start, length, diameters, wall, pressure_drop, bulk temperatures in and
+        out, wall_heat, max_temperature, entry_loss when given, each with its "_error"), in
+        the summary's units; a single tube is one section. ValueError for a standard run."""
     def _repr_html_(self) -> str:
         """The headline as an HTML table, for a Jupyter notebook."""
     def __repr__(self) -> str:
@@ -397,6 +403,7 @@ def run(
     accurate: bool = False,
     tolerance: float | str = 1e-05,
     case: None | _Path = None,
+    sections: None | Sequence[Mapping[str, float | str]] = None,
 ) -> Result:
     """Runs one calculation.
 
@@ -410,7 +417,10 @@ def run(
     estimates, as vellmar-run --accurate --tolerance. A str value may carry its unit
     ("4 mm", "20 kg/h" with density given, "573.15 K", "1.44e4 Pa.s"), converted exactly as
     vellmar-run's options are. case: a case file (TOML) whose values stand where a keyword
-    is not given, as vellmar-run --case; Result.save_case writes one.
+    is not given, as vellmar-run --case; Result.save_case writes one. sections: a flow
+    path (accurate=True), one dict per section with a case file's [[section]] keys (length,
+    diameter or diameter_in and diameter_out, wall and what it needs, entry_loss), numbers
+    in the units above or texts with their units; refusals name "sections[k].key".
 
     Raises ValueError with the window's message for an input the window refuses (and
     vellmar-run's for a tolerance, naming the keyword for a unit of the wrong dimension or an

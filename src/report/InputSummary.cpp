@@ -142,6 +142,10 @@ std::vector<std::string> FlowPathLines(const FlowPath& path, char separator) {
                 break;
         }
         lines.push_back(Labelled(name + " Wall", "") + wall);
+        if (s.entryLoss != 0.0) {
+            lines.push_back(Labelled(name + " Entry Loss", "(gf/cm2)") +
+                            ExactText(s.entryLoss, separator));
+        }
     }
     return lines;
 }

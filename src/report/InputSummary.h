@@ -46,7 +46,8 @@ inline constexpr PrintedInput kPrintedInputs[] = {
 //! inputs, before the two empty lines: "Flow Path Sections = N", then per section k
 //! "Section (k) Length (cm) = L", "Section (k) Diameter In/Out (cm) = Din Dout" and
 //! "Section (k) Wall = KIND [VALUES]" (temperature Tw [℃]; adiabatic; heat_flux q
-//! [cal/(cm2.s)]; heat_transfer h [cal/(cm2.s.℃)] T∞ [℃]); the lines above it give the
+//! [cal/(cm2.s)]; heat_transfer h [cal/(cm2.s.℃)] T∞ [℃]), and for a section with a
+//! loss at its entry "Section (k) Entry Loss (gf/cm2) = Δp"; the lines above it give the
 //! path's tube (its entry diameter, its whole length).
 std::string InputSummaryText(const RunParameters& params, char separator = '.',
                              const ViscosityLaw* law = nullptr, const FlowPath* path = nullptr);

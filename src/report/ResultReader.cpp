@@ -239,6 +239,16 @@ class LineReader {
         return line;
     }
 
+    //! The next line, left to be read again, or nothing at the end of the text.
+    std::optional<std::string_view> Peek() {
+        const std::size_t pos = pos_;
+        const int number = number_;
+        const std::optional<std::string_view> line = Next();
+        pos_ = pos;
+        number_ = number;
+        return line;
+    }
+
     //! The next line, which must be there: `what` says what was expected.
     std::string_view Expect(const std::string& what) {
         const std::optional<std::string_view> line = Next();
@@ -493,6 +503,18 @@ void ReadFlowPath(LineReader& lines, std::string_view first, ResultData& data) {
                 "expected a wall \"temperature\", \"adiabatic\", \"heat_flux\" or "
                 "\"heat_transfer\", found " +
                 Quote(wall[0]));
+        }
+        // A loss given at the section's entry, when there is one.
+        const std::string loss = name + " Entry Loss (gf/cm2)";
+        if (const std::optional<std::string_view> next = lines.Peek()) {
+            const std::optional<LabelledLine> split = SplitLabel(*next);
+            if (split && split->label == loss) {
+                const std::vector<std::string_view> words = PathWords(lines, loss);
+                if (words.size() != 1) {
+                    lines.Fail("expected one entry loss after \"=\"");
+                }
+                s.entryLoss = lines.Number(words[0]);
+            }
         }
         data.Path.push_back(s);
     }

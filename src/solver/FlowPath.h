@@ -34,6 +34,10 @@ struct PathSection {
     double diameterIn = 0.0;   //!< at the section's entry [cm]
     double diameterOut = 0.0;  //!< at its exit, the entry's for a straight section [cm]
     WallCondition wall;
+    //! A pressure loss at the section's entry that the model does not compute (an entrance
+    //! or a contraction), given by the user: added to the path's pressure drop from the
+    //! entry on, with no heating of the melt and no error of its own [gf/cm²].
+    double entryLoss = 0.0;
 
     bool Tapered() const { return diameterIn != diameterOut; }
 };
@@ -56,11 +60,22 @@ inline std::string_view WallKindName(WallKind kind) {
 }
 
 //! Whether `path` is more than one straight tube held at one wall temperature: more than
-//! one section, a taper, or a wall of another kind.
+//! one section, a taper, a wall of another kind, or a loss at its entry.
 inline bool IsMoreThanOneTube(const FlowPath& path) {
     return path.size() > 1 ||
            (path.size() == 1 &&
-            (path.front().Tapered() || path.front().wall.kind != WallKind::Temperature));
+            (path.front().Tapered() || path.front().wall.kind != WallKind::Temperature ||
+             path.front().entryLoss != 0.0));
+}
+
+//! Whether any section of `path` has a loss at its entry.
+inline bool HasEntryLoss(const FlowPath& path) {
+    for (const PathSection& s : path) {
+        if (s.entryLoss != 0.0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 //! `params` with the tube of `path` (nothing for an empty path): the entry's diameter, the

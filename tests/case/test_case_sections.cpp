@@ -101,6 +101,14 @@ TEST(CaseSections, RefusalsNameTheFileTheLineAndTheKey) {
          5, "section[1].heat_transfer_coefficient", "heat-transfer coefficient"},
         {"[[section]]\nlength = 1\ndiameter = 0.4\nwall = \"heat_flux\"\nheat_flux = \"1 W\"\n", 5,
          "section[1].heat_flux", "heat flux"},
+        {"[[section]]\nlength = 1\ndiameter = 0.4\nwall_temperature = 1\nentry_loss = -1\n", 5,
+         "section[1].entry_loss", "must be 0 or more"},
+        {"[[section]]\nlength = 1\ndiameter = 0.4\nwall_temperature = 1\nentry_loss = \"1 mm\"\n",
+         5, "section[1].entry_loss", "not of pressure"},
+        {"[[section]]\nlength = 1\ndiameter = 0.4\nwall_temperature = 1\nentry_loss = true\n", 5,
+         "section[1].entry_loss", "must be a number in"},
+        {"[[section]]\nlength = 1\ndiameter = 0.4\nwall_temperature = 1\nentry_loss = nan\n", 5,
+         "section[1].entry_loss", "must be a finite number"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -112,6 +120,33 @@ TEST(CaseSections, RefusalsNameTheFileTheLineAndTheKey) {
             EXPECT_EQ(error.Key(), c.key) << error.what();
             EXPECT_NE(std::string(error.what()).find(c.what), std::string::npos) << error.what();
         }
+    }
+}
+
+// A loss at a section's entry, by hand: 1 bar = 1e5 Pa and 1 gf/cm2 = 98.0665 Pa, so
+// 0.5 bar = 5e4 / 98.0665 = 509.858106... gf/cm2; 2 psi = 2 * 6894.757293168 Pa. A number
+// is in gf/cm2 itself; a section without the key has no loss.
+TEST(CaseSections, AnEntryLossFromANumberOrAPressureWithItsUnit) {
+    const struct {
+        const char* value;
+        double expected;  // [gf/cm2]
+    } cases[] = {
+        {"\"0.5 bar\"", 509.8581064889641},
+        {"\"2 psi\"", 140.61391592782448},
+        {"120", 120.0},
+        {"0", 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const CaseFile file = ParseCaseFile(
+            std::string("[[section]]\nlength = 1\ndiameter = 0.4\nwall_temperature = 250\n"
+                        "[[section]]\nlength = 1\ndiameter = 0.3\nwall = \"adiabatic\"\n"
+                        "entry_loss = ") +
+                c.value + "\n",
+            "loss.toml");
+        ASSERT_EQ(file.sections.size(), 2u);
+        EXPECT_EQ(file.sections[0].entryLoss, 0.0);
+        EXPECT_NEAR(file.sections[1].entryLoss, c.expected, 1e-9 * (1.0 + c.expected));
     }
 }
 

@@ -82,6 +82,9 @@ TEST_F(CliPathTest, TheStandardSolutionRefusesAPathSayingWhy) {
          "a taper"},
         {"[[section]]\nlength = 1\ndiameter = 0.4\nwall = \"adiabatic\"\n",
          "a wall that is adiabatic"},
+        {"[[section]]\nlength = 1\ndiameter = 0.4\nwall_temperature = 250\n"
+         "entry_loss = \"0.5 bar\"\n",
+         "a loss at the entry"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);

@@ -28,7 +28,7 @@ def test_help_of_run_gives_every_keyword_with_its_unit_and_default():
         assert entry, name
         assert UNIT.search(entry.group(2)), name
         assert float(entry.group(1)) == parameters[name].default
-    for name in ("material", "accurate", "tolerance", "case"):
+    for name in ("material", "accurate", "tolerance", "case", "sections"):
         assert re.search(rf"^{name} : ", doc, re.MULTILINE)
     assert "[cm]" in doc and "[gf.s/cm2]" in doc and "[cal/(cm.s.degC)]" in doc
 
@@ -36,7 +36,7 @@ def test_help_of_run_gives_every_keyword_with_its_unit_and_default():
 def test_run_takes_exactly_its_keywords_with_the_windows_defaults():
     parameters = inspect.signature(vellmar.run).parameters
     assert list(parameters) == list(FIELD_KEYWORDS) + ["material", "accurate", "tolerance",
-                                                       "case"]
+                                                       "case", "sections"]
     assert all(p.kind is inspect.Parameter.KEYWORD_ONLY for p in parameters.values())
     defaults = {name: p.default for name, p in parameters.items()}
     assert defaults == {
@@ -45,7 +45,7 @@ def test_run_takes_exactly_its_keywords_with_the_windows_defaults():
         "shift_aa": 13740.0, "shift_bb": -24.86, "density": 1.2, "specific_heat": 0.48,
         "thermal_conductivity": 0.00052, "wall_temperature": 300.0,
         "initial_temperature": 280.0, "material": None, "accurate": False, "tolerance": 1e-5,
-        "case": None}
+        "case": None, "sections": None}
     assert type(defaults["layers"]) is int and type(defaults["tube_length"]) is float
 
 

@@ -113,5 +113,39 @@ TEST(ResultReaderPath, EachBrokenPathLineIsNamed) {
     }
 }
 
+// A section with a loss at its entry names it on a line of its own after its wall, which
+// reads back to the same loss; a section without one writes no such line.
+TEST(ResultReaderPath, AnEntryLossReadsBackAndABrokenOneIsNamed) {
+    FlowPath path = ThreeSections();
+    path[1].entryLoss = 509.8581064889641;
+    path[3].entryLoss = 1.0 / 3.0;
+    for (const char separator : {'.', ','}) {
+        SCOPED_TRACE(separator);
+        const std::string text = PathFile(path, separator);
+        EXPECT_NE(text.find("Section (2) Entry Loss        (gf/cm2) =  509"), std::string::npos)
+            << text;
+        EXPECT_EQ(text.find("Section (1) Entry Loss"), std::string::npos);
+        const ResultData data = ParseResultText(text, "path.txt");
+        ASSERT_EQ(data.Path.size(), path.size());
+        for (std::size_t k = 0; k < path.size(); ++k) {
+            EXPECT_EQ(data.Path[k].entryLoss, path[k].entryLoss) << k;
+        }
+    }
+    // Lines 16 "Flow Path Sections", 17-19 the first section, 20-22 the second, 23 its loss.
+    std::string broken = PathFile(path, '.');
+    const std::string loss = "=  509.8581064889641";
+    const std::size_t at = broken.find(loss);
+    ASSERT_NE(at, std::string::npos);
+    broken.replace(at, loss.size(), "=  509 1");
+    try {
+        ParseResultText(broken, "path.txt");
+        ADD_FAILURE() << "no error";
+    } catch (const ResultFileError& error) {
+        EXPECT_EQ(error.Line(), 23) << error.what();
+        EXPECT_NE(std::string(error.what()).find("expected one entry loss"), std::string::npos)
+            << error.what();
+    }
+}
+
 }  // namespace
 }  // namespace vellmar
