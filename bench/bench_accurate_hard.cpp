@@ -104,9 +104,41 @@ std::vector<HardCase> Cases() {
     return cases;
 }
 
+// FNV-1a over the bits of every reported number and error estimate: equal digests before
+// and after a change that should only change the cost show that the answers did not move.
+std::uint64_t Digest(const vellmar::AccurateResult& r) {
+    std::uint64_t h = 14695981039346656037ull;
+    auto add = [&h](double v) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        for (int k = 0; k < 8; ++k) {
+            h ^= (bits >> (8 * k)) & 0xffu;
+            h *= 1099511628211ull;
+        }
+    };
+    const vellmar::StationRecords& rec = r.records;
+    for (int j = 1; j <= rec.StationCount; ++j) {
+        add(rec.StationPressureDrop[j]);
+        add(rec.StationBulkTemp[j]);
+        add(rec.StationPressureGradient[j]);
+        add(rec.StationWallShearRate[j]);
+        for (int i = 1; i <= rec.NodeCount; ++i) {
+            add(rec.StationTemp[j][i]);
+            add(rec.StationVelocity[j][i]);
+        }
+    }
+    for (const auto* v : {&r.pressureDropError, &r.bulkTempError, &r.exitTempError,
+                          &r.exitVelocityError}) {
+        for (double e : *v)
+            add(e);
+    }
+    return h;
+}
+
 void Header() {
-    std::printf("%-16s %7s %12s %7s %7s %7s %9s %6s %6s %7s\n", "case", "tol", "instructions",
-                "steps", "rhs", "flows", "law", "nodes", "rounds", "worst");
+    std::printf("%-16s %7s %12s %7s %7s %7s %9s %6s %6s %7s  %s\n", "case", "tol",
+                "instructions", "steps", "rhs", "flows", "law", "nodes", "rounds", "worst",
+                "digest");
 }
 
 bool Run(const HardCase& c, double tolerance, vellmar::bench::InstructionCounter& counter) {
@@ -128,9 +160,10 @@ bool Run(const HardCase& c, double tolerance, vellmar::bench::InstructionCounter
     char count[32] = "-";
     if (instructions)
         std::snprintf(count, sizeof count, "%.4g", static_cast<double>(*instructions));
-    std::printf("%-16s %7.0e %12s %7lld %7lld %7lld %9lld %6d %6d %7.3f\n", c.name, tolerance,
-                count, n.steps, n.rhsEvaluations, n.flowSolutions, n.lawEvaluations,
-                n.radialNodes, n.rounds, n.worstShare);
+    std::printf("%-16s %7.0e %12s %7lld %7lld %7lld %9lld %6d %6d %7.3f  %016llx\n", c.name,
+                tolerance, count, n.steps, n.rhsEvaluations, n.flowSolutions, n.lawEvaluations,
+                n.radialNodes, n.rounds, n.worstShare,
+                static_cast<unsigned long long>(Digest(*result)));
     for (const std::string& w : result->warnings)
         std::printf("    warning: %s\n", w.c_str());
     return true;
