@@ -238,6 +238,21 @@ const RadialGrid& EnergySystem::GridAt(double z) {
     return scaled_;
 }
 
+double EnergySystem::PredictedGradient(double z) const {
+    const double latest = solvedLogG_[1];
+    if (solved_ < 2 || z == solvedZ_[1])
+        return std::exp(latest);
+    // Along z the gradient is smooth, and the integrator asks for it a step ahead of the
+    // last solutions or between them: the secant is good to the square of the step, so the
+    // Newton iteration on the flow rate mostly converges in its first step. Far from the
+    // two positions the secant is no better than the last value.
+    const double spacing = solvedZ_[1] - solvedZ_[0];
+    const double reach = (z - solvedZ_[1]) / spacing;
+    if (!(std::fabs(reach) <= 4.0))
+        return std::exp(latest);
+    return std::exp(latest + (latest - solvedLogG_[0]) * reach);
+}
+
 void EnergySystem::Flow(std::span<const double> y, double wall, double z, FlowProfile& flow) {
     try {
         NodeTemperatures(model_, y, temp_, model_.RadiusScale(z));
@@ -246,8 +261,22 @@ void EnergySystem::Flow(std::span<const double> y, double wall, double z, FlowPr
             CheckFloatFaults("in the shift factor");
             throw ComputationError("The shift factor is not finite");
         }
+        if (solved_ > 0)
+            flow.G = PredictedGradient(z);
         SolveFlowProfile(GridAt(z), *model_.curve, logShift_, model_.flowRate, flow);
         CheckFloatFaults();
+        // Only the integrator's own solutions make the history, so that what is recorded
+        // along the way (every kept step of the finest march) leaves the march unchanged.
+        if (&flow != &flow_)
+            return;
+        const double logG = std::log(flow.G);
+        if (solved_ == 0 || z != solvedZ_[1]) {
+            solvedZ_[0] = solvedZ_[1];
+            solvedLogG_[0] = solvedLogG_[1];
+            solved_ = std::min(solved_ + 1, 2);
+        }
+        solvedZ_[1] = z;
+        solvedLogG_[1] = logG;
     } catch (const ComputationError& e) {
         throw ComputationError(e.what() + AtZ(z));
     }
