@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "kernels/Error.h"
 #include "kernels/FloatFault.h"
@@ -123,8 +124,14 @@ void NodeTemperatures(const EnergyModel& model, std::span<const double> y, std::
 
 bool LogShiftFactors(const ViscosityLaw& law, std::span<const double> temp,
                      std::span<double> logShift) {
+    // ln aT straight from the law; where aT itself would overflow or underflow to zero, the
+    // factor is formed as before, so that the same floating-point fault names the cause.
+    static const double kLargest = std::log(std::numeric_limits<double>::max());
+    static const double kSmallest = std::log(std::numeric_limits<double>::denorm_min());
     for (std::size_t i = 0; i < temp.size(); ++i) {
-        logShift[i] = std::log(law.ShiftFactor(temp[i]));
+        logShift[i] = law.LogShiftFactor(temp[i]);
+        if (!(logShift[i] < kLargest && logShift[i] > kSmallest))
+            logShift[i] = std::log(law.ShiftFactor(temp[i]));
         if (!std::isfinite(logShift[i]))
             return false;
     }
@@ -312,8 +319,7 @@ void EnergySystem::Band(double z, std::span<const double> y,
     for (std::size_t i = 0; i < temp_.size(); ++i) {
         const double h = 0.01;
         shiftSlope_[i] =
-            (std::log(law.ShiftFactor(temp_[i] + h)) - std::log(law.ShiftFactor(temp_[i] - h))) /
-            (2.0 * h);
+            (law.LogShiftFactor(temp_[i] + h) - law.LogShiftFactor(temp_[i] - h)) / (2.0 * h);
     }
     if (FloatFaultRaised())
         CheckFloatFaults("in the Jacobian" + AtZ(z));
