@@ -66,6 +66,7 @@ FlowCurveInverse::FlowCurveInverse(const ViscosityLaw& law, double tauLow, doubl
     step_ = kTableSpacing;
     inverseStep_ = 1.0 / step_;
     x0_ = xLow;
+    last_ = entries - 1;
     y_.resize(entries);
     q_.resize(entries);
     // First entry from the Newtonian plateau (or any first guess), then each entry from the
@@ -134,41 +135,19 @@ FlowCurveInverse::FlowCurveInverse(const ViscosityLaw& law, double tauLow, doubl
     }
 }
 
-int FlowCurveInverse::Interpolate(double x, double& y, double& q) const {
-    const double u = (x - x0_) * inverseStep_;
-    const int last = static_cast<int>(y_.size()) - 1;
-    // A NaN fails both range tests below and would become an index: no stress, no guess.
+int FlowCurveInverse::Outside(double x, double u, double& y, double& q) const {
+    // A NaN fails both range tests and would become an index: no stress, no guess.
     if (!std::isfinite(u))
         throw ComputationError(NotAStress(x));
+    const int last = static_cast<int>(y_.size()) - 1;
     if (u < 0.0) {
         y = y_[0] + q_[0] * (x - x0_);
         q = q_[0];
-        return -1;
-    }
-    if (u >= last) {
+    } else {
         y = y_[last] + q_[last] * (x - (x0_ + last * step_));
         q = q_[last];
-        return -1;
     }
-    const int k = static_cast<int>(u);
-    const double t = u - k;
-    const std::array<double, 6>& a = poly_[k];
-    y = a[0] + t * (a[1] + t * (a[2] + t * (a[3] + t * (a[4] + t * a[5]))));
-    q = (a[1] + t * (2.0 * a[2] + t * (3.0 * a[3] + t * (4.0 * a[4] + t * 5.0 * a[5])))) *
-        inverseStep_;
-    return k;
-}
-
-double FlowCurveInverse::Exact(double x, double& q) const {
-    double y = 0.0;
-    const int k = Interpolate(x, y, q);
-    if (k >= 0 && exact_[k] != 0)
-        return y;
-    return Solve(x, y, q);
-}
-
-void FlowCurveInverse::Guess(double x, double& y, double& q) const {
-    Interpolate(x, y, q);
+    return -1;
 }
 
 double FlowCurveInverse::Residual(double x, double y) const {
