@@ -66,8 +66,8 @@ std::vector<HardCase> Cases() {
         p.TubeDiameter = 0.2;
         p.TubeLength = 60.0;
         p.FlowRate = 0.1;
-        cases.push_back({"long-tube", "thermally developed, 0.2 cm x 60 cm, 0.1 cm3/s", p,
-                         SutterbyOf});
+        cases.push_back(
+            {"long-tube", "thermally developed, 0.2 cm x 60 cm, 0.1 cm3/s", p, SutterbyOf});
     }
     {
         // n = 0.22 with a cut-off at 20 1/s, which the shear rate crosses inside the tube.
@@ -92,8 +92,8 @@ std::vector<HardCase> Cases() {
         p.TubeLength = 10.0;
         p.FlowRate = 2.5;
         p.WallTemperature = p.InitialTemperature;
-        cases.push_back({"viscous-heating", "wall at the inlet temperature, 0.2 cm x 10 cm", p,
-                         SutterbyOf});
+        cases.push_back(
+            {"viscous-heating", "wall at the inlet temperature, 0.2 cm x 10 cm", p, SutterbyOf});
     }
     {
         // A tube far shorter than its thermal entry length: a thin layer all the way.
@@ -127,8 +127,8 @@ std::uint64_t Digest(const vellmar::AccurateResult& r) {
             add(rec.StationVelocity[j][i]);
         }
     }
-    for (const auto* v : {&r.pressureDropError, &r.bulkTempError, &r.exitTempError,
-                          &r.exitVelocityError}) {
+    for (const auto* v :
+         {&r.pressureDropError, &r.bulkTempError, &r.exitTempError, &r.exitVelocityError}) {
         for (double e : *v)
             add(e);
     }
@@ -136,9 +136,8 @@ std::uint64_t Digest(const vellmar::AccurateResult& r) {
 }
 
 void Header() {
-    std::printf("%-16s %7s %12s %7s %7s %7s %9s %6s %6s %7s  %s\n", "case", "tol",
-                "instructions", "steps", "rhs", "flows", "law", "nodes", "rounds", "worst",
-                "digest");
+    std::printf("%-16s %7s %12s %7s %7s %7s %9s %6s %6s %7s  %s\n", "case", "tol", "instructions",
+                "steps", "rhs", "flows", "law", "nodes", "rounds", "worst", "digest");
 }
 
 bool Run(const HardCase& c, double tolerance, vellmar::bench::InstructionCounter& counter) {

@@ -70,7 +70,7 @@ class FlowCurveInverse {
     double x0_ = 0.0;    //!< ln τ of the first table entry
     double step_ = 0.0;  //!< spacing of the table in ln τ
     double inverseStep_ = 0.0;
-    double last_ = 0.0;  //!< index of the last entry, as a double
+    double last_ = 0.0;      //!< index of the last entry, as a double
     std::vector<double> y_;  //!< ln g at each entry
     std::vector<double> q_;  //!< dy/dx at each entry
     //! Per interval, the quintic in t = (x - x_k)/step: coefficients of t^0 .. t^5.

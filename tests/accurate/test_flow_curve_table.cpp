@@ -32,12 +32,9 @@ TEST(FlowCurveTable, SmoothLawIsAnsweredToRoundOffWithoutTheLaw) {
     // ln(g ηref(g)) = ln τ with ηref = 1.47 (asinh(0.0156 g)/(0.0156 g))^0.24).
     const SutterbyLaw law(1.47, 0.24, 0.0156, 13740.0, -24.86);
     const FlowCurveInverse curve(law, 1e-2, 1e4);
-    const Inversion cases[] = {{0.05, 0.034013605825237188159},
-                               {3.7, 2.5171619641894255419},
-                               {41.0, 28.092478995372206159},
-                               {250.0, 191.7118988308157593},
-                               {777.0, 718.98655166363493421},
-                               {5000.0, 7004.3562875029004224}};
+    const Inversion cases[] = {{0.05, 0.034013605825237188159}, {3.7, 2.5171619641894255419},
+                               {41.0, 28.092478995372206159},   {250.0, 191.7118988308157593},
+                               {777.0, 718.98655166363493421},  {5000.0, 7004.3562875029004224}};
     const long long before = curve.LawEvaluations();
     for (const Inversion& c : cases)
         EXPECT_NEAR(ExactRate(curve, c.tau) / c.g, 1.0, 1e-14) << "tau " << c.tau;

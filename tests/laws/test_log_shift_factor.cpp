@@ -36,8 +36,8 @@ const LogShiftCase kCases[] = {
     // 4000 (1/423.15 - 1/373.15)
     {"Arrhenius", [] { return PowerWith(TemperatureShift::Arrhenius(4000.0, 373.15)); }, 150.0,
      -1.2666371001901557},
-    {"Arrhenius at its reference", [] { return PowerWith(TemperatureShift::Arrhenius(4000.0, 373.15)); },
-     100.0, 0.0},
+    {"Arrhenius at its reference",
+     [] { return PowerWith(TemperatureShift::Arrhenius(4000.0, 373.15)); }, 100.0, 0.0},
     // -17.44 (473.15 - 373.15) / (51.6 + 100)
     {"WLF",
      [] {
@@ -50,8 +50,8 @@ const LogShiftCase kCases[] = {
      1.0},
     // -25 (503.15 - 373.15) / (51.6 + 130)
     {"Cross-WLF",
-     [] { return std::make_unique<CrossWlfLaw>(0.3, 3.0, 1e10, 373.15, 0.0, 25.0, 51.6); },
-     230.0, -17.89647577092511},
+     [] { return std::make_unique<CrossWlfLaw>(0.3, 3.0, 1e10, 373.15, 0.0, 25.0, 51.6); }, 230.0,
+     -17.89647577092511},
     {"no shift", [] { return PowerWith(TemperatureShift{}); }, 123.0, 0.0},
     // 5.53e5 / 553 - 200: aT = e^800 is beyond double precision, its logarithm is not.
     {"Sutterby beyond overflow",
@@ -80,8 +80,8 @@ TEST(LogShiftFactor, RefusesTheTemperaturesShiftFactorRefuses) {
     } cases[] = {
         {"Arrhenius below absolute zero",
          [] { return PowerWith(TemperatureShift::Arrhenius(4000.0, 373.15)); }, -300.0},
-        {"WLF below its pole",
-         [] { return PowerWith(TemperatureShift::Wlf(17.44, 51.6, 373.15)); }, 40.0},
+        {"WLF below its pole", [] { return PowerWith(TemperatureShift::Wlf(17.44, 51.6, 373.15)); },
+         40.0},
         {"Cross-WLF below D2 - A2",
          [] { return std::make_unique<CrossWlfLaw>(0.3, 3.0, 1e10, 373.15, 0.0, 25.0, 51.6); },
          40.0},
