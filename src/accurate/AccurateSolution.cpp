@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -324,6 +325,26 @@ PathMarch MarchPath(const std::vector<EnergyModel>& models, const PathStations& 
     return out;
 }
 
+// The fine grid of the next refinement round for the spatial share `spatialShare` (the
+// grid's part of the outlet estimates over the tolerance) on `intervals` intervals, and
+// whether it is exactly twice as fine: then the present fine march, on the same map with
+// the same integrator tolerance, is the next round's coarse march, and that round marches
+// only its fine grid and the loose run. A fresh grid costs about 1.83 times its intervals
+// (fine, coarse and the cheaper loose run), a doubled one 2.65 times the present ones, so
+// the doubling is taken from a needed growth of 1.45 on, as long as a fourth-order error
+// sixteen times smaller is expected to meet the tolerance.
+struct NextGrid {
+    double intervals = 0.0;
+    bool reuseFine = false;
+};
+
+NextGrid RefinedGrid(int intervals, double spatialShare, bool sameIntegratorTolerance) {
+    const double growth = std::max(1.25, 1.1 * std::pow(2.0 * spatialShare, 0.25));
+    if (sameIntegratorTolerance && growth >= 1.45 && spatialShare / 16.0 <= 0.75)
+        return {2.0 * intervals, true};
+    return {EvenIntervals(intervals * growth), false};
+}
+
 double HeldRecords(const PathMarch& march, int intervals) {
     double values = 0.0;
     for (const GridMarch& g : march.sections)
@@ -488,10 +509,13 @@ void SolveAccuratePath(const RunParameters& params, const FlowPath& path, const 
     const std::size_t nodes = static_cast<std::size_t>(layers) + 1;
     const std::size_t exit = stations.size() - 1;
     const std::size_t sectionCount = path.size();
+    // The last round's fine march when this round's grid is twice as fine: its coarse march.
+    std::optional<PathMarch> reused;
     for (int round = 0;; ++round) {
         const std::vector<EnergyModel> fineModels = models(fineIntervals);
         const std::vector<EnergyModel> coarseModels = models(fineIntervals / 2);
         PathMarch fine, coarse, loose;
+        const bool coarseReused = reused.has_value();
         result.counts.rounds = round + 1;
         try {
             settings.relativeTolerance = integratorTol;
@@ -500,8 +524,13 @@ void SolveAccuratePath(const RunParameters& params, const FlowPath& path, const 
             fine = MarchPath(fineModels, split, settings, watch);
             settings.keepEveryStep = false;
             const double held = MarchBytes(fineIntervals, HeldRecords(fine, fineIntervals));
-            watch.Begin(round, 1, fineIntervals / 2, held);
-            coarse = MarchPath(coarseModels, split, settings, watch);
+            if (coarseReused) {
+                coarse = std::move(*reused);
+                reused.reset();
+            } else {
+                watch.Begin(round, 1, fineIntervals / 2, held);
+                coarse = MarchPath(coarseModels, split, settings, watch);
+            }
             settings.relativeTolerance = integratorTol * LooseToleranceFactor;
             watch.Begin(round, 2, fineIntervals / 2,
                         held + MarchBytes(fineIntervals / 2, static_cast<double>(stations.size())));
@@ -514,12 +543,15 @@ void SolveAccuratePath(const RunParameters& params, const FlowPath& path, const 
             // remain, then let the failure stand.
             if (round >= maxRefinements || options.radialIntervals > 0)
                 throw;
+            reused.reset();
             const double finer = EvenIntervals(2.0 * fineIntervals);
             CheckGrid(finer, round + 1, options, 0.0, stations.size());
             fineIntervals = static_cast<int>(finer);
             continue;
         }
         for (const PathMarch* run : {&fine, &coarse, &loose}) {
+            if (run == &coarse && coarseReused)
+                continue;  // counted in the round that marched it
             for (const GridMarch& g : run->sections) {
                 result.counts.steps += g.statistics.steps;
                 result.counts.rhsEvaluations += g.statistics.rhsEvaluations;
@@ -698,13 +730,15 @@ void SolveAccuratePath(const RunParameters& params, const FlowPath& path, const 
         }
         // Refine what dominates: the grid by the fourth root of its excess, the integrator
         // tolerance by its excess.
+        const bool tighten = integratorShare > 0.25;
         if (spatialShare > 0.5) {
-            const double finer = EvenIntervals(
-                fineIntervals * std::max(1.25, 1.1 * std::pow(2.0 * spatialShare, 0.25)));
-            CheckGrid(finer, round + 1, options, worst, stations.size());
-            fineIntervals = static_cast<int>(finer);
+            const NextGrid next = RefinedGrid(fineIntervals, spatialShare, !tighten);
+            CheckGrid(next.intervals, round + 1, options, worst, stations.size());
+            fineIntervals = static_cast<int>(next.intervals);
+            if (next.reuseFine)
+                reused = std::move(fine);
         }
-        if (integratorShare > 0.25)
+        if (tighten)
             integratorTol /= std::max(2.0, 8.0 * integratorShare);
     }
     CheckFloatFaults("at the end of the accurate solution");

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "accurate/SerialKernels.h"
 #include "kernels/Error.h"
 
 namespace vellmar::accurate {
@@ -45,12 +46,17 @@ Cvode::Cvode(BandedOdeSystem& system, std::span<const double> y0, double t0, lon
         NV_Ith_S(y_, i) = y0[static_cast<std::size_t>(i)];
         NV_Ith_S(atol_, i) = absoluteTolerances[static_cast<std::size_t>(i)];
     }
+    // The loops over the unknowns compiled here; every vector of the integrator is a clone
+    // of these two.
+    UseCompiledVectorOperations(y_);
+    UseCompiledVectorOperations(atol_);
     matrix_ = SUNBandMatrix(size_, upper, lower, context_);
     if (matrix_ == nullptr)
         Fail("allocating the band matrix", -1);
     solver_ = SUNLinSol_Band(y_, matrix_, context_);
     if (solver_ == nullptr)
         Fail("creating the band solver", -1);
+    UseCompiledBandSolver(solver_, matrix_);
     memory_ = CVodeCreate(CV_BDF, context_);
     if (memory_ == nullptr)
         Fail("creating the integrator", -1);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "kernels/Error.h"
 #include "kernels/FloatFault.h"
@@ -123,8 +124,14 @@ void NodeTemperatures(const EnergyModel& model, std::span<const double> y, std::
 
 bool LogShiftFactors(const ViscosityLaw& law, std::span<const double> temp,
                      std::span<double> logShift) {
+    // ln aT straight from the law; where aT itself would overflow or underflow to zero, the
+    // factor is formed as before, so that the same floating-point fault names the cause.
+    static const double kLargest = std::log(std::numeric_limits<double>::max());
+    static const double kSmallest = std::log(std::numeric_limits<double>::denorm_min());
     for (std::size_t i = 0; i < temp.size(); ++i) {
-        logShift[i] = std::log(law.ShiftFactor(temp[i]));
+        logShift[i] = law.LogShiftFactor(temp[i]);
+        if (!(logShift[i] < kLargest && logShift[i] > kSmallest))
+            logShift[i] = std::log(law.ShiftFactor(temp[i]));
         if (!std::isfinite(logShift[i]))
             return false;
     }
@@ -238,6 +245,21 @@ const RadialGrid& EnergySystem::GridAt(double z) {
     return scaled_;
 }
 
+double EnergySystem::PredictedGradient(double z) const {
+    const double latest = solvedLogG_[1];
+    if (solved_ < 2 || z == solvedZ_[1])
+        return std::exp(latest);
+    // Along z the gradient is smooth, and the integrator asks for it a step ahead of the
+    // last solutions or between them: the secant is good to the square of the step, so the
+    // Newton iteration on the flow rate mostly converges in its first step. Far from the
+    // two positions the secant is no better than the last value.
+    const double spacing = solvedZ_[1] - solvedZ_[0];
+    const double reach = (z - solvedZ_[1]) / spacing;
+    if (!(std::fabs(reach) <= 4.0))
+        return std::exp(latest);
+    return std::exp(latest + (latest - solvedLogG_[0]) * reach);
+}
+
 void EnergySystem::Flow(std::span<const double> y, double wall, double z, FlowProfile& flow) {
     try {
         NodeTemperatures(model_, y, temp_, model_.RadiusScale(z));
@@ -246,8 +268,22 @@ void EnergySystem::Flow(std::span<const double> y, double wall, double z, FlowPr
             CheckFloatFaults("in the shift factor");
             throw ComputationError("The shift factor is not finite");
         }
+        if (solved_ > 0)
+            flow.G = PredictedGradient(z);
         SolveFlowProfile(GridAt(z), *model_.curve, logShift_, model_.flowRate, flow);
         CheckFloatFaults();
+        // Only the integrator's own solutions make the history, so that what is recorded
+        // along the way (every kept step of the finest march) leaves the march unchanged.
+        if (&flow != &flow_)
+            return;
+        const double logG = std::log(flow.G);
+        if (solved_ == 0 || z != solvedZ_[1]) {
+            solvedZ_[0] = solvedZ_[1];
+            solvedLogG_[0] = solvedLogG_[1];
+            solved_ = std::min(solved_ + 1, 2);
+        }
+        solvedZ_[1] = z;
+        solvedLogG_[1] = logG;
     } catch (const ComputationError& e) {
         throw ComputationError(e.what() + AtZ(z));
     }
@@ -283,8 +319,7 @@ void EnergySystem::Band(double z, std::span<const double> y,
     for (std::size_t i = 0; i < temp_.size(); ++i) {
         const double h = 0.01;
         shiftSlope_[i] =
-            (std::log(law.ShiftFactor(temp_[i] + h)) - std::log(law.ShiftFactor(temp_[i] - h))) /
-            (2.0 * h);
+            (law.LogShiftFactor(temp_[i] + h) - law.LogShiftFactor(temp_[i] - h)) / (2.0 * h);
     }
     if (FloatFaultRaised())
         CheckFloatFaults("in the Jacobian" + AtZ(z));

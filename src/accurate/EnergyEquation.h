@@ -148,6 +148,12 @@ class EnergySystem final : public BandedOdeSystem {
     std::vector<double> shiftSlope_;
     std::vector<double> dydz_;
     std::string lastFault_;
+    //! The pressure gradient's first guess at z [cm]: the straight line in ln G through the
+    //! last two solutions at different positions, or the last one's.
+    double PredictedGradient(double z) const;
+    //! The last two solutions' positions [cm] and ln G (G in gf/cm³), the latest second.
+    std::array<double, 2> solvedZ_{}, solvedLogG_{};
+    int solved_ = 0;  //!< how many of them hold a solution
     RadialGrid scaled_;
     double scaledAt_ = 1.0;
     int rejections_ = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "kernels/Error.h"
@@ -11,7 +12,17 @@ namespace vellmar::accurate {
 
 namespace {
 
-constexpr double kTableSpacing = 1.0 / 32.0;  // in ln τ: Hermite error about 1e-9
+// In ln τ: the quintic's error is below 1e-16 on a smooth law's transition (at twice the
+// spacing it reaches 1e-14 there), and nothing on its plateaus and straight power-law parts.
+constexpr double kTableSpacing = 1.0 / 64.0;
+// Step in y of the differences that give the curvature: their truncation error (of the
+// fourth order, about 1e-13) and round-off (about 1e-13) enter the interpolant multiplied by
+// the square of the spacing.
+constexpr double kCurvatureStep = 1e-3;
+// How far the interpolant may lie from the law's own inversion at a check point, in units of
+// round-off of the logarithms there, for its interval to count as exact. The law's inversion
+// is itself only good to a unit or two.
+constexpr double kExactUnits = 4.0;
 
 std::string NonMonotonic(double g, double s) {
     char text[200];
@@ -55,6 +66,7 @@ FlowCurveInverse::FlowCurveInverse(const ViscosityLaw& law, double tauLow, doubl
     step_ = kTableSpacing;
     inverseStep_ = 1.0 / step_;
     x0_ = xLow;
+    last_ = entries - 1;
     y_.resize(entries);
     q_.resize(entries);
     // First entry from the Newtonian plateau (or any first guess), then each entry from the
@@ -74,35 +86,68 @@ FlowCurveInverse::FlowCurveInverse(const ViscosityLaw& law, double tauLow, doubl
                 NonMonotonic(std::exp(y), law.ReferenceViscositySlope(std::exp(y))));
         }
     }
+    // The curvature d²y/dx² = q dq/dy, dq/dy by fourth-order central differences; NaN where
+    // the curve is not monotonic within the differences' reach (its intervals are then never
+    // exact).
+    auto slopeAt = [&](double at) {
+        const double s = law_->ReferenceViscositySlope(std::exp(at));
+        return s > -1.0 ? 1.0 / (1.0 + s) : std::numeric_limits<double>::quiet_NaN();
+    };
+    std::vector<double> curvature(entries);
+    const double d = kCurvatureStep;
+    for (int k = 0; k < entries; ++k) {
+        const double yk = y_[k];
+        const double dq = (8.0 * (slopeAt(yk + d) - slopeAt(yk - d)) -
+                           (slopeAt(yk + 2.0 * d) - slopeAt(yk - 2.0 * d))) /
+                          (12.0 * d);
+        curvature[k] = q_[k] * dq;
+    }
+    poly_.resize(entries - 1);
+    exact_.assign(entries - 1, 0);
+    for (int k = 0; k + 1 < entries; ++k) {
+        const double y0 = y_[k], y1 = y_[k + 1];
+        const double d0 = q_[k] * step_, d1 = q_[k + 1] * step_;
+        const bool curved = std::isfinite(curvature[k]) && std::isfinite(curvature[k + 1]);
+        const double s0 = curved ? curvature[k] * step_ * step_ : 0.0;
+        const double s1 = curved ? curvature[k + 1] * step_ * step_ : 0.0;
+        const double dy = y1 - y0;
+        poly_[k] = {y0,
+                    d0,
+                    0.5 * s0,
+                    10.0 * dy - 6.0 * d0 - 4.0 * d1 - 1.5 * s0 + 0.5 * s1,
+                    -15.0 * dy + 8.0 * d0 + 7.0 * d1 + 1.5 * s0 - s1,
+                    6.0 * dy - 3.0 * (d0 + d1) + 0.5 * (s1 - s0)};
+        if (!curved)
+            continue;
+        // The quintic's error is a bump over the interval (largest near its middle) on a
+        // smooth curve; a kink inside shows at one of the quarter points at least.
+        bool exact = true;
+        for (const double t : {0.25, 0.5, 0.75}) {
+            const double x = x0_ + (k + t) * step_;
+            double guess = 0.0, slope = 0.0;
+            Interpolate(x, guess, slope);
+            const double solved = Solve(x, guess, slope);
+            const double unit = std::numeric_limits<double>::epsilon() *
+                                std::max({1.0, std::fabs(x), std::fabs(solved)});
+            exact = exact && std::fabs(guess - solved) <= kExactUnits * unit;
+        }
+        exact_[k] = exact ? 1 : 0;
+    }
 }
 
-void FlowCurveInverse::Guess(double x, double& y, double& q) const {
-    const double u = (x - x0_) * inverseStep_;
-    const int last = static_cast<int>(y_.size()) - 1;
-    // A NaN fails both range tests below and would become an index: no stress, no guess.
+int FlowCurveInverse::Outside(double x, double u, double& y, double& q) const {
+    // A NaN fails both range tests and would become an index: no stress, no guess.
     if (!std::isfinite(u))
         throw ComputationError(NotAStress(x));
+    const int last = static_cast<int>(y_.size()) - 1;
     if (u < 0.0) {
         y = y_[0] + q_[0] * (x - x0_);
         q = q_[0];
-        return;
-    }
-    if (u >= last) {
+    } else {
         y = y_[last] + q_[last] * (x - (x0_ + last * step_));
         q = q_[last];
-        return;
     }
-    const int k = static_cast<int>(u);
-    const double t = u - k;
-    const double y0 = y_[k], y1 = y_[k + 1];
-    const double m0 = q_[k] * step_, m1 = q_[k + 1] * step_;
-    // Cubic Hermite on [k, k+1] in the local variable t.
-    const double d = y1 - y0;
-    const double a = m0;
-    const double b = 3.0 * d - 2.0 * m0 - m1;
-    const double c = m0 + m1 - 2.0 * d;
-    y = y0 + t * (a + t * (b + t * c));
-    q = (a + t * (2.0 * b + t * 3.0 * c)) * inverseStep_;
+    return -1;
 }
 
 double FlowCurveInverse::Residual(double x, double y) const {

@@ -35,7 +35,7 @@ void SolveFlowProfile(const RadialGrid& grid, const FlowCurveInverse& curve,
         derivative = slope / sum;
         return sum;
     };
-    // Newton with the tabulated inverse (good to about 1e-9), until a step below 3e-5 leaves
+    // Newton with the tabulated inverse (good to about 1e-9 even near a kink), until a step below 3e-5 leaves
     // an error of about its square, 1e-9: the final step below, with polished values, then
     // leaves the square of that, below round-off.
     // Steps are capped at 3 in ln G, so the limit lets a first guess anywhere in the range
@@ -70,14 +70,11 @@ void SolveFlowProfile(const RadialGrid& grid, const FlowCurveInverse& curve,
                       "The pressure gradient for the flow rate %.6g cm3/s was not found", flowRate);
         throw ComputationError(text);
     }
-    // Polish every node to round-off with the law, then one more Newton step on G with the
-    // polished values; each ln g follows that last step to first order, leaving an error of
+    // Every node to round-off (the table's value where it holds it, else polished with the
+    // law), then one more Newton step on G with these values; each ln g follows that last step to first order, leaving an error of
     // the step's square, far below round-off.
-    for (int i = 1; i <= n; ++i) {
-        const double x = logG + halfLogR[i];
-        curve.Guess(x, y[i], q[i]);
-        y[i] = curve.Solve(x, y[i], q[i]);
-    }
+    for (int i = 1; i <= n; ++i)
+        y[i] = curve.Exact(logG + halfLogR[i], q[i]);
     double d = 0.0;
     const double q1 = flowRateOf(d);
     const double step = -(std::log(q1) - logQ) / d;

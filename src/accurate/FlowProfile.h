@@ -6,7 +6,8 @@
 // velocity u(r) = ∫_r^R γ dr', and the pressure gradient G makes the flow rate
 // Q = 2π ∫ u r dr = π ∫ r² γ dr. G is found by Newton's method on ln Q(G) (exact in one step
 // for a power-law fluid), first with the tabulated inverse, then once more after every
-// node's g has been polished to round-off with the law itself.
+// node's g has been brought to round-off (the table's own value where it holds round-off,
+// else polished with the law itself).
 
 #include <span>
 #include <vector>

@@ -24,6 +24,9 @@ class CarreauYasudaLaw final : public ViscosityLaw {
     std::unique_ptr<ViscosityLaw> Clone() const override;
 
     double ShiftFactor(double temperature) const override { return shift_.Factor(temperature); }
+    double LogShiftFactor(double temperature) const override {
+        return shift_.LogFactor(temperature);
+    }
     double ReferenceViscosity(double g) const override;
     double ReferenceViscositySlope(double g) const override;
 

@@ -19,6 +19,10 @@ std::unique_ptr<ViscosityLaw> CrossWlfLaw::Clone() const {
 }
 
 double CrossWlfLaw::ShiftFactor(double temperature) const {
+    return std::exp(LogShiftFactor(temperature));
+}
+
+double CrossWlfLaw::LogShiftFactor(double temperature) const {
     const double above = temperature + units::kZeroCelsius - d2_;  // T − T* [K]
     const double denominator = a2_ + above;                        // [K]
     if (!(denominator > 0.0)) {
@@ -27,7 +31,7 @@ double CrossWlfLaw::ShiftFactor(double temperature) const {
                 << " degC: at or below D2 - A2 = " << d2_ - a2_ - units::kZeroCelsius << " degC";
         throw ComputationError(message.str());
     }
-    return std::exp(-a1_ * above / denominator);
+    return -a1_ * above / denominator;
 }
 
 double CrossWlfLaw::ReferenceViscosity(double g) const {

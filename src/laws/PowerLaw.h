@@ -23,6 +23,9 @@ class PowerLaw final : public ViscosityLaw {
     std::unique_ptr<ViscosityLaw> Clone() const override;
 
     double ShiftFactor(double temperature) const override { return shift_.Factor(temperature); }
+    double LogShiftFactor(double temperature) const override {
+        return shift_.LogFactor(temperature);
+    }
     double ReferenceViscosity(double g) const override;
     //! n − 1 above the cut-off, 0 at and below it.
     double ReferenceViscositySlope(double g) const override;

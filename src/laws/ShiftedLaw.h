@@ -27,6 +27,9 @@ class ShiftedLaw final : public ViscosityLaw {
     std::unique_ptr<ViscosityLaw> Clone() const override;
 
     double ShiftFactor(double temperature) const override { return shift_.Factor(temperature); }
+    double LogShiftFactor(double temperature) const override {
+        return shift_.LogFactor(temperature);
+    }
     double ReferenceViscosity(double g) const override { return curve_->Viscosity(g); }
     double ReferenceViscositySlope(double g) const override { return curve_->Slope(g); }
     double ReferenceShearRate(double stress) const override { return curve_->ShearRate(stress); }

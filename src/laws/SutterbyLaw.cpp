@@ -53,7 +53,11 @@ std::unique_ptr<ViscosityLaw> SutterbyLaw::Clone() const {
 }
 
 double SutterbyLaw::ShiftFactor(double temperature) const {
-    return std::exp(aa_ / (temperature + 273.0) + bb_);
+    return std::exp(LogShiftFactor(temperature));
+}
+
+double SutterbyLaw::LogShiftFactor(double temperature) const {
+    return aa_ / (temperature + 273.0) + bb_;
 }
 
 double SutterbyLaw::ReferenceViscosity(double g) const {

@@ -28,6 +28,7 @@ class SutterbyLaw final : public ViscosityLaw {
     std::unique_ptr<ViscosityLaw> Clone() const override;
 
     double ShiftFactor(double temperature) const override;
+    double LogShiftFactor(double temperature) const override;
     double ReferenceViscosity(double g) const override;
     double ReferenceViscositySlope(double g) const override;
 

@@ -68,7 +68,7 @@ std::string TemperatureShift::KindName() const {
     return "none";
 }
 
-double TemperatureShift::Factor(double temperature) const {
+double TemperatureShift::LogFactor(double temperature) const {
     const double t = temperature + units::kZeroCelsius;  // [K]
     switch (kind_) {
         case Kind::Arrhenius: {
@@ -78,7 +78,7 @@ double TemperatureShift::Factor(double temperature) const {
                         << " degC: at or below absolute zero";
                 throw ComputationError(message.str());
             }
-            return std::exp(first_ * (1.0 / t - 1.0 / t_ref_));
+            return first_ * (1.0 / t - 1.0 / t_ref_);
         }
         case Kind::Wlf:
         case Kind::CrossWlf: {
@@ -92,10 +92,10 @@ double TemperatureShift::Factor(double temperature) const {
                         << t_ref_ - c2_ - units::kZeroCelsius << " degC";
                 throw ComputationError(message.str());
             }
-            return std::exp(-first_ * (t - t_ref_) / denominator);
+            return -first_ * (t - t_ref_) / denominator;
         }
         case Kind::Exponential:
-            return std::exp(-first_ * (t - t_ref_));
+            return -first_ * (t - t_ref_);
         case Kind::Sutterby: {
             const double shifted = temperature + 273.0;  // [K] on the window's zero
             if (!(shifted > 0.0)) {
@@ -104,12 +104,16 @@ double TemperatureShift::Factor(double temperature) const {
                         << " degC: at or below -273 degC";
                 throw ComputationError(message.str());
             }
-            return std::exp(first_ / shifted + c2_);
+            return first_ / shifted + c2_;
         }
         case Kind::None:
             break;
     }
-    return 1.0;
+    return 0.0;
+}
+
+double TemperatureShift::Factor(double temperature) const {
+    return std::exp(LogFactor(temperature));
 }
 
 std::vector<LawParameter> TemperatureShift::Parameters() const {

@@ -46,6 +46,8 @@ class TemperatureShift {
     //! at or below 0 K (a Sutterby shift at or below −273 ℃) are undefined:
     //! ComputationError.
     double Factor(double temperature) const;
+    //! ln aT [-] at `temperature` [℃], with Factor's checks; Factor is its exponential.
+    double LogFactor(double temperature) const;
 
     //! The parameters, named "shift.E_over_R", "shift.C1", "shift.C2", "shift.T_ref",
     //! "shift.beta", "shift.AA", "shift.BB", "shift.D2", "shift.A1", "shift.A2" by kind.

@@ -12,6 +12,7 @@
 // local temperature. The slope d ln ηref / d ln g tells whether that inversion is possible:
 // the flow curve rises with g exactly where the slope is above -1.
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,12 @@ class ViscosityLaw {
 
     //! Shift factor aT [-] at `temperature` [℃].
     virtual double ShiftFactor(double temperature) const = 0;
+    //! ln aT [-] at `temperature` [℃], the same checks as ShiftFactor: a solver that works
+    //! in logarithms takes it without forming aT and its logarithm (an exp and a log per
+    //! node and flow solution). Every law with an exponential shift gives the exponent.
+    virtual double LogShiftFactor(double temperature) const {
+        return std::log(ShiftFactor(temperature));
+    }
     //! ηref [gf·s/cm²] at the reduced shear rate `g` = aT·γ [1/s], g ≥ 0.
     virtual double ReferenceViscosity(double g) const = 0;
     //! d ln ηref / d ln g at `g` [-]; 0 at g = 0 for a law with a Newtonian plateau.

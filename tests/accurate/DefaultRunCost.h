@@ -20,7 +20,7 @@ struct DefaultRunCost {
     int radialNodes;           //!< nodes of the fine grid
 };
 
-inline constexpr DefaultRunCost kDefaultRunRecord = {682, 865, 1168, 30636, 37};
+inline constexpr DefaultRunCost kDefaultRunRecord = {682, 865, 1168, 0, 37};
 inline constexpr double kDefaultRunMargin = 0.15;  //!< allowed above the record [-]
 
 //! The most `recorded` may grow to.
