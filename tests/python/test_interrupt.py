@@ -3,8 +3,9 @@ steps, not when the run would have ended.
 
 The inputs are a run of about three refinement rounds and several seconds (tolerance 1e-9,
 a wall 70 K above the inlet). The interrupt is sent once the run has read its inputs; the
-note on the KeyboardInterrupt says how far the solution had got, and that must be early in
-its first round, which a run stopped only at its end would be long past."""
+note on the KeyboardInterrupt says how far the solution had got, and that must be within
+its first two rounds, which a run stopped only at its end would be long past (the first
+round alone takes less than the interrupt's pause on a fast machine)."""
 
 import _thread
 import re
@@ -55,7 +56,7 @@ def test_ctrl_c_stops_an_accurate_run_between_two_steps():
         r"vellmar\.run stopped the accurate solution at (\d+) % of its refinement round (\d+)",
         notes[0])
     assert stopped, notes[0]
-    assert int(stopped.group(2)) == 1
+    assert int(stopped.group(2)) <= 2
     assert int(stopped.group(1)) < 100
 
 
