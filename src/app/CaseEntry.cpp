@@ -53,12 +53,11 @@ constexpr std::array<SectionFieldInfo, SectionFieldCount> kSectionInfo = {{
     {"length", "Length", "The section's length along the flow.", Quantity::Length},
     {"diameter_in", "Entry diameter", "The bore, or a taper's diameter at its entry.",
      Quantity::Length},
-    {"diameter_out", "Exit diameter",
-     "A taper's diameter at its exit; blank for a straight bore.", Quantity::Length},
+    {"diameter_out", "Exit diameter", "A taper's diameter at its exit; blank for a straight bore.",
+     Quantity::Length},
     {"wall_temperature", "Wall temperature", "The temperature the section's wall is held at.",
      Quantity::Temperature},
-    {"heat_flux", "Heat flux", "The heat flux through the wall into the melt.",
-     Quantity::HeatFlux},
+    {"heat_flux", "Heat flux", "The heat flux through the wall into the melt.", Quantity::HeatFlux},
     {"heat_transfer_coefficient", "h",
      "The heat-transfer coefficient from the wall to the ambient temperature.",
      Quantity::HeatTransferCoefficient},
@@ -104,8 +103,8 @@ bool IsTubeField(EntryField field) {
 
 //! A section's value in its internal unit, or what is wrong with its text: a bare number in
 //! the internal unit is read bit for bit, as a case file's number is.
-std::optional<double> SectionNumber(const SectionEntry& section, SectionField field,
-                                    char separator, std::string* error) {
+std::optional<double> SectionNumber(const SectionEntry& section, SectionField field, char separator,
+                                    std::string* error) {
     const EntryText& given = section[field];
     if (given.text.find_first_not_of(" \t") == std::string::npos) {
         *error = "no value";
@@ -547,10 +546,10 @@ std::optional<Case> CaseOfEntry(const CaseEntry& entry, char separator) {
         PathSection s;
         s.length = value(SectionField::Length);
         s.diameterIn = value(SectionField::DiameterIn);
-        s.diameterOut = section[SectionField::DiameterOut].text.find_first_not_of(" \t") ==
-                                std::string::npos
-                            ? s.diameterIn
-                            : value(SectionField::DiameterOut);
+        s.diameterOut =
+            section[SectionField::DiameterOut].text.find_first_not_of(" \t") == std::string::npos
+                ? s.diameterIn
+                : value(SectionField::DiameterOut);
         s.wall.kind = section.wall;
         s.wall.temperature = value(SectionField::WallTemperature);
         s.wall.heatFlux = value(SectionField::HeatFlux);

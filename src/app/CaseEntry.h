@@ -16,8 +16,8 @@
 #include "app/RunInputs.h"
 #include "case/Case.h"
 #include "case/CaseFile.h"
-#include "solver/FlowPath.h"
 #include "material/Material.h"
+#include "solver/FlowPath.h"
 #include "units/Quantity.h"
 
 namespace vellmar {
