@@ -10,6 +10,29 @@
 
 namespace vellmar {
 
+//! The numbers of a whole flow path: the drops and the wall's heat of its sections add up,
+//! and so do their error bounds; the hottest melt is the hottest section's.
+struct PathTotals {
+    double length = 0.0;                                 //!< [cm]
+    double pressureDrop = 0.0, pressureDropError = 0.0;  //!< [gf/cm²]
+    double bulkIn = 0.0, bulkInError = 0.0;              //!< at the path's entry [℃]
+    double bulkOut = 0.0, bulkOutError = 0.0;            //!< at its exit [℃]
+    double wallHeat = 0.0, wallHeatError = 0.0;          //!< into the melt [cal/s]
+    double maxTemp = 0.0, maxTempError = 0.0;            //!< [℃]
+};
+
+//! The totals of `result`, an accurate run of a flow path. Throws VellmarError when the
+//! result has no section estimates.
+PathTotals PathTotalsOf(const CaseResult& result);
+
+//! The wall of `section` in words, its values in `units`: "wall held at 240 ℃",
+//! "adiabatic wall", "wall flux ... into the melt", "wall h = ... to 25 ℃".
+std::string PathWallText(const PathSection& section, UnitSystem units);
+
+//! "value ± error unit" of a `kind` in `units`, the value to nine significant digits and
+//! its error to two; a temperature's error is a difference of temperatures.
+std::string ValueWithErrorText(double value, double error, Quantity kind, UnitSystem units);
+
 //! The report of `result`, an accurate run of a flow path, in `units`. Throws VellmarError
 //! when the result has no section estimates.
 std::string PathReportText(const CaseResult& result, UnitSystem units);
