@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -359,6 +360,7 @@ class FlowPathTest : public QObject {
                      c.message);
             QVERIFY(!window.Case()->CurrentCase());
             QVERIFY(window.Headline()->IsStale());
+            QVERIFY(Find<QLabel>(&window, "headline_status")->text().contains("wrong"));
             QVERIFY(!window.Actions()->SaveCaseAs(scratch_.filePath("wrong.toml")));
             window.Document()->Undo();
             QVERIFY2(Editor(window)->MessageText().isEmpty(), c.message);
@@ -403,6 +405,7 @@ class FlowPathTest : public QObject {
         QVERIFY(Editor(window)->MessageText().contains("accurate solution only"));
         QVERIFY(!window.Case()->CurrentCase());
         QVERIFY(window.Headline()->IsStale());
+        QVERIFY(Find<QLabel>(&window, "headline_status")->text().contains("wrong"));
         accurate->click();
         QVERIFY(Editor(window)->MessageText().isEmpty());
 
