@@ -51,10 +51,10 @@ void PathSectionsTable::Show(const std::shared_ptr<const LiveAnswer>& answer, Un
         const std::string_view unit = UnitText(kind, units);
         return QString::fromUtf8(unit.data(), static_cast<int>(unit.size()));
     };
-    setHorizontalHeaderLabels({tr("Section"), tr("Length"), tr("Bore"), tr("Wall"),
-                               tr("Pressure drop"), tr("Bulk temperature in"),
-                               tr("Bulk temperature out"), tr("Heat through the wall"),
-                               tr("Largest melt temperature")});
+    setHorizontalHeaderLabels({tr("Section"), tr("Length"), tr("Bore"), tr("Pressure drop"),
+                               tr("Bulk temperature in"), tr("Bulk temperature out"),
+                               tr("Heat through the wall"), tr("Largest melt temperature"),
+                               tr("Wall")});
     setRowCount(static_cast<int>(path.size()) + 1);
     const auto text = [this](int row, int column, const std::string& shown) {
         auto* item = new QTableWidgetItem(ShownText(shown));
@@ -63,6 +63,9 @@ void PathSectionsTable::Show(const std::shared_ptr<const LiveAnswer>& answer, Un
     };
     const auto number = [&](int row, int column, double value, double error, Quantity kind) {
         QTableWidgetItem* item = text(row, column, ValueWithErrorText(value, error, kind, units));
+        // The error bar below its value, so that the table keeps within the answer's width.
+        item->setText(
+            item->text().replace(QStringLiteral(" \u00b1 "), QStringLiteral("\n\u00b1 ")));
         item->setData(ValueRole, value);
         item->setData(ErrorRole, error);
         item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);

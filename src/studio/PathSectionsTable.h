@@ -27,12 +27,12 @@ class PathSectionsTable : public QTableWidget {
         SectionColumn,
         LengthColumn,
         BoreColumn,
-        WallColumn,
         PressureDropColumn,
         BulkInColumn,
         BulkOutColumn,
         WallHeatColumn,
         MaxTemperatureColumn,
+        WallColumn,  //!< last: its words are the longest
         ColumnCount
     };
     static constexpr int ValueRole = Qt::UserRole;
