@@ -100,12 +100,16 @@ PathTotals PathTotalsOf(const CaseResult& result) {
     return t;
 }
 
-std::string PathReportText(const CaseResult& result, UnitSystem units) {
+std::vector<std::pair<std::string, std::string>> PathReportRows(const CaseResult& result,
+                                                                UnitSystem units) {
     CheckSections(result);
     const FlowPath& path = result.inputs.sections;
     const Printer p(units);
     const std::vector<AccurateSectionResult>& sections = result.accurate->sections;
-    std::string out;
+    std::vector<std::pair<std::string, std::string>> out;
+    const auto add = [&out](std::string label, std::string value) {
+        out.emplace_back(std::move(label), std::move(value));
+    };
     for (std::size_t k = 0; k < path.size(); ++k) {
         const PathSection& s = path[k];
         const AccurateSectionResult& r = sections[k];
@@ -113,32 +117,36 @@ std::string PathReportText(const CaseResult& result, UnitSystem units) {
         if (s.Tapered()) {
             bore += " to " + p.Value(s.diameterOut, Quantity::Length);
         }
-        Line(out, "Section " + std::to_string(k + 1),
-             p.Value(r.start, Quantity::Length) + " to " +
-                 p.Value(r.start + s.length, Quantity::Length) + ", bore " + bore + ", " +
-                 PathWallText(s, units));
-        Line(out, "  Pressure drop",
-             p.WithError(r.pressureDrop, r.pressureDropError, Quantity::Pressure));
-        Line(out, "  Bulk temperature in",
-             p.WithError(r.bulkIn, r.bulkInError, Quantity::Temperature));
-        Line(out, "  Bulk temperature out",
-             p.WithError(r.bulkOut, r.bulkOutError, Quantity::Temperature));
-        Line(out, "  Heat through the wall",
-             p.WithError(r.wallHeat, r.wallHeatError, Quantity::HeatFlow));
-        Line(out, "  Largest melt temperature",
-             p.WithError(r.maxTemp, r.maxTempError, Quantity::Temperature));
+        add("Section " + std::to_string(k + 1), p.Value(r.start, Quantity::Length) + " to " +
+                                                    p.Value(r.start + s.length, Quantity::Length) +
+                                                    ", bore " + bore + ", " +
+                                                    PathWallText(s, units));
+        add("  Pressure drop",
+            p.WithError(r.pressureDrop, r.pressureDropError, Quantity::Pressure));
+        add("  Bulk temperature in", p.WithError(r.bulkIn, r.bulkInError, Quantity::Temperature));
+        add("  Bulk temperature out",
+            p.WithError(r.bulkOut, r.bulkOutError, Quantity::Temperature));
+        add("  Heat through the wall",
+            p.WithError(r.wallHeat, r.wallHeatError, Quantity::HeatFlow));
+        add("  Largest melt temperature",
+            p.WithError(r.maxTemp, r.maxTempError, Quantity::Temperature));
     }
     const PathTotals t = PathTotalsOf(result);
-    Line(out, "Whole path",
-         std::to_string(path.size()) + " sections, " + p.Value(t.length, Quantity::Length));
-    Line(out, "  Pressure drop",
-         p.WithError(t.pressureDrop, t.pressureDropError, Quantity::Pressure));
-    Line(out, "  Bulk temperature out",
-         p.WithError(t.bulkOut, t.bulkOutError, Quantity::Temperature));
-    Line(out, "  Heat through the wall",
-         p.WithError(t.wallHeat, t.wallHeatError, Quantity::HeatFlow));
-    Line(out, "  Largest melt temperature",
-         p.WithError(t.maxTemp, t.maxTempError, Quantity::Temperature));
+    add("Whole path",
+        std::to_string(path.size()) + " sections, " + p.Value(t.length, Quantity::Length));
+    add("  Pressure drop", p.WithError(t.pressureDrop, t.pressureDropError, Quantity::Pressure));
+    add("  Bulk temperature out", p.WithError(t.bulkOut, t.bulkOutError, Quantity::Temperature));
+    add("  Heat through the wall", p.WithError(t.wallHeat, t.wallHeatError, Quantity::HeatFlow));
+    add("  Largest melt temperature",
+        p.WithError(t.maxTemp, t.maxTempError, Quantity::Temperature));
+    return out;
+}
+
+std::string PathReportText(const CaseResult& result, UnitSystem units) {
+    std::string out;
+    for (const auto& [label, value] : PathReportRows(result, units)) {
+        Line(out, label, value);
+    }
     return out;
 }
 

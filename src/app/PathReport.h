@@ -4,6 +4,8 @@
 // largest melt temperature, each with its error estimate.
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/CaseRunner.h"
 #include "units/Quantity.h"
@@ -33,8 +35,14 @@ std::string PathWallText(const PathSection& section, UnitSystem units);
 //! its error to two; a temperature's error is a difference of temperatures.
 std::string ValueWithErrorText(double value, double error, Quantity kind, UnitSystem units);
 
-//! The report of `result`, an accurate run of a flow path, in `units`. Throws VellmarError
-//! when the result has no section estimates.
+//! The report's lines as label and value: per section ("Section 2", where it lies, its bore
+//! and wall; then "  Pressure drop" and the others, each with its error bar), then the whole
+//! path. Throws VellmarError when the result has no section estimates.
+std::vector<std::pair<std::string, std::string>> PathReportRows(const CaseResult& result,
+                                                                UnitSystem units);
+
+//! The report of `result`, an accurate run of a flow path, in `units`: its rows, the values
+//! in one column. Throws VellmarError when the result has no section estimates.
 std::string PathReportText(const CaseResult& result, UnitSystem units);
 
 }  // namespace vellmar
