@@ -12,7 +12,9 @@
 #
 # The studio mode shoots `vellmar-studio` instead, with openbox at both sizes: on start
 # (the default case's answer), with a wrong value's message beside its field, with the
-# example case file open, and with the plots of a pinned answer and a newer one; and
+# example case file open, with the example flow path open (its sections, its answer section
+# by section, its joints in the plots), and with the plots of a pinned answer and a newer
+# one; and
 # prints where its frame lies against the screen.
 #
 # The X server, the window manager and the tools it drives are not needed to build or test
@@ -153,6 +155,22 @@ if [ "$mode" = studio ]; then
         win=$(wait_window 'Vellmar Studio$')
         report "studio, die.toml" "$win" "${size%x*}" "${size#*x}"
         shot "$size-studio-case"
+        kill "${pids[-1]}" 2> /dev/null || true
+        # A flow path: the melt line's sections in the case panel, its answer section by
+        # section and its plots along z with the joints marked.
+        (cd "$study" && XDG_CONFIG_HOME=$settings LC_ALL=C.UTF-8 exec "$studio" \
+            "$root/examples/cases/melt-line.toml" > /dev/null 2>&1) &
+        pids+=($!)
+        win=$(wait_window 'Vellmar Studio$')
+        sleep 4
+        report "studio, melt-line.toml" "$win" "${size%x*}" "${size#*x}"
+        shot "$size-studio-path"
+        # The plots along z, scrolled into sight: the joints dashed, the sections numbered.
+        eval "$(xdotool getwindowgeometry --shell "$win")"
+        xdotool mousemove --window "$win" $((WIDTH * 3 / 4)) $((HEIGHT * 17 / 20)) 2> /dev/null || true
+        xdotool click --repeat 8 --delay 80 5 2> /dev/null || true
+        sleep 0.8
+        shot "$size-studio-path-plots"
         kill "${pids[-1]}" 2> /dev/null || true
         # The plots with one answer pinned (Ctrl+Shift+P) and a larger flow rate typed
         # after it: the current answer in solid lines, the pinned one dashed with markers.

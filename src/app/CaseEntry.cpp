@@ -49,6 +49,22 @@ constexpr std::array<EntryFieldInfo, EntryFieldCount> kInfo = {{
      Quantity::Dimensionless},
 }};
 
+constexpr std::array<SectionFieldInfo, SectionFieldCount> kSectionInfo = {{
+    {"length", "Length", "The section's length along the flow.", Quantity::Length},
+    {"diameter_in", "Entry diameter", "The bore, or a taper's diameter at its entry.",
+     Quantity::Length},
+    {"diameter_out", "Exit diameter", "A taper's diameter at its exit; blank for a straight bore.",
+     Quantity::Length},
+    {"wall_temperature", "Wall temperature", "The temperature the section's wall is held at.",
+     Quantity::Temperature},
+    {"heat_flux", "Heat flux", "The heat flux through the wall into the melt.", Quantity::HeatFlux},
+    {"heat_transfer_coefficient", "h",
+     "The heat-transfer coefficient from the wall to the ambient temperature.",
+     Quantity::HeatTransferCoefficient},
+    {"ambient_temperature", "Ambient temperature",
+     "The temperature the wall loses heat to through h.", Quantity::Temperature},
+}};
+
 constexpr int kFirstMaterial = static_cast<int>(EntryField::Eta0);
 constexpr int kLastMaterial = static_cast<int>(EntryField::ShiftBB);
 
@@ -64,6 +80,47 @@ bool IsCount(EntryField field) {
 void AddOnce(std::vector<std::string>& units, std::string_view unit) {
     if (unit != "-" && std::find(units.begin(), units.end(), unit) == units.end()) {
         units.emplace_back(unit);
+    }
+}
+
+//! The units of `quantity` a field may be typed in: the internal unit, then those of the SI
+//! and plant systems (each once); a temperature also in K.
+std::vector<std::string> UnitsOf(Quantity quantity) {
+    std::vector<std::string> units;
+    for (const UnitSystem system : {UnitSystem::Cgs, UnitSystem::Si, UnitSystem::Plant}) {
+        AddOnce(units, UnitText(quantity, system));
+    }
+    if (quantity == Quantity::Temperature) {
+        AddOnce(units, "K");
+    }
+    return units;
+}
+
+bool IsTubeField(EntryField field) {
+    return field == EntryField::TubeDiameter || field == EntryField::TubeLength ||
+           field == EntryField::WallTemperature;
+}
+
+//! A section's value in its internal unit, or what is wrong with its text: a bare number in
+//! the internal unit is read bit for bit, as a case file's number is.
+std::optional<double> SectionNumber(const SectionEntry& section, SectionField field, char separator,
+                                    std::string* error) {
+    const EntryText& given = section[field];
+    if (given.text.find_first_not_of(" \t") == std::string::npos) {
+        *error = "no value";
+        return std::nullopt;
+    }
+    const Quantity quantity = InfoOf(field).quantity;
+    const bool bare = TextToDouble(given.text, separator).has_value();
+    if (bare && (given.unit.empty() || given.unit == SectionUnits(field).front())) {
+        return TextToDouble(given.text, separator);
+    }
+    try {
+        return ParseQuantity(bare ? given.text + ' ' + given.unit : given.text, quantity,
+                             separator);
+    } catch (const UnitError& e) {
+        *error = e.what();
+        return std::nullopt;
     }
 }
 
@@ -187,18 +244,97 @@ std::vector<std::string> EntryUnits(EntryField field) {
         // temperatures are written in (a kelvin and a degree Celsius of difference are one).
         return {"K"};
     }
-    for (const UnitSystem system : {UnitSystem::Cgs, UnitSystem::Si, UnitSystem::Plant}) {
-        AddOnce(units, UnitText(*quantity, system));
-    }
+    units = UnitsOf(*quantity);
     if (*quantity == Quantity::VolumeFlowRate) {
         for (const UnitSystem system : {UnitSystem::Cgs, UnitSystem::Si, UnitSystem::Plant}) {
             AddOnce(units, UnitText(Quantity::MassFlowRate, system));
         }
     }
-    if (*quantity == Quantity::Temperature) {
-        AddOnce(units, "K");
-    }
     return units;
+}
+
+const SectionFieldInfo& InfoOf(SectionField field) {
+    return kSectionInfo[static_cast<int>(field)];
+}
+
+std::vector<std::string> SectionUnits(SectionField field) {
+    return UnitsOf(InfoOf(field).quantity);
+}
+
+bool SectionFieldUsed(const SectionEntry& section, SectionField field) {
+    switch (field) {
+        case SectionField::Length:
+        case SectionField::DiameterIn:
+        case SectionField::DiameterOut:
+            return true;
+        case SectionField::WallTemperature:
+            return section.wall == WallKind::Temperature;
+        case SectionField::HeatFlux:
+            return section.wall == WallKind::HeatFlux;
+        case SectionField::HeatTransferCoefficient:
+        case SectionField::AmbientTemperature:
+            return section.wall == WallKind::HeatTransfer;
+    }
+    return false;
+}
+
+std::string SectionFieldKey(const SectionEntry& section, int index, SectionField field) {
+    std::string key(InfoOf(field).key);
+    if (field == SectionField::DiameterIn &&
+        section[SectionField::DiameterOut].text.find_first_not_of(" \t") == std::string::npos) {
+        key = "diameter";
+    }
+    return "section[" + std::to_string(index + 1) + "]." + key;
+}
+
+std::optional<std::string> CheckSectionField(const SectionEntry& section, SectionField field,
+                                             char separator) {
+    if (!SectionFieldUsed(section, field)) {
+        return std::nullopt;
+    }
+    if (field == SectionField::DiameterOut &&
+        section[field].text.find_first_not_of(" \t") == std::string::npos) {
+        return std::nullopt;  // a straight bore
+    }
+    std::string error;
+    const std::optional<double> value = SectionNumber(section, field, separator, &error);
+    if (!value) {
+        return error;
+    }
+    if (!std::isfinite(*value)) {
+        return "must be finite";
+    }
+    switch (field) {
+        case SectionField::Length:
+        case SectionField::DiameterIn:
+        case SectionField::DiameterOut:
+            if (!(*value > 0.0)) {
+                return "must be greater than 0";
+            }
+            break;
+        case SectionField::HeatTransferCoefficient:
+            if (!(*value >= 0.0)) {
+                return "must be 0 or more";
+            }
+            break;
+        case SectionField::WallTemperature:
+        case SectionField::AmbientTemperature:
+            if (!(*value > -273.15)) {
+                return "must be above absolute zero, -273.15 ℃";
+            }
+            break;
+        case SectionField::HeatFlux:
+            break;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> CheckEntryPath(const CaseEntry& entry) {
+    if (!entry.sections.empty() && entry.solution != SolutionKind::Accurate) {
+        return "a flow path of sections runs with the accurate solution only: choose the "
+               "accurate method";
+    }
+    return std::nullopt;
 }
 
 std::string EntryUnitOf(EntryField field, UnitSystem system) {
@@ -230,14 +366,37 @@ CaseEntry DefaultCaseEntry() {
 }
 
 CaseEntry CaseEntryOf(const CaseFile& file) {
-    if (!file.sections.empty()) {
-        // An entry holds one tube and its wall: a path read into it would run as another
-        // case without a word.
-        throw CaseError(file.file, file.sectionLine, "section",
-                        "a flow path of [[section]] tables cannot be entered here, which holds "
-                        "one tube and its wall; run it with vellmar-run --case");
-    }
     CaseEntry entry = DefaultCaseEntry();
+    for (const PathSection& s : file.sections) {
+        SectionEntry section;
+        const auto set = [&section](SectionField field, double value) {
+            section[field] = {ExactFieldText(value), SectionUnits(field).front()};
+        };
+        for (int f = 0; f < SectionFieldCount; ++f) {
+            section.field[f].unit = SectionUnits(static_cast<SectionField>(f)).front();
+        }
+        set(SectionField::Length, s.length);
+        set(SectionField::DiameterIn, s.diameterIn);
+        if (s.Tapered()) {
+            set(SectionField::DiameterOut, s.diameterOut);
+        }
+        section.wall = s.wall.kind;
+        switch (s.wall.kind) {
+            case WallKind::Temperature:
+                set(SectionField::WallTemperature, s.wall.temperature);
+                break;
+            case WallKind::Adiabatic:
+                break;
+            case WallKind::HeatFlux:
+                set(SectionField::HeatFlux, s.wall.heatFlux);
+                break;
+            case WallKind::HeatTransfer:
+                set(SectionField::HeatTransferCoefficient, s.wall.transferCoefficient);
+                set(SectionField::AmbientTemperature, s.wall.ambientTemperature);
+                break;
+        }
+        entry.sections.push_back(std::move(section));
+    }
     for (int f = 0; f <= static_cast<int>(EntryField::InletTemperature); ++f) {
         if (file.field[f]) {
             entry.field[f].text = file.field[f]->text;
@@ -289,6 +448,9 @@ bool EntryFieldUsed(const CaseEntry& entry, EntryField field) {
     if (field == EntryField::Tolerance) {
         return entry.solution == SolutionKind::Accurate;
     }
+    if (IsTubeField(field)) {
+        return entry.sections.empty();
+    }
     return true;
 }
 
@@ -315,6 +477,11 @@ CaseEntry EntryWithSeparator(const CaseEntry& entry, char from, char to) {
     CaseEntry out = entry;
     for (EntryText& field : out.field) {
         field.text = WithDecimalSeparator(field.text, from, to);
+    }
+    for (SectionEntry& section : out.sections) {
+        for (EntryText& field : section.field) {
+            field.text = WithDecimalSeparator(field.text, from, to);
+        }
     }
     return out;
 }
@@ -360,11 +527,42 @@ std::optional<Case> CaseOfEntry(const CaseEntry& entry, char separator) {
             std::copy(fields.begin(), fields.end(), texts.text.begin() + kFirstMaterial);
         }
     }
+    if (CheckEntryPath(entry)) {
+        return std::nullopt;
+    }
+    FlowPath path;
+    for (const SectionEntry& section : entry.sections) {
+        for (int f = 0; f < SectionFieldCount; ++f) {
+            if (CheckSectionField(section, static_cast<SectionField>(f), separator)) {
+                return std::nullopt;
+            }
+        }
+        std::string error;
+        const auto value = [&](SectionField field) {
+            return SectionFieldUsed(section, field)
+                       ? SectionNumber(section, field, separator, &error).value_or(0.0)
+                       : 0.0;
+        };
+        PathSection s;
+        s.length = value(SectionField::Length);
+        s.diameterIn = value(SectionField::DiameterIn);
+        s.diameterOut =
+            section[SectionField::DiameterOut].text.find_first_not_of(" \t") == std::string::npos
+                ? s.diameterIn
+                : value(SectionField::DiameterOut);
+        s.wall.kind = section.wall;
+        s.wall.temperature = value(SectionField::WallTemperature);
+        s.wall.heatFlux = value(SectionField::HeatFlux);
+        s.wall.transferCoefficient = value(SectionField::HeatTransferCoefficient);
+        s.wall.ambientTemperature = value(SectionField::AmbientTemperature);
+        path.push_back(s);
+    }
     RunParameters params;
     if (ConvertRunParameters(texts, params, separator)) {
         return std::nullopt;
     }
     Case c = CaseOf(params);
+    c.sections = std::move(path);
     c.flow.massFlowRate = massFlowRate;
     if (entry.materialSource == MaterialSource::File) {
         c.material.material = entry.material;
@@ -377,6 +575,25 @@ std::optional<Case> CaseOfEntry(const CaseEntry& entry, char separator) {
         c.solution.tolerance = *TextToDouble(entry[EntryField::Tolerance].text, separator);
     }
     return c;
+}
+
+std::optional<std::string> SectionTextInUnit(SectionField field, const std::string& text,
+                                             const std::string& from, const std::string& to,
+                                             char separator) {
+    if (from == to || !TextToDouble(text, separator)) {
+        return std::nullopt;
+    }
+    try {
+        const Quantity quantity = InfoOf(field).quantity;
+        const double value =
+            FromInternal(ParseQuantity(text + ' ' + from, quantity, separator), quantity, to);
+        if (!std::isfinite(value)) {
+            return std::nullopt;
+        }
+        return FormatNumber(value, 15, separator);
+    } catch (const UnitError&) {
+        return std::nullopt;
+    }
 }
 
 std::optional<std::string> TextInUnit(EntryField field, const std::string& text,

@@ -17,6 +17,7 @@
 #include "case/Case.h"
 #include "case/CaseFile.h"
 #include "material/Material.h"
+#include "solver/FlowPath.h"
 #include "units/Quantity.h"
 
 namespace vellmar {
@@ -69,6 +70,43 @@ struct EntryText {
     std::string unit;
 };
 
+//! The inputs of one section of a flow path, as a form edits them (see solver/FlowPath.h).
+enum class SectionField {
+    Length,
+    DiameterIn,   //!< the bore, or the taper's entry diameter
+    DiameterOut,  //!< the taper's exit diameter; blank for a straight bore
+    WallTemperature,
+    HeatFlux,
+    HeatTransferCoefficient,
+    AmbientTemperature
+};
+inline constexpr int SectionFieldCount = 7;
+
+//! What a form shows of a section's input: its key in a case file's [[section]] table, its
+//! label, what it means and its quantity.
+struct SectionFieldInfo {
+    std::string_view key;    //!< "diameter_in"
+    std::string_view label;  //!< "Entry diameter"
+    std::string_view meaning;
+    Quantity quantity;
+};
+
+const SectionFieldInfo& InfoOf(SectionField field);
+
+//! The units a section's input may be typed in, the internal unit first (as EntryUnits).
+std::vector<std::string> SectionUnits(SectionField field);
+
+//! One section of a flow path: each input a text in a unit, and the kind of its wall.
+//! A value the wall does not need keeps its text, unused, so that switching the wall back
+//! finds it again.
+struct SectionEntry {
+    std::array<EntryText, SectionFieldCount> field;
+    WallKind wall = WallKind::Temperature;
+
+    EntryText& operator[](SectionField f) { return field[static_cast<int>(f)]; }
+    const EntryText& operator[](SectionField f) const { return field[static_cast<int>(f)]; }
+};
+
 enum class MaterialSource { Fields, File };
 
 struct CaseEntry {
@@ -79,6 +117,9 @@ struct CaseEntry {
     std::shared_ptr<const Material> material;
     std::string materialFile;
     SolutionKind solution = SolutionKind::Accurate;
+    //! The flow path, entry first; empty for the one tube of the tube and wall fields. A
+    //! path replaces the tube's diameter and length and the wall temperature.
+    std::vector<SectionEntry> sections;
 
     EntryText& operator[](EntryField f) { return field[static_cast<int>(f)]; }
     const EntryText& operator[](EntryField f) const { return field[static_cast<int>(f)]; }
@@ -90,13 +131,37 @@ CaseEntry DefaultCaseEntry();
 
 //! The case a case file gives, every value in its internal unit (a flow the file gives by
 //! mass in g/s); fields it leaves out keep their defaults. Reads the material file it names
-//! (MaterialError on a fault). A case file of a flow path is refused (CaseError naming its
-//! first [[section]]): an entry holds one tube.
+//! (MaterialError on a fault). The sections of a flow path come as the doubles the file
+//! gives, each in its internal unit; a straight section's exit diameter is blank.
 CaseEntry CaseEntryOf(const CaseFile& file);
 
 //! Whether the form reads `field` for `entry`: not the five Sutterby fields when a file
-//! gives the material, nor the tolerance of a standard solution.
+//! gives the material, nor the tolerance of a standard solution, nor the tube's diameter,
+//! length and wall temperature when the sections of a flow path give them.
 bool EntryFieldUsed(const CaseEntry& entry, EntryField field);
+
+//! Whether `section` reads `field`: the values its wall needs, besides the length and the
+//! diameters.
+bool SectionFieldUsed(const SectionEntry& section, SectionField field);
+
+//! The key that names `field` of section `index` (0 for the entry's) in a message, as a
+//! case file's reader names it: "section[2].length"; a straight bore is "diameter".
+std::string SectionFieldKey(const SectionEntry& section, int index, SectionField field);
+
+//! What is wrong with `field` of `section`, as a sentence without its name ("not a
+//! number", "must be greater than 0"); nothing when it is right or not used.
+std::optional<std::string> CheckSectionField(const SectionEntry& section, SectionField field,
+                                             char separator = '.');
+
+//! What is wrong with the flow path of `entry` as a whole (a path with the standard
+//! solution); nothing for a right path or none.
+std::optional<std::string> CheckEntryPath(const CaseEntry& entry);
+
+//! `text`, the value of a section's `field` in unit `from`, rewritten in unit `to` (as
+//! TextInUnit); nothing when the text is no number in `from`.
+std::optional<std::string> SectionTextInUnit(SectionField field, const std::string& text,
+                                             const std::string& from, const std::string& to,
+                                             char separator = '.');
 
 //! What is wrong with `field` of `entry`, as a sentence without the field's name ("not a
 //! number", "must be greater than 0 mm", "is out of its physical range 0 <= A < 1");
@@ -107,7 +172,8 @@ std::optional<std::string> CheckEntryField(const CaseEntry& entry, EntryField fi
 
 //! The case of `entry` when every used field is right: the field texts go through the
 //! conversion of vellmar-run's options (app/QuantityOptions.h) and the window's own; a
-//! flow given by mass keeps its mass flow rate. Nothing when any used field is wrong.
+//! flow given by mass keeps its mass flow rate; the sections of a flow path become the
+//! case's. Nothing when any used field or section is wrong.
 std::optional<Case> CaseOfEntry(const CaseEntry& entry, char separator = '.');
 
 //! `text`, the value of `field` in unit `from`, rewritten in unit `to`: the shortest text

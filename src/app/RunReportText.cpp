@@ -4,6 +4,7 @@
 
 #include "app/CaseEntry.h"
 #include "app/MaterialSummary.h"
+#include "app/PathReport.h"
 #include "report/UnitsDisplay.h"
 #include "units/QuantityFormat.h"
 
@@ -40,11 +41,16 @@ std::vector<ReportSection> RunReportSections(const CaseResult& result, const Cas
     };
     std::vector<ReportSection> sections;
 
+    // A flow path's sections give its bores, lengths and walls: the tube's fields are not
+    // its inputs, and its own section below lists them.
+    const bool path = !c.sections.empty();
     ReportSection inputs{"Inputs", {}, {}};
-    inputs.rows.push_back(
-        {Label(EntryField::TubeDiameter), quantity(c.tube.diameter, Quantity::Length)});
-    inputs.rows.push_back(
-        {Label(EntryField::TubeLength), quantity(c.tube.length, Quantity::Length)});
+    if (!path) {
+        inputs.rows.push_back(
+            {Label(EntryField::TubeDiameter), quantity(c.tube.diameter, Quantity::Length)});
+        inputs.rows.push_back(
+            {Label(EntryField::TubeLength), quantity(c.tube.length, Quantity::Length)});
+    }
     inputs.rows.push_back({Label(EntryField::FlowRate),
                            c.flow.massFlowRate
                                ? quantity(*c.flow.massFlowRate, Quantity::MassFlowRate)
@@ -55,8 +61,10 @@ std::vector<ReportSection> RunReportSections(const CaseResult& result, const Cas
                            quantity(c.thermal.specificHeat, Quantity::SpecificHeat)});
     inputs.rows.push_back({Label(EntryField::ThermalConductivity),
                            quantity(c.thermal.thermalConductivity, Quantity::ThermalConductivity)});
-    inputs.rows.push_back(
-        {Label(EntryField::WallTemperature), quantity(c.temperatures.wall, Quantity::Temperature)});
+    if (!path) {
+        inputs.rows.push_back({Label(EntryField::WallTemperature),
+                               quantity(c.temperatures.wall, Quantity::Temperature)});
+    }
     inputs.rows.push_back({Label(EntryField::InletTemperature),
                            quantity(c.temperatures.inlet, Quantity::Temperature)});
     inputs.rows.push_back({Label(EntryField::Layers), std::to_string(c.output.layers)});
@@ -105,6 +113,14 @@ std::vector<ReportSection> RunReportSections(const CaseResult& result, const Cas
         }
     }
     sections.push_back(std::move(answer));
+
+    if (path && result.accurate && result.accurate->sections.size() == c.sections.size()) {
+        ReportSection sectionRows{"Flow path", {}, {}};
+        for (auto& [label, value] : PathReportRows(result, units)) {
+            sectionRows.rows.push_back({std::move(label), LocalizedDecimals(value, separator)});
+        }
+        sections.push_back(std::move(sectionRows));
+    }
 
     ReportSection warnings{"Warnings", {}, headline.warnings};
     if (warnings.lines.empty()) {

@@ -27,8 +27,9 @@ struct ReportSection {
 
 //! The sections of the report of `result` (with its `headline`), each number written with
 //! `separator` and every quantity in the unit `units` prints it in: Inputs, Material,
-//! Solution, Answer, Warnings (a line "none" when there are none) and Program (`program`,
-//! e.g. "Vellmar 1.2.0").
+//! Solution, Answer, for a flow path its sections and the whole path (whose inputs then
+//! leave out the tube's diameter, length and wall temperature), Warnings (a line "none"
+//! when there are none) and Program (`program`, e.g. "Vellmar 1.2.0").
 std::vector<ReportSection> RunReportSections(const CaseResult& result, const CaseHeadline& headline,
                                              UnitSystem units, char separator,
                                              std::string_view program);

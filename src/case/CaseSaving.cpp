@@ -17,6 +17,9 @@ std::string CaseFileTextOf(const Case& c, const std::string& casePath) {
         saved.tolerance = c.solution.tolerance;
     }
     saved.summary = c.output.summaryFile;
+    if (!c.sections.empty()) {
+        saved.sections = &c.sections;
+    }
     return CaseFileText(saved, casePath);
 }
 

@@ -12,7 +12,8 @@ namespace vellmar {
 //! doubles the case holds (a flow given by mass as its volumetric rate), the material file
 //! by its name relative to the case file's directory, or an embedded material written into
 //! the file, or else the five Sutterby keys; the solution, its tolerance and the summary's
-//! file name when the case names one.
+//! file name when the case names one; a flow path as its [[section]] tables in place of the
+//! tube and its wall.
 std::string CaseFileTextOf(const Case& c, const std::string& casePath);
 
 }  // namespace vellmar

@@ -14,8 +14,30 @@ namespace vellmar::studio {
 
 namespace {
 
+//! Whether `a` and `b` hold the same flow path: texts, units and walls.
+bool SameSections(const CaseEntry& a, const CaseEntry& b) {
+    if (a.sections.size() != b.sections.size()) {
+        return false;
+    }
+    for (std::size_t k = 0; k < a.sections.size(); ++k) {
+        const SectionEntry& x = a.sections[k];
+        const SectionEntry& y = b.sections[k];
+        if (x.wall != y.wall) {
+            return false;
+        }
+        for (int f = 0; f < SectionFieldCount; ++f) {
+            if (x.field[f].text != y.field[f].text || x.field[f].unit != y.field[f].unit) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 //! Whether `a` and `b` differ in anything but the fields' texts: a unit, the material, the
-//! solution. Such a change is a step of its own at once; a text waits for its commit.
+//! solution, the flow path. Such a change is a step of its own at once; a text waits for
+//! its commit. A section's cell is committed as its edit ends, so that the path's changes
+//! are all steps at once.
 bool SameChoices(const CaseEntry& a, const CaseEntry& b) {
     for (int f = 0; f < EntryFieldCount; ++f) {
         if (a.field[f].unit != b.field[f].unit) {
@@ -23,7 +45,7 @@ bool SameChoices(const CaseEntry& a, const CaseEntry& b) {
         }
     }
     return a.materialSource == b.materialSource && a.material == b.material &&
-           a.materialFile == b.materialFile && a.solution == b.solution;
+           a.materialFile == b.materialFile && a.solution == b.solution && SameSections(a, b);
 }
 
 //! What a step changed, for the Edit menu ("Undo Tube diameter").
@@ -34,6 +56,9 @@ QString StepName(const CaseEntry& before, const CaseEntry& after) {
             const std::string_view label = InfoOf(static_cast<EntryField>(f)).label;
             return QString::fromUtf8(label.data(), static_cast<int>(label.size()));
         }
+    }
+    if (!SameSections(before, after)) {
+        return CaseDocument::tr("Flow path");
     }
     if (before.solution != after.solution) {
         return CaseDocument::tr("Method");
@@ -129,6 +154,7 @@ void CaseDocument::Apply(const CaseEntry& entry) {
             unit->setCurrentIndex(index);
         }
     }
+    panel_->Sections()->AdoptUnits(entry.sections);
     panel_->SetEntry(entry);
     committed_ = panel_->Entry();
     applying_ = false;
@@ -181,6 +207,11 @@ bool CaseDocument::SaveAs(const QString& path, QString* error) {
                                          static_cast<int>(InfoOf(field->Field()).label.size())),
                                      field->Message()));
             }
+        }
+        const QString sections = panel_->Sections()->MessageText();
+        if (!sections.isEmpty()) {
+            return fail(tr("The case cannot be saved while its flow path is wrong: %1")
+                            .arg(sections.section(QLatin1Char('\n'), 0, 0)));
         }
         return fail(tr("The case cannot be saved: its material is not chosen."));
     }

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QVBoxLayout>
 #include <initializer_list>
 
@@ -42,6 +43,10 @@ CasePanel::CasePanel(QWidget* parent) : QWidget(parent), separator_(StudioSepara
         return form;
     };
     group(tr("&Tube"), "tube_group", {EntryField::TubeDiameter, EntryField::TubeLength});
+    tube_ = findChild<QGroupBox*>(QStringLiteral("tube_group"));
+    sections_ = new SectionEditor(this);
+    sections_->SetFirstSection([this] { return TubeAsSection(); });
+    layout->addWidget(sections_);
     group(tr("F&low"), "flow_group", {EntryField::FlowRate});
     material_ = new MaterialGroup(density, this);
     for (int i = 0; i < 5; ++i) {
@@ -73,6 +78,16 @@ CasePanel::CasePanel(QWidget* parent) : QWidget(parent), separator_(StudioSepara
     for (QuantityField* field : fields_) {
         connect(field, &QuantityField::Edited, this, &CasePanel::Check);
     }
+    connect(sections_, &SectionEditor::Edited, this, &CasePanel::Check);
+    // A path runs with the accurate solution: turning it on picks that solution, in the
+    // same step.
+    connect(sections_, &SectionEditor::Switched, this, [this](bool on) {
+        if (on && !accurate_->isChecked()) {
+            const QSignalBlocker block(accurate_);
+            const QSignalBlocker other(standard_);
+            accurate_->setChecked(true);
+        }
+    });
     connect(material_, &MaterialGroup::Edited, this, &CasePanel::Check);
     connect(accurate_, &QRadioButton::toggled, this, &CasePanel::Check);
     // The flow curves follow the material and the temperatures as they are typed, whether
@@ -89,10 +104,20 @@ void CasePanel::SetTabOrder() {
     const auto add = [&](EntryField field) {
         order << Field(field)->Edit() << Field(field)->Unit();
     };
-    for (const EntryField field :
-         {EntryField::TubeDiameter, EntryField::TubeLength, EntryField::FlowRate}) {
+    for (const EntryField field : {EntryField::TubeDiameter, EntryField::TubeLength}) {
         add(field);
     }
+    order << sections_;
+    for (const SectionField field :
+         {SectionField::Length, SectionField::WallTemperature, SectionField::HeatFlux,
+          SectionField::HeatTransferCoefficient}) {
+        order << sections_->UnitBox(field);
+    }
+    order << sections_->Table();
+    for (const char* name : {"section_add", "section_remove", "section_up", "section_down"}) {
+        order << sections_->findChild<QWidget*>(QString::fromLatin1(name));
+    }
+    add(EntryField::FlowRate);
     order << material_->findChild<QWidget*>(QStringLiteral("material_by_fields"));
     for (QuantityField* field : material_->Fields()) {
         order << field->Edit() << field->Unit();
@@ -132,6 +157,7 @@ CaseEntry CasePanel::Entry() const {
         entry.field[f] = fields_[f]->Text();
     }
     material_->Fill(entry);
+    entry.sections = sections_->Sections();
     entry.solution = accurate_->isChecked() ? SolutionKind::Accurate : SolutionKind::Standard;
     return entry;
 }
@@ -145,12 +171,26 @@ void CasePanel::SetEntry(const CaseEntry& entry) {
         }
     }
     material_->Show(entry);
+    sections_->SetSections(entry.sections);
     {
         const QSignalBlocker a(accurate_);
         const QSignalBlocker s(standard_);
         (entry.solution == SolutionKind::Accurate ? accurate_ : standard_)->setChecked(true);
     }
     Check();
+}
+
+SectionEntry CasePanel::TubeAsSection() const {
+    SectionEntry section;
+    section[SectionField::Length] = Field(EntryField::TubeLength)->Text();
+    section[SectionField::DiameterIn] = Field(EntryField::TubeDiameter)->Text();
+    section[SectionField::WallTemperature] = Field(EntryField::WallTemperature)->Text();
+    for (const SectionField unused :
+         {SectionField::DiameterOut, SectionField::HeatFlux, SectionField::HeatTransferCoefficient,
+          SectionField::AmbientTemperature}) {
+        section[unused].unit = SectionUnits(unused).front();
+    }
+    return section;
 }
 
 std::optional<Case> CasePanel::CurrentCase() const {
@@ -165,10 +205,23 @@ void CasePanel::Check() {
         const std::optional<std::string> message = CheckEntryField(entry, field, separator_);
         fields_[f]->SetMessage(message);
         valid = valid && !message;
-        if (field == EntryField::Tolerance) {
+        if (field == EntryField::Tolerance || field == EntryField::WallTemperature) {
             fields_[f]->setEnabled(EntryFieldUsed(entry, field));
         }
     }
+    // The sections of a path stand in for the tube's diameter and length.
+    tube_->setEnabled(entry.sections.empty());
+    std::vector<SectionMessages> messages;
+    for (const SectionEntry& section : entry.sections) {
+        SectionMessages& m = messages.emplace_back();
+        for (int f = 0; f < SectionFieldCount; ++f) {
+            m[f] = CheckSectionField(section, static_cast<SectionField>(f), separator_);
+            valid = valid && !m[f];
+        }
+    }
+    const std::optional<std::string> path = CheckEntryPath(entry);
+    valid = valid && !path;
+    sections_->SetMessages(messages, path);
     emit Changed(valid);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Every input of a case, in groups: tube, flow, material, thermal properties, temperatures
-// and solution. Each edit checks every field at once and puts each message beside its
+// Every input of a case, in groups: tube, flow path, flow, material, thermal properties,
+// temperatures and solution. Each edit checks every field at once and puts each message beside its
 // field; the panel then says whether the case can run.
 
 #include <QWidget>
@@ -11,6 +11,7 @@
 #include "case/Case.h"
 #include "studio/MaterialGroup.h"
 #include "studio/QuantityField.h"
+#include "studio/SectionEditor.h"
 
 class QRadioButton;
 
@@ -34,6 +35,8 @@ class CasePanel : public QWidget {
 
     QuantityField* Field(EntryField field) const { return fields_[static_cast<int>(field)]; }
     MaterialGroup* Material() const { return material_; }
+    //! The flow path's sections, off for the one tube of the tube fields.
+    SectionEditor* Sections() const { return sections_; }
 
   signals:
     //! An input changed; `valid` tells whether every field is right.
@@ -43,9 +46,12 @@ class CasePanel : public QWidget {
     void Check();
     void SetTabOrder();
     std::optional<double> Density() const;
+    SectionEntry TubeAsSection() const;
 
     std::array<QuantityField*, EntryFieldCount> fields_{};
     MaterialGroup* material_ = nullptr;
+    SectionEditor* sections_ = nullptr;
+    QWidget* tube_ = nullptr;
     QRadioButton* accurate_ = nullptr;
     QRadioButton* standard_ = nullptr;
     char separator_;  //!< the decimal separator of the fields' texts

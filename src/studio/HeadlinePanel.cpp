@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "report/UnitsDisplay.h"
+#include "studio/PathSectionsTable.h"
 #include "studio/StudioLocale.h"
 #include "units/QuantityFormat.h"
 
@@ -60,6 +61,7 @@ HeadlinePanel::HeadlinePanel(QWidget* parent) : QWidget(parent) {
     warnings_->setStyleSheet(QStringLiteral("color: #8a5a00;"));
     warnings_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     warnings_->hide();
+    sections_ = new PathSectionsTable(this);
 
     auto* top = new QHBoxLayout;
     auto* title = new QLabel(tr("<b>Answer</b>"), this);
@@ -70,6 +72,7 @@ HeadlinePanel::HeadlinePanel(QWidget* parent) : QWidget(parent) {
     layout->addLayout(top);
     layout->addWidget(solution_);
     layout->addWidget(values_);
+    layout->addWidget(sections_);
     layout->addWidget(failure_);
     layout->addWidget(warnings_);
     layout->addStretch(1);
@@ -108,6 +111,7 @@ void HeadlinePanel::ShowFailure(const QString& message) {
     values_->hide();
     solution_->hide();
     warnings_->hide();
+    sections_->hide();
     SetStatus();
     repaint();
     emit Shown();
@@ -130,6 +134,7 @@ void HeadlinePanel::SetStatus() {
     status_->setText(stale_ ? tr("stale: %1").arg(staleWhy_) : QString());
     status_->setStyleSheet(stale_ ? QStringLiteral("color: #8a5a00;") : QString());
     values_->setEnabled(!stale_);
+    sections_->setEnabled(!stale_);
 }
 
 void HeadlinePanel::Render() {
@@ -137,6 +142,7 @@ void HeadlinePanel::Render() {
         form_->removeRow(0);
     }
     rows_.clear();
+    sections_->Show(answer_, Units());
     if (!answer_) {
         SetStatus();
         return;

@@ -16,6 +16,8 @@ class QLabel;
 
 namespace vellmar::studio {
 
+class PathSectionsTable;
+
 class HeadlinePanel : public QWidget {
     Q_OBJECT
 
@@ -34,6 +36,8 @@ class HeadlinePanel : public QWidget {
     std::shared_ptr<const LiveAnswer> Answer() const { return answer_; }
     //! The message shown in place of the numbers; empty while they are shown.
     QString FailureText() const;
+    //! The answer of a flow path section by section; hidden for one tube.
+    PathSectionsTable* Sections() const { return sections_; }
 
   signals:
     //! The headline now shows a new answer or failure (repainted).
@@ -52,6 +56,7 @@ class HeadlinePanel : public QWidget {
     QFormLayout* form_ = nullptr;
     QLabel* failure_ = nullptr;
     QLabel* warnings_ = nullptr;
+    PathSectionsTable* sections_ = nullptr;
     std::vector<std::pair<QString, QLabel*>> rows_;
     std::shared_ptr<const LiveAnswer> answer_;
     bool stale_ = false;

@@ -28,6 +28,7 @@
 #include "kernels/Error.h"
 #include "studio/PinnedAnswers.h"
 #include "studio/StudioLocale.h"
+#include "units/QuantityFormat.h"
 
 namespace vellmar::studio {
 
@@ -398,6 +399,7 @@ void PlotsPanel::Rebuild() {
                 }
             }
         }
+        MarkJoints(p);
         FitLegend(plots_[p], kPlotHeight);
         plots_[p]->replot();
     }
@@ -445,6 +447,55 @@ void PlotsPanel::DrawPlot(std::size_t p) {
         plot->xAxis->setRange(home_[p][0].first, home_[p][0].second);
         plot->yAxis->setRange(home_[p][1].first, home_[p][1].second);
         settingRanges_ = false;
+    }
+}
+
+void PlotsPanel::MarkJoints(std::size_t p) {
+    QCustomPlot* plot = plots_[p];
+    plot->clearItems();
+    joints_[p].clear();
+    const auto kind = static_cast<AnswerPlot>(p);
+    const bool alongZ = kind == AnswerPlot::PressureDrop || kind == AnswerPlot::Temperatures ||
+                        kind == AnswerPlot::WallHeatFlux || kind == AnswerPlot::WallShearStress;
+    if (!answer_ || !alongZ || shown_[p].curves.empty()) {
+        return;
+    }
+    const CaseResult& result = *answer_->result;
+    const FlowPath& path = result.inputs.sections;
+    if (path.size() < 2) {
+        return;
+    }
+    // The sections' ends along the path, entry first, in the unit the axis shows.
+    std::vector<double> ends{0.0};
+    double z = 0.0;  // [cm]
+    for (std::size_t k = 0; k < path.size(); ++k) {
+        const bool started = result.accurate && result.accurate->sections.size() == path.size();
+        const double start = started ? result.accurate->sections[k].start : z;
+        if (k > 0) {
+            ends.push_back(InUnitSystem(start, Quantity::Length, units_));
+        }
+        z = start + path[k].length;
+    }
+    ends.push_back(InUnitSystem(z, Quantity::Length, units_));
+    QPen pen(QColor(0x70, 0x70, 0x70), 1.0, Qt::DashLine);
+    for (std::size_t k = 1; k + 1 < ends.size(); ++k) {
+        auto* line = new QCPItemStraightLine(plot);
+        line->point1->setCoords(ends[k], 0.0);
+        line->point2->setCoords(ends[k], 1.0);
+        line->setPen(pen);
+        line->setSelectable(false);
+        joints_[p].push_back(ends[k]);
+    }
+    for (std::size_t k = 0; k + 1 < ends.size(); ++k) {
+        auto* label = new QCPItemText(plot);
+        label->position->setTypeX(QCPItemPosition::ptPlotCoords);
+        label->position->setTypeY(QCPItemPosition::ptAxisRectRatio);
+        label->position->setCoords((ends[k] + ends[k + 1]) / 2.0, 0.02);
+        label->setPositionAlignment(Qt::AlignTop | Qt::AlignHCenter);
+        label->setText(QString::number(k + 1));
+        label->setColor(QColor(0x50, 0x50, 0x50));
+        label->setSelectable(false);
+        label->setClipToAxisRect(true);
     }
 }
 

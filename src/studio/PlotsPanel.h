@@ -3,8 +3,9 @@
 // pressure drop, the bulk and largest melt temperature, the wall heat flux and the wall
 // shear stress along the tube, and the residence-time distribution, in the answer's units.
 // Pinned answers are drawn over the current one, each in a line style and marker of its
-// own. The curves of the last answer stay until a new one arrives; a plot the user has
-// zoomed or panned keeps its view until it is reset.
+// own. Along a flow path the plots along z mark each joint of two sections with a vertical
+// line and number the sections. The curves of the last answer stay until a new one arrives;
+// a plot the user has zoomed or panned keeps its view until it is reset.
 
 #include <QSize>
 #include <QString>
@@ -44,6 +45,9 @@ class PlotsPanel : public QWidget {
     //! The curves drawn in `plot`, in the units shown: the current answer's, then each
     //! pinned answer's, named after it when answers are pinned.
     const CurvePlot& Shown(AnswerPlot plot) const { return shown_[Index(plot)]; }
+    //! Where `plot` marks the joints of the current answer's flow path, in the units shown
+    //! (none for one tube, or a plot across the radius or of residence times).
+    const std::vector<double>& Joints(AnswerPlot plot) const { return joints_[Index(plot)]; }
     //! The positions of the profiles, as fractions z/L of each answer's tube.
     const std::vector<double>& Stations() const { return stations_; }
 
@@ -77,6 +81,8 @@ class PlotsPanel : public QWidget {
     void Rebuild();
     //! Draws shown_[p] and finds the ranges that show all of it.
     void DrawPlot(std::size_t p);
+    //! Marks the joints and numbers the sections of the current answer's path in plot p.
+    void MarkJoints(std::size_t p);
     void Paint(QCPPainter& painter, QSize size);
     void AskSaveCsv(AnswerPlot plot);
     void AskSavePicture(bool pdf);
@@ -92,6 +98,7 @@ class PlotsPanel : public QWidget {
     int columns_ = 2;
     std::array<QCustomPlot*, PlotCount> plots_{};
     std::array<CurvePlot, PlotCount> shown_{};
+    std::array<std::vector<double>, PlotCount> joints_{};
     //! The ranges that show every curve, per plot: x and y.
     std::array<std::array<std::pair<double, double>, 2>, PlotCount> home_{};
     //! Whether the user has zoomed or panned a plot since it was last reset.

@@ -217,22 +217,143 @@ TEST(CaseEntry, CaseFileGivesTheEntry) {
     EXPECT_EQ(entry[EntryField::Layers].text, "20");
 }
 
-// An entry holds one tube and its wall: a case file of a flow path is refused, naming its
-// first section, rather than entered as a tube it is not.
-TEST(CaseEntry, AFlowPathIsRefusedNamingItsSection) {
-    try {
-        CaseEntryOf(
-            ParseCaseFile("flow_rate = 2.5\n\n[[section]]\nlength = 1\ndiameter = 0.4\n"
-                          "wall = \"adiabatic\"\n",
-                          "path.toml"));
-        ADD_FAILURE() << "entered";
-    } catch (const CaseError& error) {
-        EXPECT_EQ(error.Line(), 3);
-        EXPECT_EQ(error.Key(), "section");
-        EXPECT_NE(std::string(error.what()).find("vellmar-run --case"), std::string::npos)
-            << error.what();
+// A flow path read from a case file: each section's value as the double the file gives, in
+// its internal unit (60 mm = 6 cm, 25 degC = 25 ℃), a straight bore without an exit
+// diameter; the tube's fields stand aside; the case holds the file's path to the bit.
+TEST(CaseEntry, CaseFileOfAFlowPathGivesItsSections) {
+    const CaseFile file = ReadCaseFile(kExamples + "/cases/melt-line.toml");
+    const CaseEntry entry = CaseEntryOf(file);
+    ASSERT_EQ(entry.sections.size(), 4u);
+    const SectionEntry& first = entry.sections[0];
+    EXPECT_EQ(first[SectionField::Length].text, "6");
+    EXPECT_EQ(first[SectionField::Length].unit, "cm");
+    EXPECT_EQ(first[SectionField::DiameterIn].text, "0.8");
+    EXPECT_EQ(first[SectionField::DiameterOut].text, "");
+    EXPECT_EQ(first.wall, WallKind::Temperature);
+    EXPECT_EQ(first[SectionField::WallTemperature].text, "240");
+    const SectionEntry& adapter = entry.sections[2];
+    EXPECT_EQ(adapter.wall, WallKind::HeatTransfer);
+    EXPECT_EQ(adapter[SectionField::AmbientTemperature].text, "25");
+    EXPECT_EQ(adapter[SectionField::WallTemperature].text, "");
+    const SectionEntry& die = entry.sections[3];
+    EXPECT_EQ(die[SectionField::DiameterIn].text, "0.8");
+    EXPECT_EQ(die[SectionField::DiameterOut].text, "0.4");
+    EXPECT_EQ(SectionFieldKey(first, 0, SectionField::DiameterIn), "section[1].diameter");
+    EXPECT_EQ(SectionFieldKey(die, 3, SectionField::DiameterIn), "section[4].diameter_in");
+    for (const EntryField tube :
+         {EntryField::TubeDiameter, EntryField::TubeLength, EntryField::WallTemperature}) {
+        EXPECT_FALSE(EntryFieldUsed(entry, tube));
     }
-    EXPECT_NO_THROW(CaseEntryOf(ReadCaseFile(kExamples + "/cases/die.toml")));
+
+    const std::optional<Case> c = CaseOfEntry(entry);
+    ASSERT_TRUE(c);
+    ASSERT_EQ(c->sections.size(), file.sections.size());
+    for (std::size_t k = 0; k < file.sections.size(); ++k) {
+        SCOPED_TRACE(k);
+        const PathSection& a = c->sections[k];
+        const PathSection& b = file.sections[k];
+        EXPECT_EQ(a.length, b.length);
+        EXPECT_EQ(a.diameterIn, b.diameterIn);
+        EXPECT_EQ(a.diameterOut, b.diameterOut);
+        EXPECT_EQ(a.wall.kind, b.wall.kind);
+        EXPECT_EQ(a.wall.temperature, b.wall.temperature);
+        EXPECT_EQ(a.wall.transferCoefficient, b.wall.transferCoefficient);
+        EXPECT_EQ(a.wall.ambientTemperature, b.wall.ambientTemperature);
+    }
+    // 10 W/(m²·K) is 10 / 4.1896950795 cal/s per 1e4 cm² and K.
+    EXPECT_NEAR(c->sections[2].wall.transferCoefficient, 2.386808e-4, 1e-9);
+    EXPECT_EQ(c->sections[3].diameterOut, 0.4);
+}
+
+struct SectionCheckCase {
+    const char* name;
+    WallKind wall;
+    SectionField field;
+    const char* text;
+    const char* unit;
+    const char* message;  //!< a part of the message; nullptr: the value is right
+};
+
+// Each section value is checked on its own, with the wall deciding which are read.
+TEST(CaseEntry, EachSectionValueIsCheckedWithItsOwnMessage) {
+    const SectionCheckCase cases[] = {
+        {"length in mm", WallKind::Temperature, SectionField::Length, "60", "mm", nullptr},
+        {"length zero", WallKind::Temperature, SectionField::Length, "0", "mm",
+         "must be greater than 0"},
+        {"length blank", WallKind::Adiabatic, SectionField::Length, " ", "cm", "no value"},
+        {"length a pressure", WallKind::Adiabatic, SectionField::Length, "4 bar", "cm", "pressure"},
+        {"diameter no number", WallKind::Adiabatic, SectionField::DiameterIn, "abc", "cm", "abc"},
+        {"exit blank is straight", WallKind::Adiabatic, SectionField::DiameterOut, "", "cm",
+         nullptr},
+        {"exit negative", WallKind::Adiabatic, SectionField::DiameterOut, "-4", "mm",
+         "must be greater than 0"},
+        {"wall below absolute zero", WallKind::Temperature, SectionField::WallTemperature, "-1",
+         "K", "absolute zero"},
+        {"wall in K", WallKind::Temperature, SectionField::WallTemperature, "513.15", "K", nullptr},
+        {"wall blank", WallKind::Temperature, SectionField::WallTemperature, "", "℃", "no value"},
+        {"wall unused by adiabatic", WallKind::Adiabatic, SectionField::WallTemperature, "", "℃",
+         nullptr},
+        {"flux negative cools", WallKind::HeatFlux, SectionField::HeatFlux, "-0.01", "", nullptr},
+        {"flux unused by h", WallKind::HeatTransfer, SectionField::HeatFlux, "abc", "", nullptr},
+        {"h negative", WallKind::HeatTransfer, SectionField::HeatTransferCoefficient, "-1", "",
+         "0 or more"},
+        {"h zero", WallKind::HeatTransfer, SectionField::HeatTransferCoefficient, "0", "", nullptr},
+        {"ambient blank", WallKind::HeatTransfer, SectionField::AmbientTemperature, "", "",
+         "no value"},
+    };
+    for (const SectionCheckCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SectionEntry section;
+        section.wall = c.wall;
+        section[c.field] = {c.text, c.unit};
+        const std::optional<std::string> message = CheckSectionField(section, c.field);
+        if (c.message == nullptr) {
+            EXPECT_FALSE(message) << *message;
+        } else {
+            ASSERT_TRUE(message);
+            EXPECT_NE(message->find(c.message), std::string::npos) << *message;
+        }
+    }
+}
+
+// A path runs with the accurate solution only: with the standard one the entry says so and
+// gives no case; a wrong section value gives none either.
+TEST(CaseEntry, AFlowPathNeedsTheAccurateSolutionAndRightSections) {
+    CaseEntry entry = CaseEntryOf(ReadCaseFile(kExamples + "/cases/melt-line.toml"));
+    ASSERT_TRUE(CaseOfEntry(entry));
+    EXPECT_FALSE(CheckEntryPath(entry));
+    entry.solution = SolutionKind::Standard;
+    const std::optional<std::string> message = CheckEntryPath(entry);
+    ASSERT_TRUE(message);
+    EXPECT_NE(message->find("accurate"), std::string::npos) << *message;
+    EXPECT_FALSE(CaseOfEntry(entry));
+    entry.solution = SolutionKind::Accurate;
+    entry.sections[1][SectionField::Length].text = "0";
+    EXPECT_FALSE(CaseOfEntry(entry));
+}
+
+struct SectionUnitCase {
+    SectionField field;
+    const char* text;
+    const char* from;
+    const char* to;
+    const char* expected;
+};
+
+TEST(CaseEntry, SectionTextInAnotherUnitKeepsTheQuantity) {
+    const SectionUnitCase cases[] = {
+        {SectionField::Length, "60", "mm", "cm", "6"},
+        {SectionField::DiameterOut, "0.4", "cm", "mm", "4"},
+        {SectionField::AmbientTemperature, "25", "℃", "K", "298.15"},
+        {SectionField::WallTemperature, "513.15", "K", "℃", "240"},
+    };
+    for (const SectionUnitCase& c : cases) {
+        SCOPED_TRACE(c.expected);
+        const std::optional<std::string> text = SectionTextInUnit(c.field, c.text, c.from, c.to);
+        ASSERT_TRUE(text);
+        EXPECT_EQ(*text, c.expected);
+    }
+    EXPECT_FALSE(SectionTextInUnit(SectionField::Length, "abc", "mm", "cm"));
 }
 
 TEST(MaterialSummary, NamesLawSourceParametersAndRanges) {

@@ -125,6 +125,39 @@ TEST(CaseSaving, FieldLawCaseReadsBackToTheSameDoubles) {
     }
 }
 
+// A flow path is saved as its sections, each value the very double it was, every wall kind
+// with its own values; the tube's fields are the path's, not written.
+TEST(CaseSaving, FlowPathReadsBackToTheSameSections) {
+    const testing::ScratchDir dir;
+    Case c = DistinctCase();
+    c.solution.kind = SolutionKind::Accurate;
+    PathSection zone{0.1 + 0.2, 0.8, 0.8, {WallKind::Temperature, 240.1, 0.0, 0.0, 0.0}};
+    PathSection insulated{1.0 / 3.0, 0.8, 0.8, {WallKind::Adiabatic, 0.0, 0.0, 0.0, 0.0}};
+    PathSection flux{2.5, 0.8, 0.7, {WallKind::HeatFlux, 0.0, -1.0 / 7.0, 0.0, 0.0}};
+    PathSection air{3.0, 0.7, 0.4, {WallKind::HeatTransfer, 0.0, 0.0, 2.3868085410152102e-4, 25.5}};
+    c.sections = {zone, insulated, flux, air};
+    const std::string path = dir.File("path.toml");
+    CaseFile file;
+    const Case read = Reopened(CaseFileTextOf(c, path), path, &file);
+    ASSERT_EQ(file.sections.size(), c.sections.size());
+    ASSERT_EQ(read.sections.size(), c.sections.size());
+    for (std::size_t k = 0; k < c.sections.size(); ++k) {
+        SCOPED_TRACE(k);
+        const PathSection& a = read.sections[k];
+        const PathSection& b = c.sections[k];
+        EXPECT_EQ(a.length, b.length);
+        EXPECT_EQ(a.diameterIn, b.diameterIn);
+        EXPECT_EQ(a.diameterOut, b.diameterOut);
+        EXPECT_EQ(a.wall.kind, b.wall.kind);
+        EXPECT_EQ(a.wall.temperature, b.wall.temperature);
+        EXPECT_EQ(a.wall.heatFlux, b.wall.heatFlux);
+        EXPECT_EQ(a.wall.transferCoefficient, b.wall.transferCoefficient);
+        EXPECT_EQ(a.wall.ambientTemperature, b.wall.ambientTemperature);
+    }
+    EXPECT_EQ(ParametersOf(read).FlowRate, ParametersOf(c).FlowRate);
+    EXPECT_EQ(read.solution.kind, SolutionKind::Accurate);
+}
+
 TEST(CaseSaving, MaterialFileIsNamedFromTheCaseFilesDirectory) {
     const testing::ScratchDir dir;
     std::filesystem::create_directories(dir.Path() / "cases");

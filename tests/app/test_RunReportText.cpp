@@ -125,6 +125,50 @@ TEST(RunReportText, AnswerHasErrorBarsOnlyFromTheAccurateSolution) {
     }
 }
 
+// A flow path's report lists its sections where they lie (5 cm each: 0 to 5 and 5 to 10 cm,
+// 50 to 100 mm), their bores and walls and the whole path's 10 cm, and leaves the tube's own
+// diameter, length and wall temperature out of the inputs; a tube's report has no path.
+TEST(RunReportText, FlowPathListsItsSectionsInPlaceOfTheTube) {
+    Case c = DefaultCase(SolutionKind::Accurate);
+    c.sections = {{5.0, 0.4, 0.4, {WallKind::Temperature, 300.0, 0.0, 0.0, 0.0}},
+                  {5.0, 0.4, 0.3, {WallKind::Adiabatic, 0.0, 0.0, 0.0, 0.0}}};
+    const CaseResult result = RunCase(c);
+    struct Row {
+        UnitSystem units;
+        char separator;
+        const char* first;
+        const char* second;
+        const char* whole;
+    };
+    for (const Row& row :
+         {Row{UnitSystem::Cgs, '.', "0 cm to 5 cm, bore 0.4 cm, wall held at 300 ℃",
+              "5 cm to 10 cm, bore 0.4 cm to 0.3 cm, adiabatic wall", "2 sections, 10 cm"},
+          Row{UnitSystem::Plant, ',', "0 mm to 50 mm, bore 4 mm, wall held at 300 ℃",
+              "50 mm to 100 mm, bore 4 mm to 3 mm, adiabatic wall", "2 sections, 100 mm"}}) {
+        SCOPED_TRACE(row.separator);
+        const std::vector<ReportSection> sections =
+            RunReportSections(result, HeadlineOf(result), row.units, row.separator, "Vellmar");
+        const ReportSection& path = Section(sections, "Flow path");
+        EXPECT_EQ(Value(path, "Section 1"), row.first);
+        EXPECT_EQ(Value(path, "Section 2"), row.second);
+        EXPECT_EQ(Value(path, "Whole path"), row.whole);
+        const std::string drop = path.rows.at(1).value;
+        EXPECT_EQ(path.rows.at(1).label, "  Pressure drop");
+        EXPECT_NE(drop.find("±"), std::string::npos) << drop;
+        EXPECT_NE(drop.find(row.separator), std::string::npos) << drop;
+        for (const ReportRow& input : Section(sections, "Inputs").rows) {
+            EXPECT_NE(input.label, "Tube diameter");
+            EXPECT_NE(input.label, "Tube length");
+            EXPECT_NE(input.label, "Wall temperature");
+        }
+    }
+    const CaseResult tube = RunCase(DefaultCase(SolutionKind::Accurate));
+    for (const ReportSection& section :
+         RunReportSections(tube, HeadlineOf(tube), UnitSystem::Cgs, '.', "Vellmar")) {
+        EXPECT_NE(section.title, "Flow path");
+    }
+}
+
 TEST(RunReportText, MaterialNamesItsFileAndSource) {
     const std::string path = kExamples + "/materials/hdpe-cross-wlf.toml";
     Case c = DefaultCase(SolutionKind::Accurate);
@@ -136,7 +180,8 @@ TEST(RunReportText, MaterialNamesItsFileAndSource) {
         RunReportSections(result, HeadlineOf(result), UnitSystem::Cgs, '.', "Vellmar"), "Material");
     EXPECT_TRUE(HasLine(material, "File: " + path));
     EXPECT_TRUE(HasLine(material, "Law: cross-wlf"));
-    EXPECT_TRUE(HasLine(material, "Source: published Cross-WLF example set for a high-density polyethylene"));
+    EXPECT_TRUE(HasLine(material,
+                        "Source: published Cross-WLF example set for a high-density polyethylene"));
 
     // The five fields typed in the case, with their units.
     const CaseResult fields = RunCase(DefaultCase(SolutionKind::Standard));

@@ -18,6 +18,7 @@
 #include "studio/FlowCurveView.h"
 #include "studio/MaterialGroup.h"
 #include "studio/PlotsPanel.h"
+#include "studio/SectionEditor.h"
 
 using namespace vellmar::studio;
 using namespace vellmar::studio::test;
@@ -172,6 +173,32 @@ class CommaLocaleTest : public QObject {
         QCOMPARE(Find<QLineEdit>(&again, "tube_diameter")->text(), QString("0,45"));
         QCOMPARE(Find<QLineEdit>(&again, "specific_heat")->text(), QString("0,48"));
         QVERIFY(again.Case()->CurrentCase().has_value());
+    }
+
+    void flowPathShowsAndReadsTheComma() {
+        StudioWindow window;
+        QVERIFY(window.OpenCase(kExamples + "/cases/melt-line.toml"));
+        QTableWidget* table = window.Case()->Sections()->Table();
+        const int length = SectionEditor::ColumnOf(vellmar::SectionField::Length);
+        const int out = SectionEditor::ColumnOf(vellmar::SectionField::DiameterOut);
+        QCOMPARE(table->item(3, length)->text(), QString("2,286"));  // 22.86 mm
+        table->item(3, out)->setText("0,35");
+        std::optional<vellmar::Case> c = window.Case()->CurrentCase();
+        QVERIFY(c);
+        QCOMPARE(c->sections[3].length, 2.286);
+        QCOMPARE(c->sections[3].diameterOut, 0.35);
+        // A full stop is no decimal separator here: the cell is wrong, and says so.
+        table->item(3, out)->setText("0.35");
+        QVERIFY(!window.Case()->CurrentCase());
+        QVERIFY(window.Case()->Sections()->MessageText().contains("section[4].diameter_out"));
+        table->item(3, out)->setText("0,35");
+        const QString path = scratch_.filePath("line.toml");
+        QString error;
+        QVERIFY2(window.Document()->SaveAs(path, &error), qPrintable(error));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QVERIFY2(text.contains("diameter_out = 0.35"), qPrintable(text));
     }
 
   private:

@@ -63,6 +63,7 @@ class KeyboardTest : public QObject {
                                       "tube_diameter_unit",
                                       "tube_length",
                                       "tube_length_unit",
+                                      "flow_path_group",
                                       "flow_rate",
                                       "flow_rate_unit",
                                       "material_by_fields",
