@@ -53,6 +53,7 @@ std::optional<ParameterCovariance> MaterialCovariance(const Material& material) 
     // The material holds its covariance in the law's own (cgs) units.
     ParameterCovariance c;
     c.parameters = material.uncertainty->parameters;
+    c.logarithmic = material.uncertainty->logarithmic;
     c.covariance = material.uncertainty->covariance;
     if (material.uncertainty->dof) {
         c.dof = static_cast<double>(*material.uncertainty->dof);
@@ -64,7 +65,8 @@ std::optional<ParameterCovariance> MaterialCovariance(const Material& material) 
 std::string UncertaintyText(const PropagatedUncertainty& u, UnitSystem units) {
     std::string text = "From the material's uncertainty (";
     for (std::size_t i = 0; i < u.parameters.size(); ++i) {
-        text.append(i == 0 ? "" : ", ").append(u.parameters[i]);
+        const bool log = i < u.logarithmic.size() && u.logarithmic[i];
+        text.append(i == 0 ? "" : ", ").append(log ? "ln " : "").append(u.parameters[i]);
     }
     if (u.dof) {
         const double whole = std::round(*u.dof);
@@ -103,6 +105,12 @@ JsonValue UncertaintySummary(const PropagatedUncertainty& u) {
     JsonValue& parameters = summary.Set("parameters", JsonValue::Array());
     for (const std::string& p : u.parameters) {
         parameters.Append(p);
+    }
+    JsonValue& logarithmic = summary.Set("logarithmic", JsonValue::Array());
+    for (std::size_t i = 0; i < u.parameters.size() && i < u.logarithmic.size(); ++i) {
+        if (u.logarithmic[i]) {
+            logarithmic.Append(u.parameters[i]);
+        }
     }
     summary.Set("dof", u.dof ? JsonValue(*u.dof) : JsonValue());
     summary.Set("coverage_factor", u.coverageFactor);

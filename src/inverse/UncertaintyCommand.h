@@ -16,7 +16,8 @@ std::optional<ParameterCovariance> MaterialCovariance(const Material& material);
 //! 95 % interval from the material, and which of the two dominates.
 std::string UncertaintyText(const PropagatedUncertainty& u, UnitSystem units);
 
-//! The summary's "material_uncertainty": {"parameters", "dof", "coverage_factor",
+//! The summary's "material_uncertainty": {"parameters", "logarithmic" (those of the
+//! parameters carried through in their logarithms), "dof", "coverage_factor",
 //! "outputs": {"pressure_drop": {"value", "std", "interval95", "numerical_error",
 //! "dominant", "sensitivity"}, "exit_bulk_temperature": ..., "largest_melt_temperature":
 //! ...}, "solves"}, in the result file's units.

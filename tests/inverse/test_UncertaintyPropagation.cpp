@@ -254,7 +254,7 @@ TEST(UncertaintyPropagation, ACovarianceThatDoesNotFitIsRefused) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ParameterCovariance covariance{c.keys, c.covariance, c.dof, true};
+        ParameterCovariance covariance{c.keys, c.covariance, c.dof, true, {}};
         try {
             PropagateUncertainty(run, covariance);
             ADD_FAILURE() << "accepted";
