@@ -62,6 +62,19 @@ std::optional<ParameterCovariance> MaterialCovariance(const Material& material) 
     return c;
 }
 
+std::string MaterialIntervalText(const UncertainOutput& o, UnitSystem units) {
+    const Quantity kind = OutputQuantity(o.output);
+    const double half = o.high - o.value;
+    const std::string unit = UnitsDisplay(o.value, kind, units).unit;
+    std::string text = "[";
+    text.append(EndText(o.low, half, kind, units)).append(", ");
+    text.append(EndText(o.high, half, kind, units)).append("]");
+    if (!unit.empty()) {
+        text.append(" ").append(unit);
+    }
+    return text;
+}
+
 std::string UncertaintyText(const PropagatedUncertainty& u, UnitSystem units) {
     std::string text = "From the material's uncertainty (";
     for (std::size_t i = 0; i < u.parameters.size(); ++i) {
@@ -84,16 +97,10 @@ std::string UncertaintyText(const PropagatedUncertainty& u, UnitSystem units) {
     for (const UncertainOutput& o : u.outputs) {
         const Quantity kind = OutputQuantity(o.output);
         const HeadlineItem item{Label(o.output), o.value, kind, o.numericalError, std::nullopt};
-        const double half = o.high - o.value;
-        const std::string unit = UnitsDisplay(o.value, kind, units).unit;
         text.append(Label(o.output)).append(": ");
         text.append(HeadlineValueText(item, units, UnitsDisplay));
-        text.append(" numerical; 95 % from the material: [");
-        text.append(EndText(o.low, half, kind, units)).append(", ");
-        text.append(EndText(o.high, half, kind, units)).append("]");
-        if (!unit.empty()) {
-            text.append(" ").append(unit);
-        }
+        text.append(" numerical; 95 % from the material: ");
+        text.append(MaterialIntervalText(o, units));
         text.append(o.MaterialDominates() ? "; the material's uncertainty dominates\n"
                                           : "; the numerical error dominates\n");
     }

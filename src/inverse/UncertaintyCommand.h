@@ -12,6 +12,10 @@ namespace vellmar {
 //! The covariance `material` carries, or nothing when it gives no [uncertainty].
 std::optional<ParameterCovariance> MaterialCovariance(const Material& material);
 
+//! The 95 % interval from the material in the unit `units` shows the output in, each end
+//! to the place of the half-width's two leading digits: "[65.23, 66.13] bar".
+std::string MaterialIntervalText(const UncertainOutput& output, UnitSystem units);
+
 //! The lines vellmar-run prints: per output its value with the numerical error bar, the
 //! 95 % interval from the material, and which of the two dominates.
 std::string UncertaintyText(const PropagatedUncertainty& u, UnitSystem units);

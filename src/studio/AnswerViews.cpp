@@ -14,6 +14,7 @@
 #include "studio/PlotsPanel.h"
 #include "studio/StudioWindow.h"
 #include "studio/SweepPanel.h"
+#include "studio/UncertaintyPanel.h"
 
 namespace vellmar::studio {
 
@@ -27,10 +28,13 @@ AnswerViews AddAnswerViews(StudioWindow& window) {
     window.AddView(views.compare, StudioWindow::tr("Compare"));
     views.inverse = new InversePanel(window.Case(), window.Document());
     views.sweep = new SweepPanel(window.Case());
+    views.uncertainty = new UncertaintyPanel(window.Case());
     // Each in a scroll area of its own, so that a short screen keeps the window's height.
     for (auto [view, title] :
          {std::pair<QWidget*, QString>{views.inverse, StudioWindow::tr("Ask backwards")},
-          std::pair<QWidget*, QString>{views.sweep, StudioWindow::tr("Sweep")}}) {
+          std::pair<QWidget*, QString>{views.sweep, StudioWindow::tr("Sweep")},
+          std::pair<QWidget*, QString>{views.uncertainty,
+                                       StudioWindow::tr("Material uncertainty")}}) {
         auto* scroll = new QScrollArea;
         scroll->setWidget(view);
         scroll->setWidgetResizable(true);
@@ -61,6 +65,7 @@ AnswerViews AddAnswerViews(StudioWindow& window) {
         flowCurves->SetUnits(chosen);
         views.inverse->SetUnits(chosen);
         views.sweep->SetUnits(chosen);
+        views.uncertainty->SetUnits(chosen);
     };
     units(headline->Units());
     QObject::connect(headline, &HeadlinePanel::UnitsChanged, views.plots, units);
