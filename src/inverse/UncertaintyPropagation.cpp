@@ -11,6 +11,7 @@
 #include "inverse/Sensitivities.h"
 #include "kernels/Error.h"
 #include "laws/Units.h"
+#include "report/Headline.h"
 #include "units/UnitError.h"
 
 namespace vellmar {
@@ -237,6 +238,13 @@ PropagatedUncertainty PropagateUncertainty(const CaseResult& run,
         }
         return values;
     };
+    // The second differences need the run itself at the sides' tolerance: a maximum over
+    // the solution's nodes moves with the grid, which moves with the tolerance.
+    std::vector<OutputValue> centre;
+    if (planned > 0) {
+        ++planned;
+        centre = solve(base);
+    }
     for (std::size_t i = 0; i < n; ++i) {
         const std::string& key = covariance.parameters[i];
         const LawVariable* variable = found[i];
@@ -283,8 +291,14 @@ PropagatedUncertainty PropagateUncertainty(const CaseResult& run,
                 continue;
             }
             for (std::size_t k = 0; k < outputs.size(); ++k) {
-                answer.outputs[k].sensitivity[i] =
-                    (sides[0][k].value - sides[1][k].value) / (2.0 * step * scale);
+                UncertainOutput& o = answer.outputs[k];
+                o.sensitivity[i] = (sides[0][k].value - sides[1][k].value) / (2.0 * step * scale);
+                // Only over the full step: a halved one says nothing of the spread.
+                const double second = sides[0][k].value + sides[1][k].value - 2.0 * centre[k].value;
+                if (attempt == 0 && std::abs(second) > std::abs(o.curvature)) {
+                    o.curvature = second;
+                    o.curvedBy = key;
+                }
             }
             answer.steps[i] = step;
             break;
@@ -309,6 +323,18 @@ PropagatedUncertainty PropagateUncertainty(const CaseResult& run,
         u.std = std::sqrt(std::max(variance, 0.0));
         u.low = u.value - answer.coverageFactor * u.std;
         u.high = u.value + answer.coverageFactor * u.std;
+        if (u.Curved()) {
+            // Where the data leave a direction of the parameters poorly determined (a WLF
+            // curvature from three temperatures), the answer is no longer linear over the
+            // spread the covariance describes, and the first-order interval neither
+            // bounds nor centres what the fit's distribution gives.
+            answer.notes.push_back(
+                "the " + std::string(OutputWords(u.output)) + " curves over the spread of " +
+                u.curvedBy + ": its second difference over ± σ is " +
+                SignificantText(std::abs(u.curvature) / std::max(u.std, 1e-300), 2) +
+                " times its standard deviation, so the interval is first-order only; the "
+                "data leave the law poorly determined (see the fit's correlations)");
+        }
     }
     return answer;
 }

@@ -15,6 +15,7 @@
 // ∂y/∂q taken over p·e^(±σ_q). A D1 known to a factor of ten then spreads the answer as
 // the fit's own distribution does, where ± σ in D1 itself would reach below zero.
 
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
@@ -48,8 +49,8 @@ struct UncertaintyProgress {
     //! Asked within every forward solve (CaseRunOptions::progress); false stops the work
     //! with RunCancelled.
     std::function<bool(const AccurateProgress&)> solve;
-    //! After every forward solve: the solves done and the solves planned, two per parameter
-    //! with a variance (a step halved adds two) [count].
+    //! After every forward solve: the solves done and the solves planned, one of the case
+    //! itself and two per parameter with a variance (a step halved adds two) [count].
     std::function<void(int done, int planned)> solved;
 };
 
@@ -61,11 +62,20 @@ struct UncertainOutput {
     //! ∂y/∂p per parameter of the covariance, in its order [output unit per unit of the
     //! parameter as the covariance gives it]; 0 for a parameter the run does not depend on.
     std::vector<double> sensitivity;
-    double std = 0.0;   //!< standard deviation from the material [output unit]
+    double std = 0.0;  //!< standard deviation from the material [output unit]
+    //! The largest second difference y(p + h) + y(p − h) − 2 y(p) of one parameter over
+    //! its step [output unit], and that parameter: a response that curves over the
+    //! parameters' spread by more than its first-order standard deviation makes the
+    //! first-order interval only indicative.
+    double curvature = 0.0;
+    std::string curvedBy;
     double low = 0.0;   //!< 95 % interval from the material: value − k·std [output unit]
     double high = 0.0;  //!< value + k·std [output unit]
     //! The material's half-width k·std exceeds the numerical error bar.
     bool MaterialDominates() const { return high - value > numericalError; }
+    //! The response curves over the spread: |curvature| above the standard deviation and
+    //! above what the solves' own errors can put into a second difference.
+    bool Curved() const { return std::abs(curvature) > std + 4.0 * numericalError; }
 };
 
 struct PropagatedUncertainty {
@@ -82,7 +92,7 @@ struct PropagatedUncertainty {
     double coverageFactor = 0.0;
     std::vector<UncertainOutput> outputs;  //!< pressure drop, exit bulk, largest melt temperature
     //! Parameters of the covariance the run does not take from its law, with zero
-    //! sensitivity.
+    //! sensitivity; outputs that curve over the parameters' spread (Curved()).
     std::vector<std::string> notes;
     int solves = 0;  //!< accurate forward solves of the varied cases [count]
 };
@@ -98,7 +108,8 @@ double CoverageFactor(std::optional<double> dof);
 //! The uncertainty of `run`'s outputs (an accurate run with its design quantities) from
 //! `covariance` of its law's parameters. Each parameter with a variance is varied in a
 //! copy of the case by ± its standard deviation (a logarithmic one by the factor
-//! e^(±σ/p)), each side solved with the accurate solution at SensitivityTolerance.
+//! e^(±σ/p)), each side and the case itself solved with the accurate solution at
+//! SensitivityTolerance.
 //! CaseRejected names a covariance that does not fit its parameters (not square, not
 //! symmetric, a negative variance, not finite, not positive semi-definite, a logarithmic
 //! name not among them or a logarithmic parameter not above 0) before anything is

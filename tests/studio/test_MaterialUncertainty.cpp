@@ -84,7 +84,7 @@ class MaterialUncertaintyTest : public QObject {
         run->click();
         QVERIFY(QTest::qWaitFor([&] { return Panel(window)->Answer().has_value(); }, 120000));
         QVERIFY(!Panel(window)->IsStale());
-        QCOMPARE(Panel(window)->Answer()->solves, 10);
+        QCOMPARE(Panel(window)->Answer()->solves, 11);  // the case and two per parameter
         const QString about = Find<QLabel>(&window, "uncertainty_about")->text();
         QVERIFY2(about.contains("of n, ln tau_star, ln D1, A1, A2 (Student's t with 25 degrees "
                                 "of freedom, k = 2.060)"),
