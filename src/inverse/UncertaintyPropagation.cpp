@@ -325,15 +325,20 @@ PropagatedUncertainty PropagateUncertainty(const CaseResult& run,
         u.high = u.value + answer.coverageFactor * u.std;
         if (u.Curved()) {
             // Where the data leave a direction of the parameters poorly determined (a WLF
-            // curvature from three temperatures), the answer is no longer linear over the
-            // spread the covariance describes, and the first-order interval neither
-            // bounds nor centres what the fit's distribution gives.
-            answer.notes.push_back(
-                "the " + std::string(OutputWords(u.output)) + " curves over the spread of " +
-                u.curvedBy + ": its second difference over ± σ is " +
-                SignificantText(std::abs(u.curvature) / std::max(u.std, 1e-300), 2) +
-                " times its standard deviation, so the interval is first-order only; the "
-                "data leave the law poorly determined (see the fit's correlations)");
+            // curvature from three temperatures), the answer is not linear over the spread
+            // the covariance describes. The covariance's normal distribution is then no
+            // good picture of the fit either: drawn from it, the parameters misfit the
+            // data far beyond their noise along that direction, and a Monte Carlo of such
+            // draws spreads the answer wider than the data allow. The first-order interval
+            // stands, said to be one.
+            const std::string by =
+                u.std > 0.0 ? " (second difference " +
+                                  SignificantText(std::abs(u.curvature) / u.std, 2) +
+                                  " standard deviations)"
+                            : " (with no first-order spread)";
+            answer.notes.push_back("the " + std::string(OutputWords(u.output)) +
+                                   " curves over \u00b1 \u03c3 of " + u.curvedBy + by +
+                                   ": its interval is the first-order one");
         }
     }
     return answer;
