@@ -1,6 +1,5 @@
 #include "studio/UncertaintyPanel.h"
 
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -50,8 +49,9 @@ UncertaintyPanel::UncertaintyPanel(CasePanel* panel, QWidget* parent)
     setObjectName(QStringLiteral("uncertainty_panel"));
     task_ = new BackgroundTask(this);
 
-    auto* group = new QGroupBox(tr("The material's uncertainty in the answer"));
-    auto* groupLayout = new QVBoxLayout(group);
+    // No frame of its own: the view is narrow, and the table needs every column's width.
+    auto* groupLayout = new QVBoxLayout(this);
+    groupLayout->setContentsMargins(0, 6, 0, 0);
     run_ = new QPushButton(tr("Material uncertainty"));
     run_->setObjectName(QStringLiteral("uncertainty_run"));
     stop_ = new QPushButton(tr("Stop"));
@@ -64,11 +64,6 @@ UncertaintyPanel::UncertaintyPanel(CasePanel* panel, QWidget* parent)
     buttons->addWidget(stop_);
     buttons->addWidget(status_, 1);
     groupLayout->addLayout(buttons);
-    about_ = new QLabel;
-    about_->setObjectName(QStringLiteral("uncertainty_about"));
-    about_->setWordWrap(true);
-    about_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    groupLayout->addWidget(about_);
     table_ = new QTableWidget(0, 4);
     table_->setObjectName(QStringLiteral("uncertainty_table"));
     table_->setAccessibleName(tr("Outputs with their numerical error and the material's interval"));
@@ -77,10 +72,16 @@ UncertaintyPanel::UncertaintyPanel(CasePanel* panel, QWidget* parent)
     table_->verticalHeader()->hide();
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table_->horizontalHeader()->setStretchLastSection(true);
+    // As tall as its three rows, the notes beneath it.
+    table_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    table_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
     groupLayout->addWidget(table_);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(group, 1);
+    about_ = new QLabel;
+    about_->setObjectName(QStringLiteral("uncertainty_about"));
+    about_->setWordWrap(true);
+    about_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    groupLayout->addWidget(about_);
+    groupLayout->addStretch(1);
 
     connect(run_, &QPushButton::clicked, this, &UncertaintyPanel::Compute);
     connect(stop_, &QPushButton::clicked, task_, &BackgroundTask::Stop);
@@ -209,9 +210,13 @@ void UncertaintyPanel::ShowAnswer() {
         table_->setItem(row, 0, Cell(Label(o.output)));
         table_->setItem(row, 1, Cell(ShownText(HeadlineValueText(item, units_, UnitsDisplay))));
         table_->setItem(row, 2, Cell(ShownText(MaterialIntervalText(o, units_))));
-        table_->setItem(row, 3,
-                        Cell(o.MaterialDominates() ? tr("the material's uncertainty")
-                                                   : tr("the numerical error")));
+        QTableWidgetItem* dominant = Cell(o.MaterialDominates() ? tr("material") : tr("numerical"));
+        dominant->setToolTip(
+            o.MaterialDominates()
+                ? tr("The material's uncertainty dominates: its 95 % half-width exceeds the "
+                     "numerical error bar")
+                : tr("The numerical error dominates: it exceeds the material's 95 % half-width"));
+        table_->setItem(row, 3, dominant);
     }
     table_->setEnabled(!stale_);
     status_->setText(stale_ ? tr("stale: the case changed; ask again for its uncertainty")

@@ -40,7 +40,7 @@ void TypeShortTube(StudioWindow& window) {
 }
 
 //! vellmar-run's lines "Label: VALUE numerical; 95 % from the material: INTERVAL; the
-//! ... dominates", by label: {value, interval, dominant}.
+//! ... dominates", by label: {value, interval, dominant}; its notes under "notes".
 QMap<QString, QStringList> RunUncertainty(const QStringList& arguments, const QString& dir) {
     QProcess run;
     run.setWorkingDirectory(dir);
@@ -51,9 +51,16 @@ QMap<QString, QStringList> RunUncertainty(const QStringList& arguments, const QS
         QStringLiteral("^([A-Z][a-z ]+): (.+) numerical; 95 % from the material: (\\[.+\\]"
                        "[^;]*); the (material's uncertainty|numerical error) dominates$"));
     for (const QString& text : QString::fromUtf8(run.readAllStandardOutput()).split('\n')) {
+        if (text.startsWith("  note: ")) {
+            lines["notes"].append(text.mid(8));
+            continue;
+        }
         const QRegularExpressionMatch m = line.match(text);
         if (m.hasMatch()) {
-            lines.insert(m.captured(1), {m.captured(2), m.captured(3), "the " + m.captured(4)});
+            // The table says "material" or "numerical" for the dominant part.
+            lines.insert(m.captured(1),
+                         {m.captured(2), m.captured(3),
+                          m.captured(4).startsWith("material") ? "material" : "numerical"});
         }
     }
     return lines;
@@ -100,7 +107,14 @@ class MaterialUncertaintyTest : public QObject {
                                settings_.path());
             QTableWidget* table = Find<QTableWidget>(&window, "uncertainty_table");
             QCOMPARE(table->rowCount(), 3);
-            QCOMPARE(expected.size(), 3);
+            QCOMPARE(expected.size(), 4);
+            // The notes, here that the fit leaves D1 poorly determined, as vellmar-run's.
+            QVERIFY(!expected["notes"].isEmpty());
+            for (const QString& note : expected["notes"]) {
+                QVERIFY2(
+                    Find<QLabel>(&window, "uncertainty_about")->text().contains("Note: " + note),
+                    qPrintable(note));
+            }
             for (int row = 0; row < 3; ++row) {
                 const QString label = table->item(row, 0)->text();
                 QVERIFY2(expected.contains(label), qPrintable(label));
@@ -108,8 +122,8 @@ class MaterialUncertaintyTest : public QObject {
                     QCOMPARE(table->item(row, column)->text(), expected[label][column - 1]);
                 }
             }
-            QCOMPARE(table->item(0, 3)->text(), QString("the material's uncertainty"));
-            QCOMPARE(table->item(2, 3)->text(), QString("the numerical error"));
+            QCOMPARE(table->item(0, 3)->text(), QString("material"));
+            QCOMPARE(table->item(2, 3)->text(), QString("numerical"));
         }
 
         // A changed case leaves the answer shown, marked stale, until asked again.
