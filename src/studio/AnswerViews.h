@@ -2,7 +2,7 @@
 // The views of the answer below the headline: its plots and the comparison with pinned
 // answers, both fed with every new answer and shown in the headline's units. The material's
 // flow curves take the headline's units too, and the shear rates of each new answer; the
-// material's uncertainty in the answer is asked for in a view of its own.
+// material's uncertainty in the answer is asked for below the sensitivities.
 
 namespace vellmar::studio {
 

@@ -1,10 +1,14 @@
 #include "studio/UncertaintyPanel.h"
 
+#include <QFont>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 #include <memory>
@@ -49,26 +53,30 @@ UncertaintyPanel::UncertaintyPanel(CasePanel* panel, QWidget* parent)
     setObjectName(QStringLiteral("uncertainty_panel"));
     task_ = new BackgroundTask(this);
 
-    // No frame of its own: the view is narrow, and the table needs every column's width.
-    auto* groupLayout = new QVBoxLayout(this);
-    groupLayout->setContentsMargins(0, 6, 0, 0);
+    auto* group = new QGroupBox(tr("The material's uncertainty in the answer"));
+    auto* groupLayout = new QVBoxLayout(group);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(layout->contentsMargins().left(), 0,
+                               layout->contentsMargins().right(),
+                               layout->contentsMargins().bottom());
+    layout->addWidget(group);
     run_ = new QPushButton(tr("Material uncertainty"));
     run_->setObjectName(QStringLiteral("uncertainty_run"));
     stop_ = new QPushButton(tr("Stop"));
     stop_->setObjectName(QStringLiteral("uncertainty_stop"));
     status_ = new QLabel;
     status_->setObjectName(QStringLiteral("uncertainty_status"));
-    status_->setWordWrap(true);
+    status_->setMinimumWidth(1);  // a long message is cut, not widening the view
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(run_);
     buttons->addWidget(stop_);
     buttons->addWidget(status_, 1);
     groupLayout->addLayout(buttons);
-    table_ = new QTableWidget(0, 4);
+    table_ = new QTableWidget(0, 3);
     table_->setObjectName(QStringLiteral("uncertainty_table"));
     table_->setAccessibleName(tr("Outputs with their numerical error and the material's interval"));
-    table_->setHorizontalHeaderLabels({tr("Output"), tr("Value ± numerical error"),
-                                       tr("95 % from the material"), tr("Dominant")});
+    table_->setHorizontalHeaderLabels(
+        {tr("Output"), tr("Value ± numerical error"), tr("95 % from the material")});
     table_->verticalHeader()->hide();
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table_->horizontalHeader()->setStretchLastSection(true);
@@ -76,6 +84,11 @@ UncertaintyPanel::UncertaintyPanel(CasePanel* panel, QWidget* parent)
     table_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     table_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
     groupLayout->addWidget(table_);
+    // Which part dominates, in words; the dominant cell of each row is bold besides.
+    dominant_ = new QLabel;
+    dominant_->setObjectName(QStringLiteral("uncertainty_dominant"));
+    dominant_->setWordWrap(true);
+    groupLayout->addWidget(dominant_);
     about_ = new QLabel;
     about_->setObjectName(QStringLiteral("uncertainty_about"));
     about_->setWordWrap(true);
@@ -133,8 +146,23 @@ void UncertaintyPanel::CaseChanged() {
 }
 
 void UncertaintyPanel::SetBusy() {
-    run_->setEnabled(available_ && !task_->Running());
-    stop_->setEnabled(task_->Running());
+    // A focused button that is disabled hands the focus to the next in the chain, and the
+    // scroll area scrolls to wherever that is: the focus goes to its partner first, which
+    // keeps the view where the user pressed.
+    const bool running = task_->Running();
+    if (running) {
+        stop_->setEnabled(true);
+        if (run_->hasFocus()) {
+            stop_->setFocus();
+        }
+        run_->setEnabled(false);
+    } else {
+        run_->setEnabled(available_);
+        if (stop_->hasFocus() && available_) {
+            run_->setFocus();
+        }
+        stop_->setEnabled(false);
+    }
 }
 
 void UncertaintyPanel::Compute() {
@@ -165,7 +193,7 @@ void UncertaintyPanel::Compute() {
             progress.solve = [&keepGoing](const AccurateProgress&) { return keepGoing(); };
             progress.solved = [this, generation](int done, int planned) {
                 task_->Post(generation, [this, done, planned] {
-                    status_->setText(tr("%1 of %2 varied solves").arg(done).arg(planned));
+                    status_->setText(tr("%1 of %2 accurate solves").arg(done).arg(planned));
                 });
             };
             auto answer = std::make_shared<PropagatedUncertainty>(
@@ -174,6 +202,17 @@ void UncertaintyPanel::Compute() {
                 answer_ = *answer;
                 stale_ = changes != caseChanges_;
                 ShowAnswer();
+                // The answer's lines reflow the view it sits in: keep it in sight once
+                // they have settled.
+                QTimer::singleShot(50, this, [this] {
+                    for (QWidget* up = parentWidget(); up != nullptr; up = up->parentWidget()) {
+                        if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+                            scroll->ensureWidgetVisible(about_);
+                            scroll->ensureWidgetVisible(run_);
+                            break;
+                        }
+                    }
+                });
             });
         });
 }
@@ -202,6 +241,7 @@ void UncertaintyPanel::ShowAnswer() {
     about_->setText(lines.join(QLatin1Char('\n')));
 
     table_->setRowCount(static_cast<int>(u.outputs.size()));
+    QStringList verdicts;
     for (std::size_t k = 0; k < u.outputs.size(); ++k) {
         const UncertainOutput& o = u.outputs[k];
         const int row = static_cast<int>(k);
@@ -210,14 +250,15 @@ void UncertaintyPanel::ShowAnswer() {
         table_->setItem(row, 0, Cell(Label(o.output)));
         table_->setItem(row, 1, Cell(ShownText(HeadlineValueText(item, units_, UnitsDisplay))));
         table_->setItem(row, 2, Cell(ShownText(MaterialIntervalText(o, units_))));
-        QTableWidgetItem* dominant = Cell(o.MaterialDominates() ? tr("material") : tr("numerical"));
-        dominant->setToolTip(
-            o.MaterialDominates()
-                ? tr("The material's uncertainty dominates: its 95 % half-width exceeds the "
-                     "numerical error bar")
-                : tr("The numerical error dominates: it exceeds the material's 95 % half-width"));
-        table_->setItem(row, 3, dominant);
+        QTableWidgetItem* bold = table_->item(row, o.MaterialDominates() ? 2 : 1);
+        QFont font = bold->font();
+        font.setBold(true);
+        bold->setFont(font);
+        verdicts << tr("%1: %2").arg(
+            Q(OutputWords(o.output)),
+            o.MaterialDominates() ? tr("the material's uncertainty") : tr("the numerical error"));
     }
+    dominant_->setText(tr("Dominant: %1").arg(verdicts.join(QStringLiteral("; "))));
     table_->setEnabled(!stale_);
     status_->setText(stale_ ? tr("stale: the case changed; ask again for its uncertainty")
                             : tr("Done: %1 forward solves").arg(u.solves));

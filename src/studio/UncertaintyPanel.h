@@ -51,6 +51,7 @@ class UncertaintyPanel : public QWidget {
     QPushButton* stop_ = nullptr;
     QLabel* status_ = nullptr;
     QLabel* about_ = nullptr;
+    QLabel* dominant_ = nullptr;
     QTableWidget* table_ = nullptr;
     BackgroundTask* task_ = nullptr;
     std::optional<PropagatedUncertainty> answer_;

@@ -57,10 +57,7 @@ QMap<QString, QStringList> RunUncertainty(const QStringList& arguments, const QS
         }
         const QRegularExpressionMatch m = line.match(text);
         if (m.hasMatch()) {
-            // The table says "material" or "numerical" for the dominant part.
-            lines.insert(m.captured(1),
-                         {m.captured(2), m.captured(3),
-                          m.captured(4).startsWith("material") ? "material" : "numerical"});
+            lines.insert(m.captured(1), {m.captured(2), m.captured(3), "the " + m.captured(4)});
         }
     }
     return lines;
@@ -118,12 +115,21 @@ class MaterialUncertaintyTest : public QObject {
             for (int row = 0; row < 3; ++row) {
                 const QString label = table->item(row, 0)->text();
                 QVERIFY2(expected.contains(label), qPrintable(label));
-                for (int column = 1; column < 4; ++column) {
+                for (int column = 1; column < 3; ++column) {
                     QCOMPARE(table->item(row, column)->text(), expected[label][column - 1]);
                 }
+                // The dominant part in words, and its cell in bold.
+                const QString verdict = expected[label][2];
+                QVERIFY2(Find<QLabel>(&window, "uncertainty_dominant")
+                             ->text()
+                             .contains(label.toLower() + ": " + verdict),
+                         qPrintable(label + ": " + verdict));
+                const bool material = verdict == "the material's uncertainty";
+                QVERIFY(table->item(row, material ? 2 : 1)->font().bold());
+                QVERIFY(!table->item(row, material ? 1 : 2)->font().bold());
             }
-            QCOMPARE(table->item(0, 3)->text(), QString("material"));
-            QCOMPARE(table->item(2, 3)->text(), QString("numerical"));
+            QCOMPARE(expected["Pressure drop"][2], QString("the material's uncertainty"));
+            QCOMPARE(expected["Largest melt temperature"][2], QString("the numerical error"));
         }
 
         // A changed case leaves the answer shown, marked stale, until asked again.
