@@ -331,11 +331,11 @@ PropagatedUncertainty PropagateUncertainty(const CaseResult& run,
             // data far beyond their noise along that direction, and a Monte Carlo of such
             // draws spreads the answer wider than the data allow. The first-order interval
             // stands, said to be one.
-            const std::string by =
-                u.std > 0.0 ? " (second difference " +
-                                  SignificantText(std::abs(u.curvature) / u.std, 2) +
-                                  " standard deviations)"
-                            : " (with no first-order spread)";
+            const std::string by = u.std > 0.0
+                                       ? " (second difference " +
+                                             SignificantText(std::abs(u.curvature) / u.std, 2) +
+                                             " standard deviations)"
+                                       : " (with no first-order spread)";
             answer.notes.push_back("the " + std::string(OutputWords(u.output)) +
                                    " curves over \u00b1 \u03c3 of " + u.curvedBy + by +
                                    ": its interval is the first-order one");
