@@ -170,6 +170,8 @@ class MaterialUncertaintyTest : public QObject {
         QVERIFY(!panel->Task()->Running());
         QCOMPARE(Find<QLabel>(&window, "uncertainty_status")->text(), QString("Stopped"));
         QVERIFY(QTest::qWaitFor([&] { return !panel->Task()->Busy(); }, 120000));
+        // The work itself ended early, at a step of one of its solves, not by finishing.
+        QCOMPARE(panel->Task()->Cancelled(), 1);
         QTest::qWait(50);
         QVERIFY(!panel->Answer().has_value());
         QVERIFY(Find<QPushButton>(&window, "uncertainty_run")->isEnabled());
