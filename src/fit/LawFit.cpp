@@ -404,6 +404,11 @@ LawFitResult FitLaw(const std::string& law, std::span<const FlowPoint> points,
         }
         names.push_back(q.name);
         gradient.push_back(g);
+        // The fit's distribution is normal in the quantities it fitted: a scale fitted by
+        // its logarithm is to be carried through in its logarithm.
+        if (!q.derived && q.scale == Scale::Log) {
+            result.uncertainty.logarithmic.push_back(q.name);
+        }
     }
     result.uncertainty.parameters = names;
     result.uncertainty.covariance.assign(names.size(), std::vector<double>(names.size(), 0.0));

@@ -54,7 +54,8 @@ struct LawFitResult {
     std::string law;  //!< the --law name ("cross-wlf")
     std::shared_ptr<const ViscosityLaw> fitted;
     std::vector<LawFitParameter> parameters;  //!< every parameter of the law, in its order
-    //! The covariance of the fitted and derived parameters, in the law's units.
+    //! The covariance of the fitted and derived parameters, in the law's units; those
+    //! fitted by their logarithms are its `logarithmic`.
     MaterialUncertainty uncertainty;
     std::vector<std::string> fittedNames;          //!< in the order of `correlation`
     std::vector<std::vector<double>> correlation;  //!< of the fitted quantities

@@ -53,6 +53,7 @@ std::optional<ParameterCovariance> MaterialCovariance(const Material& material) 
     // The material holds its covariance in the law's own (cgs) units.
     ParameterCovariance c;
     c.parameters = material.uncertainty->parameters;
+    c.logarithmic = material.uncertainty->logarithmic;
     c.covariance = material.uncertainty->covariance;
     if (material.uncertainty->dof) {
         c.dof = static_cast<double>(*material.uncertainty->dof);
@@ -61,10 +62,24 @@ std::optional<ParameterCovariance> MaterialCovariance(const Material& material) 
     return c;
 }
 
+std::string MaterialIntervalText(const UncertainOutput& o, UnitSystem units) {
+    const Quantity kind = OutputQuantity(o.output);
+    const double half = o.high - o.value;
+    const std::string unit = UnitsDisplay(o.value, kind, units).unit;
+    std::string text = "[";
+    text.append(EndText(o.low, half, kind, units)).append(", ");
+    text.append(EndText(o.high, half, kind, units)).append("]");
+    if (!unit.empty()) {
+        text.append(" ").append(unit);
+    }
+    return text;
+}
+
 std::string UncertaintyText(const PropagatedUncertainty& u, UnitSystem units) {
     std::string text = "From the material's uncertainty (";
     for (std::size_t i = 0; i < u.parameters.size(); ++i) {
-        text.append(i == 0 ? "" : ", ").append(u.parameters[i]);
+        const bool log = i < u.logarithmic.size() && u.logarithmic[i];
+        text.append(i == 0 ? "" : ", ").append(log ? "ln " : "").append(u.parameters[i]);
     }
     if (u.dof) {
         const double whole = std::round(*u.dof);
@@ -82,16 +97,10 @@ std::string UncertaintyText(const PropagatedUncertainty& u, UnitSystem units) {
     for (const UncertainOutput& o : u.outputs) {
         const Quantity kind = OutputQuantity(o.output);
         const HeadlineItem item{Label(o.output), o.value, kind, o.numericalError, std::nullopt};
-        const double half = o.high - o.value;
-        const std::string unit = UnitsDisplay(o.value, kind, units).unit;
         text.append(Label(o.output)).append(": ");
         text.append(HeadlineValueText(item, units, UnitsDisplay));
-        text.append(" numerical; 95 % from the material: [");
-        text.append(EndText(o.low, half, kind, units)).append(", ");
-        text.append(EndText(o.high, half, kind, units)).append("]");
-        if (!unit.empty()) {
-            text.append(" ").append(unit);
-        }
+        text.append(" numerical; 95 % from the material: ");
+        text.append(MaterialIntervalText(o, units));
         text.append(o.MaterialDominates() ? "; the material's uncertainty dominates\n"
                                           : "; the numerical error dominates\n");
     }
@@ -103,6 +112,12 @@ JsonValue UncertaintySummary(const PropagatedUncertainty& u) {
     JsonValue& parameters = summary.Set("parameters", JsonValue::Array());
     for (const std::string& p : u.parameters) {
         parameters.Append(p);
+    }
+    JsonValue& logarithmic = summary.Set("logarithmic", JsonValue::Array());
+    for (std::size_t i = 0; i < u.parameters.size() && i < u.logarithmic.size(); ++i) {
+        if (u.logarithmic[i]) {
+            logarithmic.Append(u.parameters[i]);
+        }
     }
     summary.Set("dof", u.dof ? JsonValue(*u.dof) : JsonValue());
     summary.Set("coverage_factor", u.coverageFactor);

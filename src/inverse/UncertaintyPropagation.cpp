@@ -11,6 +11,7 @@
 #include "inverse/Sensitivities.h"
 #include "kernels/Error.h"
 #include "laws/Units.h"
+#include "report/Headline.h"
 #include "units/UnitError.h"
 
 namespace vellmar {
@@ -182,14 +183,25 @@ double CoverageFactor(std::optional<double> dof) {
 }
 
 PropagatedUncertainty PropagateUncertainty(const CaseResult& run,
-                                           const ParameterCovariance& covariance) {
+                                           const ParameterCovariance& covariance,
+                                           const UncertaintyProgress& progress) {
     CheckCovariance(covariance);
+    const std::size_t n = covariance.parameters.size();
+    std::vector<bool> logarithmic(n, false);
+    for (const std::string& name : covariance.logarithmic) {
+        const auto at = std::find(covariance.parameters.begin(), covariance.parameters.end(), name);
+        if (at == covariance.parameters.end()) {
+            throw CaseRejected("the material's [uncertainty] names \"" + name +
+                               "\" logarithmic, which is none of its parameters");
+        }
+        logarithmic[static_cast<std::size_t>(at - covariance.parameters.begin())] = true;
+    }
     PropagatedUncertainty answer;
     answer.parameters = covariance.parameters;
     answer.dof = covariance.dof;
     answer.coverageFactor = CoverageFactor(covariance.dof);
+    answer.logarithmic = logarithmic;
     const std::vector<InverseOutput> outputs = UncertaintyOutputs();
-    const std::size_t n = covariance.parameters.size();
     for (InverseOutput output : outputs) {
         const OutputValue v = OutputOf(run, output);
         UncertainOutput u;
@@ -203,9 +215,39 @@ PropagatedUncertainty PropagateUncertainty(const CaseResult& run,
 
     const Case& base = run.inputs;
     const std::vector<LawVariable> variables = LawVariablesOf(base);
+    // The variables first, so that a logarithmic parameter without a logarithm is refused
+    // before anything is solved.
+    std::vector<const LawVariable*> found(n, nullptr);
+    int planned = 0;  // [count]
+    for (std::size_t i = 0; i < n; ++i) {
+        found[i] = VariableOfKey(variables, covariance.parameters[i]);
+        if (found[i] != nullptr && logarithmic[i] && !(found[i]->get(base) > 0.0)) {
+            throw CaseRejected("the material's [uncertainty] carries " + covariance.parameters[i] +
+                               " in its logarithm, but the run's value of it is not above 0");
+        }
+        if (found[i] != nullptr && covariance.covariance[i][i] > 0.0) {
+            planned += 2;
+        }
+    }
+    const auto solve = [&](Case varied) {
+        std::vector<OutputValue> values =
+            SensitivitySolve(std::move(varied), outputs, progress.solve);
+        ++answer.solves;
+        if (progress.solved) {
+            progress.solved(answer.solves, planned);
+        }
+        return values;
+    };
+    // The second differences need the run itself at the sides' tolerance: a maximum over
+    // the solution's nodes moves with the grid, which moves with the tolerance.
+    std::vector<OutputValue> centre;
+    if (planned > 0) {
+        ++planned;
+        centre = solve(base);
+    }
     for (std::size_t i = 0; i < n; ++i) {
         const std::string& key = covariance.parameters[i];
-        const LawVariable* variable = VariableOfKey(variables, key);
+        const LawVariable* variable = found[i];
         if (variable == nullptr) {
             answer.notes.push_back("\"" + key + "\" is no parameter of the " +
                                    (run.law ? run.law->Name() : std::string("run's")) +
@@ -218,17 +260,25 @@ PropagatedUncertainty PropagateUncertainty(const CaseResult& run,
         }
         const double factor = FileToLawFactor(variable->unit, covariance.si);
         const double x0 = variable->get(base);  // [law unit]
-        double step = sigma;                    // [file unit]
+        // A logarithmic parameter is varied about ln p by its σ_q = σ / p, p its value in
+        // the file's unit, and the slope ∂y/∂q over p is ∂y/∂p at p: the covariance of p
+        // then gives the variance of y as Σ_q over ∂y/∂q does.
+        const double p = x0 / factor;                      // [file unit]
+        double step = logarithmic[i] ? sigma / p : sigma;  // [-] or [file unit]
+        const double scale = logarithmic[i] ? p : 1.0;     // dp/dq [file unit]
         std::string failure;
         for (int attempt = 0; attempt <= kStepHalvings; ++attempt, step *= 0.5) {
+            if (attempt > 0) {
+                planned += 2;
+            }
             failure.clear();
             std::vector<OutputValue> sides[2];
             try {
                 for (int side = 0; side < 2; ++side) {
                     Case varied = base;
-                    variable->set(varied, x0 + (side == 0 ? step : -step) * factor);
-                    ++answer.solves;
-                    sides[side] = SensitivitySolve(std::move(varied), outputs);
+                    const double h = side == 0 ? step : -step;
+                    variable->set(varied, logarithmic[i] ? x0 * std::exp(h) : x0 + h * factor);
+                    sides[side] = solve(std::move(varied));
                 }
             } catch (const CaseRejected& e) {
                 failure = e.what();
@@ -241,8 +291,14 @@ PropagatedUncertainty PropagateUncertainty(const CaseResult& run,
                 continue;
             }
             for (std::size_t k = 0; k < outputs.size(); ++k) {
-                answer.outputs[k].sensitivity[i] =
-                    (sides[0][k].value - sides[1][k].value) / (2.0 * step);
+                UncertainOutput& o = answer.outputs[k];
+                o.sensitivity[i] = (sides[0][k].value - sides[1][k].value) / (2.0 * step * scale);
+                // Only over the full step: a halved one says nothing of the spread.
+                const double second = sides[0][k].value + sides[1][k].value - 2.0 * centre[k].value;
+                if (attempt == 0 && std::abs(second) > std::abs(o.curvature)) {
+                    o.curvature = second;
+                    o.curvedBy = key;
+                }
             }
             answer.steps[i] = step;
             break;
@@ -267,6 +323,23 @@ PropagatedUncertainty PropagateUncertainty(const CaseResult& run,
         u.std = std::sqrt(std::max(variance, 0.0));
         u.low = u.value - answer.coverageFactor * u.std;
         u.high = u.value + answer.coverageFactor * u.std;
+        if (u.Curved()) {
+            // Where the data leave a direction of the parameters poorly determined (a WLF
+            // curvature from three temperatures), the answer is not linear over the spread
+            // the covariance describes. The covariance's normal distribution is then no
+            // good picture of the fit either: drawn from it, the parameters misfit the
+            // data far beyond their noise along that direction, and a Monte Carlo of such
+            // draws spreads the answer wider than the data allow. The first-order interval
+            // stands, said to be one.
+            const std::string by = u.std > 0.0
+                                       ? " (second difference " +
+                                             SignificantText(std::abs(u.curvature) / u.std, 2) +
+                                             " standard deviations)"
+                                       : " (with no first-order spread)";
+            answer.notes.push_back("the " + std::string(OutputWords(u.output)) +
+                                   " curves over \u00b1 \u03c3 of " + u.curvedBy + by +
+                                   ": its interval is the first-order one");
+        }
     }
     return answer;
 }

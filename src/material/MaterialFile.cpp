@@ -659,10 +659,11 @@ class MaterialReader {
         const int line = LineOf(node);
         for (auto&& [key, value] : *table) {
             const std::string name(key.str());
-            if (name != "parameters" && name != "covariance" && name != "dof" && name != "source") {
+            if (name != "parameters" && name != "logarithmic" && name != "covariance" &&
+                name != "dof" && name != "source") {
                 Fail(static_cast<int>(key.source().begin.line), "uncertainty." + name,
-                     "is not a key of [uncertainty]; its keys are parameters, covariance, dof "
-                     "and source");
+                     "is not a key of [uncertainty]; its keys are parameters, logarithmic, "
+                     "covariance, dof and source");
             }
         }
         MaterialUncertainty u;
@@ -679,6 +680,21 @@ class MaterialReader {
                      "must be a list of the law's keys in double quotes");
             }
             u.parameters.push_back(text->get());
+        }
+        const toml::node* logs = table->get("logarithmic");
+        if (logs != nullptr) {
+            if (logs->as_array() == nullptr) {
+                Fail(LineOf(*logs), "uncertainty.logarithmic",
+                     "must be a list of the parameters' keys in double quotes");
+            }
+            for (const toml::node& item : *logs->as_array()) {
+                const auto* text = item.as_string();
+                if (text == nullptr) {
+                    Fail(LineOf(item), "uncertainty.logarithmic",
+                         "must be a list of the parameters' keys in double quotes");
+                }
+                u.logarithmic.push_back(text->get());
+            }
         }
         const toml::node* matrix = table->get("covariance");
         if (matrix == nullptr || matrix->as_array() == nullptr) {
@@ -712,8 +728,10 @@ class MaterialReader {
         const std::string fault = UncertaintyFault(u, *material.law);
         if (!fault.empty()) {
             const std::size_t colon = fault.find(':');
-            Fail(fault.rfind("covariance", 0) == 0 ? matrixLine : LineOf(*names),
-                 "uncertainty." + fault.substr(0, colon), fault.substr(colon + 2));
+            const int faultLine = fault.rfind("covariance", 0) == 0    ? matrixLine
+                                  : fault.rfind("logarithmic", 0) == 0 ? LineOf(*logs)
+                                                                       : LineOf(*names);
+            Fail(faultLine, "uncertainty." + fault.substr(0, colon), fault.substr(colon + 2));
         }
         // Into the units the law holds its parameters in.
         for (std::size_t i = 0; i < u.parameters.size(); ++i) {

@@ -17,6 +17,7 @@
 //     shear_rate = [1.0, 1.0e4]           # [1/s]
 //     [uncertainty]                       # optional: the covariance of fitted parameters
 //     parameters = ["n", "tau_star"]      # the law's keys; a shift's as "shift.E_over_R"
+//     logarithmic = ["tau_star"]          # optional: those normal in their logarithms
 //     covariance = [[...], [...]]         # in the file's units (see MaterialUncertainty.h)
 //
 // The keys of each law:

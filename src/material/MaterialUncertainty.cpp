@@ -142,6 +142,21 @@ std::string UncertaintyFault(const MaterialUncertainty& u, const ViscosityLaw& l
     if (u.dof && *u.dof < 1) {
         return "dof: " + std::to_string(*u.dof) + " must be at least 1";
     }
+    std::set<std::string> logSeen;
+    for (const std::string& name : u.logarithmic) {
+        if (std::find(u.parameters.begin(), u.parameters.end(), name) == u.parameters.end()) {
+            return "logarithmic: \"" + name + "\" is not one of the parameters of the covariance";
+        }
+        if (!logSeen.insert(name).second) {
+            return "logarithmic: \"" + name + "\" is named twice";
+        }
+        const auto p = std::find_if(known.begin(), known.end(),
+                                    [&](const LawParameter& q) { return q.name == name; });
+        if (!(p->value > 0.0)) {
+            return "logarithmic: \"" + name + "\" is " + Number(p->value) +
+                   ", which has no logarithm";
+        }
+    }
     return {};
 }
 
@@ -151,7 +166,15 @@ std::string UncertaintyTableText(const MaterialUncertainty& u) {
     for (std::size_t i = 0; i < u.parameters.size(); ++i) {
         out << (i == 0 ? "" : ", ") << TomlString(u.parameters[i]);
     }
-    out << "]\ncovariance = [\n";
+    out << "]\n";
+    if (!u.logarithmic.empty()) {
+        out << "logarithmic = [";
+        for (std::size_t i = 0; i < u.logarithmic.size(); ++i) {
+            out << (i == 0 ? "" : ", ") << TomlString(u.logarithmic[i]);
+        }
+        out << "]\n";
+    }
+    out << "covariance = [\n";
     for (const std::vector<double>& row : u.covariance) {
         out << "    [";
         for (std::size_t j = 0; j < row.size(); ++j) {

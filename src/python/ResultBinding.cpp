@@ -1231,8 +1231,9 @@ gives it (the summary's "material_uncertainty"): for the pressure drop, the exit
 temperature and the largest melt temperature, the value, its standard deviation and 95 %
 interval from the covariance the material file gives ([uncertainty], as vellmar-fit writes
 it), the numerical error estimate beside it and which of the two dominates, in the result
-file's units; with the parameters, the degrees of freedom, the coverage factor and the
-forward solves it took. Needs an accurate run of a material with an [uncertainty] table;
+file's units; with the parameters (under "logarithmic" those carried through in their
+logarithms, as the fit determined them), the degrees of freedom, the coverage factor and
+the forward solves it took. Needs an accurate run of a material with an [uncertainty] table;
 raises ValueError otherwise.)doc")
         .def("__repr__", &Repr)
         .def("_repr_html_", &ResultHtml)

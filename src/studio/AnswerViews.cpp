@@ -1,6 +1,7 @@
 #include "studio/AnswerViews.h"
 
 #include <QScrollArea>
+#include <QVBoxLayout>
 #include <utility>
 
 #include "app/FlowCurves.h"
@@ -14,6 +15,7 @@
 #include "studio/PlotsPanel.h"
 #include "studio/StudioWindow.h"
 #include "studio/SweepPanel.h"
+#include "studio/UncertaintyPanel.h"
 
 namespace vellmar::studio {
 
@@ -27,9 +29,20 @@ AnswerViews AddAnswerViews(StudioWindow& window) {
     window.AddView(views.compare, StudioWindow::tr("Compare"));
     views.inverse = new InversePanel(window.Case(), window.Document());
     views.sweep = new SweepPanel(window.Case());
+    views.uncertainty = new UncertaintyPanel(window.Case());
+    // What the material's own uncertainty does to the answer goes with what the answer
+    // hinges on, below the sensitivities: a tab of its own would crowd the tab bar of a
+    // small screen.
+    auto* backwards = new QWidget;
+    auto* backwardsLayout = new QVBoxLayout(backwards);
+    backwardsLayout->setContentsMargins(0, 0, 0, 0);
+    backwardsLayout->addWidget(views.inverse);
+    backwardsLayout->addWidget(views.uncertainty);
+    // Room to spare goes below both, so that an answer filling in never moves the view.
+    backwardsLayout->addStretch(1);
     // Each in a scroll area of its own, so that a short screen keeps the window's height.
     for (auto [view, title] :
-         {std::pair<QWidget*, QString>{views.inverse, StudioWindow::tr("Ask backwards")},
+         {std::pair<QWidget*, QString>{backwards, StudioWindow::tr("Ask backwards")},
           std::pair<QWidget*, QString>{views.sweep, StudioWindow::tr("Sweep")}}) {
         auto* scroll = new QScrollArea;
         scroll->setWidget(view);
@@ -61,6 +74,7 @@ AnswerViews AddAnswerViews(StudioWindow& window) {
         flowCurves->SetUnits(chosen);
         views.inverse->SetUnits(chosen);
         views.sweep->SetUnits(chosen);
+        views.uncertainty->SetUnits(chosen);
     };
     units(headline->Units());
     QObject::connect(headline, &HeadlinePanel::UnitsChanged, views.plots, units);

@@ -1,7 +1,8 @@
 #pragma once
 // The views of the answer below the headline: its plots and the comparison with pinned
 // answers, both fed with every new answer and shown in the headline's units. The material's
-// flow curves take the headline's units too, and the shear rates of each new answer.
+// flow curves take the headline's units too, and the shear rates of each new answer; the
+// material's uncertainty in the answer is asked for below the sensitivities.
 
 namespace vellmar::studio {
 
@@ -11,6 +12,7 @@ class PlotsPanel;
 class ComparePanel;
 class InversePanel;
 class SweepPanel;
+class UncertaintyPanel;
 
 struct AnswerViews {
     PinnedAnswers* pins = nullptr;
@@ -18,6 +20,7 @@ struct AnswerViews {
     ComparePanel* compare = nullptr;
     InversePanel* inverse = nullptr;
     SweepPanel* sweep = nullptr;
+    UncertaintyPanel* uncertainty = nullptr;
 };
 
 //! Adds the plots and the comparison to `window` as views, connected to its solver and

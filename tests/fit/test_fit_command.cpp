@@ -573,6 +573,8 @@ TEST(FitCommand, AutoRecommendsCrossWlfForPolystyreneAndWritesItsCovarianceAndRa
     EXPECT_EQ(m.uncertainty->parameters,
               (std::vector<std::string>{"n", "tau_star", "D1", "A1", "A2"}));
     EXPECT_EQ(m.uncertainty->dof, 36 - 5);
+    // τ* and D1 are fitted by their logarithms: the covariance is to be carried so.
+    EXPECT_EQ(m.uncertainty->logarithmic, (std::vector<std::string>{"tau_star", "D1"}));
     // n within a few standard errors of the generating 0.252.
     const double n = m.law->Parameters()[0].value;
     EXPECT_NEAR(n, 0.252, 4.0 * *StandardDeviation(*m.uncertainty, "n"));

@@ -285,6 +285,25 @@ TEST(LawFit, AutoPicksTheLawThatMadeTheData) {
     }
 }
 
+// The material's covariance names the parameters whose logarithms the fit varied: the
+// positive scales of each law (viscosities, stresses, times, the Yasuda exponent, the WLF
+// C2, the consistency K), never an index, a shift's slope or the derived Sutterby BB. A run
+// carries exactly these through in their logarithms.
+TEST(LawFit, NamesTheParametersItFittedByTheirLogarithms) {
+    const std::map<std::string, std::vector<std::string>> logarithmic{
+        {"cross-wlf", {"tau_star", "D1"}},
+        {"cross-arrhenius", {"eta0", "tau_star"}},
+        {"carreau-yasuda-arrhenius", {"eta0", "lambda", "a"}},
+        {"carreau-yasuda-wlf", {"eta0", "lambda", "a", "shift.C2"}},
+        {"power-law-exponential", {"K"}},
+        {"power-law-arrhenius", {"K"}},
+        {"sutterby", {"eta0", "B"}}};
+    for (const Generator& g : Generators()) {
+        const LawFitResult fit = FitLaw(g.law, Data(g.form, 0.01, 5u));
+        EXPECT_EQ(fit.uncertainty.logarithmic, logarithmic.at(g.law)) << g.law;
+    }
+}
+
 TEST(LawFit, LackOfFitFiresOnSutterbyToCrossWlfDataOnly) {
     const auto generators = Generators();
     const Generator& crossWlf = generators[0];

@@ -14,9 +14,11 @@
 
 #include "InverseCases.h"
 #include "app/CaseRunner.h"
+#include "inverse/UncertaintyCommand.h"
 #include "inverse/UncertaintyPropagation.h"
 #include "laws/CrossWlfLaw.h"
 #include "material/Material.h"
+#include "material/MaterialFile.h"
 
 namespace vellmar {
 namespace {
@@ -165,6 +167,136 @@ TEST(UncertaintyPropagation, AgreesWithAMonteCarloOfForwardRuns) {
     }
 }
 
+// The fit's own distribution, normal in the logarithms of the scales it fitted by their
+// logarithms (q = ln p, Σ_q,ij = Σ_ij / (p_i p_j)), sampled and run forward, against the
+// propagation in the same parameterisation. Two materials:
+//  - the HDPE set with the hand-written covariance above, τ* and D1 taken as logarithmic: a
+//    well-determined material, where the two agree within the sampling error (bound as in
+//    the test above) and no output is said to curve;
+//  - the README's worked example, Cross–WLF fitted by vellmar-fit to the polystyrene table
+//    (ln D1 known to ± 1.27, correlated −0.999 with A2), in the README's case: along the
+//    direction the three temperatures leave undetermined, the pressure drop is no longer
+//    linear, the samples spread it several times as widely as the first order does, and
+//    the propagation must say so rather than give its interval as the answer.
+TEST(UncertaintyPropagation, LogarithmicScalesAgreeWithAMonteCarloOfTheFitsDistribution) {
+    constexpr int kDraws = 300;
+    const double bound = 4.0 / std::sqrt(2.0 * kDraws) + 0.03;
+    const Material fitted = ReadMaterialFile(VELLMAR_TEST_DATA_DIR "/ps-viscometer-fit.toml");
+    ASSERT_TRUE(fitted.uncertainty);
+    std::vector<double> psValues;  // [cgs] n, τ*, D1, D2, D3, A1, A2
+    for (const LawParameter& p : fitted.law->Parameters()) {
+        psValues.push_back(p.value);
+    }
+    // The HDPE set in cgs.
+    const CrossWlfSi h;
+    const std::vector<double> hdpeValues = {
+        h.n, h.tauStar * kGfPerPa, h.d1 * kGfPerPa, h.d2, h.d3, h.a1, h.a2};
+    ParameterCovariance hdpe = Covariance();
+    hdpe.logarithmic = {"tau_star", "D1"};
+    const ParameterCovariance ps = *MaterialCovariance(fitted);
+    ASSERT_EQ(ps.logarithmic, (std::vector<std::string>{"tau_star", "D1"}));
+
+    const auto caseOf = [](const std::vector<double>& v, bool readme) {
+        auto material = std::make_shared<Material>();
+        material->law = std::make_unique<CrossWlfLaw>(v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
+        Case c = test::DefaultAccurateCase(1e-5);
+        if (readme) {  // vellmar-run --wall-temperature 230 --initial-temperature 220
+            c.temperatures.wall = 230.0;
+            c.temperatures.inlet = 220.0;
+        } else {
+            c.tube.length = 2.0;
+            c.output.layers = 4;
+            c.output.lengthDivisions = 5;
+            c.temperatures.wall = 260.0;
+            c.temperatures.inlet = 240.0;
+        }
+        c.material.material = material;
+        return c;
+    };
+    const struct {
+        const char* name;
+        std::vector<double> values;  // [cgs]
+        ParameterCovariance covariance;
+        double fileToCgs;  // per unit of a stress or viscosity in the covariance [-]
+        bool readme;
+        bool pressureDropCurves;
+    } cases[] = {{"HDPE, well determined", hdpeValues, hdpe, kGfPerPa, false, false},
+                 {"README example", psValues, ps, 1.0, true, true}};
+    // The covariance's keys in the law's parameter order.
+    const std::vector<std::string> order = {"n", "tau_star", "D1", "D2", "D3", "A1", "A2"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ParameterCovariance& cov = c.covariance;
+        const std::size_t m = cov.parameters.size();
+        const PropagatedUncertainty propagated =
+            PropagateUncertainty(RunCase(caseOf(c.values, c.readme)), cov);
+        // Σ_q and the mean of q, in the covariance's units.
+        std::vector<std::size_t> at(m);
+        std::vector<bool> log(m);
+        std::vector<double> scale(m), mean(m);
+        for (std::size_t i = 0; i < m; ++i) {
+            at[i] = static_cast<std::size_t>(
+                std::find(order.begin(), order.end(), cov.parameters[i]) - order.begin());
+            log[i] = std::find(cov.logarithmic.begin(), cov.logarithmic.end(), cov.parameters[i]) !=
+                     cov.logarithmic.end();
+            const bool stress = cov.parameters[i] == "tau_star" || cov.parameters[i] == "D1";
+            const double p = c.values[at[i]] / (stress ? c.fileToCgs : 1.0);  // [file unit]
+            scale[i] = log[i] ? p : 1.0;
+            mean[i] = log[i] ? std::log(p) : p;
+        }
+        std::vector<std::vector<double>> sq(m, std::vector<double>(m));
+        for (std::size_t i = 0; i < m; ++i) {
+            for (std::size_t j = 0; j < m; ++j) {
+                sq[i][j] = cov.covariance[i][j] / (scale[i] * scale[j]);
+            }
+        }
+        const auto l = Cholesky(sq);
+        std::mt19937_64 random(20270103);
+        std::normal_distribution<double> normal;
+        constexpr int kSampled = 2;  // the pressure drop and the exit bulk temperature
+        std::vector<double> sum(kSampled, 0.0), sumSquares(kSampled, 0.0);
+        for (int draw = 0; draw < kDraws; ++draw) {
+            std::vector<double> z(m);
+            for (double& zi : z) {
+                zi = normal(random);
+            }
+            std::vector<double> v = c.values;
+            for (std::size_t i = 0; i < m; ++i) {
+                double q = mean[i];
+                for (std::size_t k = 0; k <= i; ++k) {
+                    q += l[i][k] * z[k];
+                }
+                const bool stress = cov.parameters[i] == "tau_star" || cov.parameters[i] == "D1";
+                v[at[i]] = (log[i] ? std::exp(q) : q) * (stress ? c.fileToCgs : 1.0);
+            }
+            const std::vector<double> y = OutputsOf(RunCase(caseOf(v, c.readme)));
+            for (int k = 0; k < kSampled; ++k) {
+                sum[k] += y[k];
+                sumSquares[k] += y[k] * y[k];
+            }
+        }
+        for (int k = 0; k < kSampled; ++k) {
+            const UncertainOutput& u = propagated.outputs[k];
+            SCOPED_TRACE(std::string(OutputKey(u.output)));
+            const double average = sum[k] / kDraws;
+            const double sample =
+                std::sqrt((sumSquares[k] - kDraws * average * average) / (kDraws - 1));
+            ASSERT_GT(u.std, 0.0);
+            if (k == 0) {
+                EXPECT_EQ(u.Curved(), c.pressureDropCurves) << u.curvature << " " << u.std;
+            }
+            if (u.Curved()) {
+                // Said to curve: the samples do spread it beyond the first order.
+                EXPECT_GT(sample / u.std, 1.0 + bound)
+                    << "sample " << sample << ", propagated " << u.std;
+            } else {
+                EXPECT_NEAR(sample / u.std, 1.0, bound)
+                    << "sample " << sample << ", propagated " << u.std;
+            }
+        }
+    }
+}
+
 // One parameter with a variance, τ* in Pa: each output's standard deviation is
 // |∂y/∂τ*| σ, the derivative taken here from two runs at τ* ± σ/2 with the law built from
 // the SI values by hand (a step other than the propagation's, so that the two differences
@@ -254,7 +386,7 @@ TEST(UncertaintyPropagation, ACovarianceThatDoesNotFitIsRefused) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ParameterCovariance covariance{c.keys, c.covariance, c.dof, true};
+        ParameterCovariance covariance{c.keys, c.covariance, c.dof, true, {}};
         try {
             PropagateUncertainty(run, covariance);
             ADD_FAILURE() << "accepted";

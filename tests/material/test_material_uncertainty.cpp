@@ -58,9 +58,34 @@ TEST(MaterialUncertainty, NamesShiftKeysByTheirPathAndSurvivesTheWriter) {
     ASSERT_TRUE(back.uncertainty);
     EXPECT_EQ(back.uncertainty->parameters, m.uncertainty->parameters);
     EXPECT_EQ(back.uncertainty->covariance, m.uncertainty->covariance);
+    EXPECT_TRUE(back.uncertainty->logarithmic.empty());
     // Without a table, the writer adds none.
     EXPECT_EQ(MaterialFileText(ParseMaterial(kCarreau, "c.toml")).find("uncertainty"),
               std::string::npos);
+}
+
+// The parameters normal in their logarithms are named, kept through the writer on the
+// line after the parameters, and leave the covariance itself as it was written.
+TEST(MaterialUncertainty, KeepsTheLogarithmicParametersThroughTheWriter) {
+    const std::string text = std::string(kCross) +
+                             "\n[uncertainty]\n"
+                             "parameters = [\"n\", \"tau_star\", \"D1\"]\n"
+                             "logarithmic = [\"D1\", \"tau_star\"]\n"
+                             "covariance = [[4e-6, 0.0, 0.0], [0.0, 250000.0, 0.0],\n"
+                             "              [0.0, 0.0, 1e30]]\n";
+    const Material m = ParseMaterial(text, "m.toml");
+    ASSERT_TRUE(m.uncertainty);
+    EXPECT_EQ(m.uncertainty->logarithmic, (std::vector<std::string>{"D1", "tau_star"}));
+    EXPECT_NEAR(m.uncertainty->covariance[1][1], 250000.0 / (98.0665 * 98.0665), 1e-10);
+    const std::string written = MaterialFileText(m);
+    EXPECT_NE(written.find("parameters = [\"n\", \"tau_star\", \"D1\"]\n"
+                           "logarithmic = [\"D1\", \"tau_star\"]\ncovariance = [\n"),
+              std::string::npos)
+        << written;
+    const Material back = ParseMaterial(written, "back.toml");
+    ASSERT_TRUE(back.uncertainty);
+    EXPECT_EQ(back.uncertainty->logarithmic, m.uncertainty->logarithmic);
+    EXPECT_EQ(back.uncertainty->covariance, m.uncertainty->covariance);
 }
 
 TEST(MaterialUncertainty, RefusesABadTableNamingTheKeyAndLine) {
@@ -96,7 +121,20 @@ TEST(MaterialUncertainty, RefusesABadTableNamingTheKeyAndLine) {
          "m.toml:14: key \"uncertainty.dof\": must be a whole number of at least 1"},
         {"parameters = [\"n\"]\ncovariance = [[1.0]]\nsigma = 1\n",
          "m.toml:14: key \"uncertainty.sigma\": is not a key of [uncertainty]; its keys are "
-         "parameters, covariance, dof and source"},
+         "parameters, logarithmic, covariance, dof and source"},
+        {"parameters = [\"n\", \"D1\"]\nlogarithmic = [\"A1\"]\n"
+         "covariance = [[1.0, 0.0], [0.0, 1.0]]\n",
+         "m.toml:13: key \"uncertainty.logarithmic\": \"A1\" is not one of the parameters of "
+         "the covariance"},
+        {"parameters = [\"n\", \"D1\"]\nlogarithmic = [\"D1\", \"D1\"]\n"
+         "covariance = [[1.0, 0.0], [0.0, 1.0]]\n",
+         "m.toml:13: key \"uncertainty.logarithmic\": \"D1\" is named twice"},
+        // D3 is 0 K/Pa in kCross: a value without a logarithm.
+        {"parameters = [\"D3\"]\nlogarithmic = [\"D3\"]\ncovariance = [[1.0]]\n",
+         "m.toml:13: key \"uncertainty.logarithmic\": \"D3\" is 0, which has no logarithm"},
+        {"parameters = [\"D1\"]\nlogarithmic = \"D1\"\ncovariance = [[1.0]]\n",
+         "m.toml:13: key \"uncertainty.logarithmic\": must be a list of the parameters' keys in "
+         "double quotes"},
         {"parameters = [\"n\"]\n",
          "m.toml:11: key \"uncertainty.covariance\": is missing: give the covariance as a list "
          "of rows"},
