@@ -47,6 +47,8 @@ FlowCurveInverse::FlowCurveInverse(const ViscosityLaw& law, double tauLow, doubl
                       tauLow, tauHigh);
         throw ComputationError(text);
     }
+    for (double g : law.ReferenceKinks())
+        kinks_.push_back(std::log(g * law.ReferenceViscosity(g)));
     const double xLow = std::log(tauLow);
     const double xHigh = std::log(tauHigh);
     // Positive finite doubles span less than e^1500, so the table has at most 48000 entries.
@@ -93,6 +95,8 @@ void FlowCurveInverse::Guess(double x, double& y, double& q) const {
         return;
     }
     const int k = static_cast<int>(u);
+    if (!kinks_.empty() && GuessAcrossKink(x, k, y, q))
+        return;
     const double t = u - k;
     const double y0 = y_[k], y1 = y_[k + 1];
     const double m0 = q_[k] * step_, m1 = q_[k + 1] * step_;
@@ -103,6 +107,19 @@ void FlowCurveInverse::Guess(double x, double& y, double& q) const {
     const double c = m0 + m1 - 2.0 * d;
     y = y0 + t * (a + t * (b + t * c));
     q = (a + t * (2.0 * b + t * 3.0 * c)) * inverseStep_;
+}
+
+bool FlowCurveInverse::GuessAcrossKink(double x, int k, double& y, double& q) const {
+    const double x0 = x0_ + k * step_, x1 = x0 + step_;
+    for (double kink : kinks_) {
+        if (kink > x0 && kink < x1) {
+            const int side = x < kink ? k : k + 1;
+            y = y_[side] + q_[side] * (x - (x0_ + side * step_));
+            q = q_[side];
+            return true;
+        }
+    }
+    return false;
 }
 
 double FlowCurveInverse::Residual(double x, double y) const {

@@ -31,6 +31,10 @@ class FlowCurveInverse {
     long long LawEvaluations() const { return evaluations_; }
 
   private:
+    //! The guess between entries k and k + 1 that hold a kink of the flow curve: the straight
+    //! continuation of the entry on x's side of it, since the cubic through both would round
+    //! the corner off. False when no kink lies between them.
+    bool GuessAcrossKink(double x, int k, double& y, double& q) const;
     double Residual(double x, double y) const;  //!< y + ln ηref(e^y) - x
     double InverseSlope(double y) const;        //!< 1/(1 + s) at g = e^y, checked
 
@@ -38,8 +42,9 @@ class FlowCurveInverse {
     double x0_ = 0.0;    //!< ln τ of the first table entry
     double step_ = 0.0;  //!< spacing of the table in ln τ
     double inverseStep_ = 0.0;
-    std::vector<double> y_;  //!< ln g at each entry
-    std::vector<double> q_;  //!< dy/dx at each entry
+    std::vector<double> y_;      //!< ln g at each entry
+    std::vector<double> q_;      //!< dy/dx at each entry
+    std::vector<double> kinks_;  //!< ln τ of the flow curve's kinks, ascending
     mutable long long evaluations_ = 0;
 };
 

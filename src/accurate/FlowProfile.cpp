@@ -1,12 +1,60 @@
 #include "accurate/FlowProfile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 
+#include "accurate/KinkQuadrature.h"
 #include "kernels/Error.h"
 
 namespace vellmar::accurate {
+
+namespace {
+
+// ln τc of each of the law's kinks, once per law.
+void TakeKinks(const ViscosityLaw& law, FlowProfile& flow) {
+    if (flow.kinkLaw == &law)
+        return;
+    flow.kinkLaw = &law;
+    flow.logKinkStress.clear();
+    for (double g : law.ReferenceKinks())
+        flow.logKinkStress.push_back(std::log(g * law.ReferenceViscosity(g)));
+}
+
+// The error of the flow-rate sum Σ e_i (e_i = w_i φ_i in flow.integrand, w_i Gregory's
+// weights) from the kinks inside the tube at ln G = `logG`, and its derivative with ln G
+// into `derivative`: the error is linear in the φ_i, which change as e^(y_i) with
+// dy_i/d ln G = q_i, and the kink moves with G. Near the wall, where the grid crowds, the
+// kink crosses nodes quickly as G changes, and Newton's method needs that share.
+double FlowRateKinkError(const RadialGrid& grid, double logG, std::span<const double> q,
+                         FlowProfile& flow, double& derivative) {
+    const int n = grid.Intervals();
+    double error = 0.0;
+    derivative = 0.0;
+    std::vector<double> phi(flow.integrand.size()), moved(flow.integrand.size());
+    for (double logStress : flow.logKinkStress) {
+        const double kink = KinkNode(grid, logG, logStress);
+        if (!(kink > 0.0))
+            continue;
+        for (int i = 0; i <= n; ++i) {
+            phi[i] = flow.integrand[i] / GregoryWeight(i, n);
+            moved[i] = i == 0 ? 0.0 : phi[i] * q[i];
+        }
+        error += KinkRuleError(phi, kink);
+        // d t_c / d ln G from t_c = N atanh(f tanh β)/β, f = 2τc/(G R) ∝ 1/G.
+        const double beta = grid.stretching;
+        const double f = 2.0 * std::exp(logStress - logG) / grid.radius * std::tanh(beta);
+        const double moves = -n / beta * f / (1.0 - f * f);
+        const double e = std::min({1e-3, 0.5 * kink, 0.5 * (n - kink)});
+        derivative +=
+            moves * (KinkRuleError(phi, kink + e) - KinkRuleError(phi, kink - e)) / (2.0 * e);
+        derivative += KinkRuleError(moved, kink);
+    }
+    return error;
+}
+
+}  // namespace
 
 void SolveFlowProfile(const RadialGrid& grid, const FlowCurveInverse& curve,
                       std::span<const double> logShift, double flowRate, FlowProfile& flow) {
@@ -21,16 +69,28 @@ void SolveFlowProfile(const RadialGrid& grid, const FlowCurveInverse& curve,
     y.resize(size);
     q.resize(size);
     const std::vector<double>& halfLogR = grid.logHalfRadius;
+    TakeKinks(curve.Law(), flow);
+    const bool kinked = !flow.logKinkStress.empty();
+    if (kinked)
+        flow.integrand.assign(size, 0.0);
 
     const double logQ = std::log(flowRate);
     double logG = std::log(flow.G);
     // Flow rate and d ln Q / d ln G for the current ln g at every node.
+    // Across a kink the sum is corrected by the rule's error there.
     auto flowRateOf = [&](double& derivative) {
         double sum = 0.0, slope = 0.0;
         for (int i = 1; i <= n; ++i) {
             const double e = grid.flowWeight[i] * std::exp(y[i] - logShift[i]);
             sum += e;
             slope += e * q[i];
+            if (kinked)
+                flow.integrand[i] = e;
+        }
+        if (kinked) {
+            double change = 0.0;
+            sum -= FlowRateKinkError(grid, logG, q, flow, change);
+            slope -= change;
         }
         derivative = slope / sum;
         return sum;
@@ -93,7 +153,17 @@ void SolveFlowProfile(const RadialGrid& grid, const FlowCurveInverse& curve,
         flow.shearRate[i] = gamma;
         flow.dissipation[i] = 0.5 * flow.G * grid.r[i] * gamma / MechanicalEquivalent;
     }
-    IntegrateFromWall(grid, flow.shearRate, flow.velocity);
+    flow.kinkNodes.clear();
+    for (double logStress : flow.logKinkStress) {
+        const double kink = KinkNode(grid, logG, logStress);
+        if (kink > 0.0)
+            flow.kinkNodes.push_back(kink);
+    }
+    std::sort(flow.kinkNodes.begin(), flow.kinkNodes.end());
+    if (flow.kinkNodes.empty())
+        IntegrateFromWall(grid, flow.shearRate, flow.velocity);
+    else
+        IntegrateFromWallAcrossKinks(grid, flow.shearRate, flow.kinkNodes, flow.velocity);
 }
 
 double BulkTemperature(const RadialGrid& grid, std::span<const double> velocity,

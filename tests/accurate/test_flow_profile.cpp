@@ -14,6 +14,8 @@
 #include "accurate/FlowProfile.h"
 #include "accurate/RadialGrid.h"
 #include "kernels/Error.h"
+#include "laws/FlowCurve.h"
+#include "laws/ShiftedLaw.h"
 
 namespace vellmar {
 namespace {
@@ -190,6 +192,66 @@ TEST(FlowProfile, PowerLawFluid) {
     const RadialGrid grid = WallClusteredGrid(radius, 40, accurate::DefaultStretching);
     const FlowProfile flow = Solve(grid, curve, 0.0, q, 1.0);
     EXPECT_NEAR(flow.G / exact, 1.0, 1e-6);
+}
+
+// A power law with a cut-off, isothermal: the closed forms of the flow with a Newtonian core
+// inside the radius r_c = 2 τc / G where the stress falls below τc = K γc^n (ηp = K γc^(n-1)
+// there), and the power law outside it:
+//   Q = π [G r_c⁴ / (8 ηp) + A (R^(3+1/n) − r_c^(3+1/n)) / (3 + 1/n)],  A = (G / 2K)^(1/n),
+//   u = A (R^p − r^p) / p for r ≥ r_c (p = 1 + 1/n), u(r_c) + G (r_c² − r²) / (4 ηp) inside,
+struct CutoffFlow {
+    double k, n, cutoff, radius, g;  // [gf·sⁿ/cm²], [-], [1/s], [cm], G [gf/cm³]
+    double Plateau() const { return k * std::pow(cutoff, n - 1.0); }
+    double Core() const { return std::min(radius, 2.0 * k * std::pow(cutoff, n) / g); }
+    double A() const { return std::pow(g / (2.0 * k), 1.0 / n); }
+    double FlowRate() const {
+        const double rc = Core(), m = 3.0 + 1.0 / n;
+        return std::numbers::pi * (g * std::pow(rc, 4) / (8.0 * Plateau()) +
+                                   A() * (std::pow(radius, m) - std::pow(rc, m)) / m);
+    }
+    double Velocity(double r) const {
+        const double rc = Core(), p = 1.0 + 1.0 / n;
+        auto outer = [&](double x) { return A() * (std::pow(radius, p) - std::pow(x, p)) / p; };
+        return r >= rc ? outer(r) : outer(rc) + g * (rc * rc - r * r) / (4.0 * Plateau());
+    }
+};
+
+// Across the kink the flow rate and the velocity keep the grid's
+// fourth order wherever the kink falls between two nodes, also in the last intervals at the
+// wall: the largest error over kinks at seven radii falls at least 2^3.5 times per halving
+// of the spacing (a sum that ignores the kink falls by about 4, second order).
+TEST(FlowProfile, KinkOfACutoffKeepsTheFourthOrder) {
+    const double k = 300.0, n = 0.22, radius = 0.25, g = 1000.0;
+    // Cut-offs that put r_c at these fractions of the radius.
+    const std::vector<double> fractions = {0.21, 0.37, 0.55, 0.73, 0.91, 0.985, 0.9985};
+    std::vector<double> worstG, worstU;
+    for (int intervals : {32, 64, 128}) {
+        double eg = 0.0, eu = 0.0;
+        const RadialGrid grid = WallClusteredGrid(radius, intervals, accurate::DefaultStretching);
+        for (double fraction : fractions) {
+            // τc = K γc^n = G r_c / 2.
+            const double cutoff = std::pow(g * fraction * radius / (2.0 * k), 1.0 / n);
+            const ShiftedLaw law(std::make_unique<PowerLawCurve>(k, n, cutoff), TemperatureShift{});
+            const FlowCurveInverse curve(law, 1e-3, 1e5);
+            const CutoffFlow exact{k, n, cutoff, radius, g};
+            const FlowProfile flow = Solve(grid, curve, 0.0, exact.FlowRate(), 0.5 * g);
+            eg = std::max(eg, std::fabs(flow.G / g - 1.0));
+            for (int i = 0; i <= intervals; ++i) {
+                eu = std::max(eu, std::fabs(flow.velocity[i] - exact.Velocity(grid.r[i])) /
+                                      exact.Velocity(0.0));
+            }
+        }
+        worstG.push_back(eg);
+        worstU.push_back(eu);
+    }
+    for (std::size_t j = 1; j < worstG.size(); ++j) {
+        SCOPED_TRACE(j);
+        EXPECT_GE(ObservedOrder(worstG[j - 1], worstG[j]), 3.5);
+        EXPECT_GE(ObservedOrder(worstU[j - 1], worstU[j]), 3.5);
+    }
+    // And small on the finest.
+    EXPECT_LT(worstG.back(), 1e-8);
+    EXPECT_LT(worstU.back(), 1e-7);
 }
 
 }  // namespace

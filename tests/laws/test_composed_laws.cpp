@@ -157,8 +157,8 @@ TEST(ComposedLaws, DeclareExactlyTheShearRatesWhereTheirSlopeJumps) {
         std::string curve;
         std::vector<double> kinks;  // [1/s]
     };
-    const std::vector<Case> cases = {{"sutterby", {}},  {"cross", {}}, {"carreau-yasuda", {}},
-                                     {"carreau", {}},   {"ellis", {}}, {"power-law", {0.5}}};
+    const std::vector<Case> cases = {{"sutterby", {}}, {"cross", {}}, {"carreau-yasuda", {}},
+                                     {"carreau", {}},  {"ellis", {}}, {"power-law", {0.5}}};
     auto check = [](const ViscosityLaw& law, const std::vector<double>& expected) {
         EXPECT_EQ(law.ReferenceKinks(), expected);
         const double step = std::log(10.0) / 2000.0;  // in ln g
