@@ -46,9 +46,12 @@ double FlowRateKinkError(const RadialGrid& grid, double logG, std::span<const do
         const double beta = grid.stretching;
         const double f = 2.0 * std::exp(logStress - logG) / grid.radius * std::tanh(beta);
         const double moves = -n / beta * f / (1.0 - f * f);
-        const double e = std::min({1e-3, 0.5 * kink, 0.5 * (n - kink)});
-        derivative +=
-            moves * (KinkRuleError(phi, kink + e) - KinkRuleError(phi, kink - e)) / (2.0 * e);
+        // The difference is taken within the kink's interval: the cubics change their nodes
+        // where it crosses one, and a difference across that step would be no derivative.
+        const double cell = std::floor(kink);
+        const double high = std::min(kink + 1e-3, cell + 1.0 - 1e-6);
+        const double low = std::min(std::max(kink - 1e-3, cell), high - 1e-4);
+        derivative += moves * (KinkRuleError(phi, high) - KinkRuleError(phi, low)) / (high - low);
         derivative += KinkRuleError(moved, kink);
     }
     return error;
@@ -87,12 +90,17 @@ void SolveFlowProfile(const RadialGrid& grid, const FlowCurveInverse& curve,
             if (kinked)
                 flow.integrand[i] = e;
         }
+        derivative = slope / sum;
         if (kinked) {
             double change = 0.0;
             sum -= FlowRateKinkError(grid, logG, q, flow, change);
-            slope -= change;
+            // The correction's share of the slope is a small one wherever the grid resolves
+            // the kink; on a coarse grid, next to the wall, its difference quotient can swamp
+            // the rest, and then the smooth slope serves Newton better.
+            const double corrected = (slope - change) / sum;
+            if (corrected > 0.5 * derivative && corrected < 2.0 * derivative)
+                derivative = corrected;
         }
-        derivative = slope / sum;
         return sum;
     };
     // Newton with the tabulated inverse (good to about 1e-9), until a step below 3e-5 leaves
@@ -101,6 +109,9 @@ void SolveFlowProfile(const RadialGrid& grid, const FlowCurveInverse& curve,
     // Steps are capped at 3 in ln G, so the limit lets a first guess anywhere in the range
     // of double precision come in; a good guess converges in a few.
     bool converged = false;
+    double above = std::numeric_limits<double>::infinity();  // ln G with too large a flow
+    double below = -above;                                   // ... and too small a one
+    int bracketed = 0;
     for (int it = 0; it < 500; ++it) {
         for (int i = 1; i <= n; ++i)
             curve.Guess(logG + halfLogR[i], y[i], q[i]);
@@ -118,6 +129,24 @@ void SolveFlowProfile(const RadialGrid& grid, const FlowCurveInverse& curve,
         double step = -(std::log(q0) - logQ) / d;
         if (std::fabs(step) > 3.0)
             step = std::copysign(3.0, step);
+        if (kinked) {
+            // On a coarse grid the kink's correction steps a little where the kink crosses a
+            // node, and Newton's method can hop over that step for ever: a bracket of the
+            // root, bisected when a step would leave it, ends that at the step itself.
+            (std::log(q0) > logQ ? above : below) = logG;
+            if (std::isfinite(above) && std::isfinite(below)) {
+                const double next = logG + step;
+                if (!(next > std::min(above, below) && next < std::max(above, below)) ||
+                    ++bracketed > 20) {
+                    step = 0.5 * (above + below) - logG;
+                }
+                if (std::fabs(above - below) < 3e-5) {
+                    logG += step;
+                    converged = true;
+                    break;
+                }
+            }
+        }
         logG += step;
         if (std::fabs(step) < 3e-5) {
             converged = true;

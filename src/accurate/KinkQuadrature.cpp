@@ -72,8 +72,9 @@ void Branches(double kink, int n, const Value& value, Cubic& left, Cubic& right)
         v[count] = value(j);
         ++count;
     }
-    if (count < 4) {
-        // Next to the wall: the integrand is continuous across the kink.
+    if (count < 4 && s[0] > 0.05) {
+        // Next to the wall: the integrand is continuous across the kink. (A node all but on
+        // the kink stands for it; the point would only make the divided differences blow up.)
         s[count] = 0.0;
         v[count] = left(0.0);
         ++count;
@@ -158,6 +159,83 @@ void IntegrateFromWallAcrossKinks(const RadialGrid& grid, std::span<const double
     profile[n - 1] = limited(n - 1, piece[n - 1]);
     for (int k = n - 2; k >= 0; --k)
         profile[k] = profile[k + 1] + limited(k, piece[k]);
+}
+
+namespace {
+
+// Lagrange's polynomial through (x_k, v_k), k < count, at `at`.
+double Lagrange(const double* x, const double* v, int count, double at) {
+    double sum = 0.0;
+    for (int m = 0; m < count; ++m) {
+        double w = 1.0;
+        for (int l = 0; l < count; ++l) {
+            if (l != m)
+                w *= (at - x[l]) / (x[m] - x[l]);
+        }
+        sum += w * v[m];
+    }
+    return sum;
+}
+
+// The up to `wanted` nodes nearest to `at` on one side of the kink (`axisSide`: below it,
+// mirrored nodes included), into x and v; returns their number.
+int NearestOnSide(std::span<const double> nodes, std::span<const double> value, double kink,
+                  bool axisSide, double at, int wanted, double* x, double* v) {
+    const int last = static_cast<int>(nodes.size()) - 1;
+    // The first node beyond the kink.
+    const int beyond =
+        static_cast<int>(std::upper_bound(nodes.begin(), nodes.end(), kink) - nodes.begin());
+    struct Point {
+        double x, v;
+    };
+    std::vector<Point> candidates;
+    if (axisSide) {
+        for (int j = std::max(0, beyond - wanted); j < beyond; ++j) {
+            if (nodes[j] < kink)
+                candidates.push_back({nodes[j], value[j]});
+        }
+        for (int j = 1; j < std::min(beyond, wanted); ++j) {
+            if (nodes[j] < kink)
+                candidates.push_back({-nodes[j], value[j]});
+        }
+    } else {
+        for (int j = beyond; j <= std::min(last, beyond + wanted - 1); ++j)
+            candidates.push_back({nodes[j], value[j]});
+    }
+    std::sort(candidates.begin(), candidates.end(), [at](const Point& a, const Point& b) {
+        return std::fabs(a.x - at) < std::fabs(b.x - at);
+    });
+    const int count = std::min(wanted, static_cast<int>(candidates.size()));
+    for (int k = 0; k < count; ++k) {
+        x[k] = candidates[k].x;
+        v[k] = candidates[k].v;
+    }
+    return count;
+}
+
+}  // namespace
+
+double SampleBesideKink(std::span<const double> nodes, std::span<const double> value, double radius,
+                        double kink) {
+    const bool axisSide = radius < kink;
+    std::array<double, 7> x{}, v{};
+    int count = NearestOnSide(nodes, value, kink, axisSide, radius, 6, x.data(), v.data());
+    if (count < 4) {
+        std::array<double, 4> ox{}, ov{};
+        const int other =
+            NearestOnSide(nodes, value, kink, !axisSide, kink, 4, ox.data(), ov.data());
+        // Unless a node of this side is all but on the kink (the spacing across it is
+        // nearly this node's distance from the other side's nearest).
+        double nearest = std::fabs(x[0] - kink);
+        for (int k = 1; k < count; ++k)
+            nearest = std::min(nearest, std::fabs(x[k] - kink));
+        if (other > 0 && nearest > 0.05 * std::fabs(ox[0] - kink) + 0.05 * nearest) {
+            x[count] = kink;
+            v[count] = Lagrange(ox.data(), ov.data(), other, kink);
+            ++count;
+        }
+    }
+    return Lagrange(x.data(), v.data(), count, radius);
 }
 
 }  // namespace vellmar::accurate

@@ -56,4 +56,14 @@ double KinkRuleError(std::span<const double> phi, double kink);
 void IntegrateFromWallAcrossKinks(const RadialGrid& grid, std::span<const double> rate,
                                   std::span<const double> kinks, std::span<double> profile);
 
+//! The even profile `value` at the nodes `nodes` (radii, ascending from 0) sampled at
+//! `radius` [cm] beside a kink of the flow curve at `kink` [cm]: the polynomial through the
+//! (up to six) nearest nodes on the radius's own side of the kink, the nodes mirrored
+//! through the axis included; with fewer than four there (next to the wall), the other
+//! side's cubic at the kink stands in for the missing ones. A profile that is smooth on each
+//! side but not across (the velocity's curvature jumps there) is sampled as accurately as
+//! a smooth one.
+double SampleBesideKink(std::span<const double> nodes, std::span<const double> value, double radius,
+                        double kink);
+
 }  // namespace vellmar::accurate
