@@ -723,6 +723,15 @@ void SolveAccuratePath(const RunParameters& params, const FlowPath& path, const 
             }
         }
         result.pressureDropError[0] = 0.0;
+        if (quartered) {
+            // The pressure drop integrates the gradient's error along z, and where the grids'
+            // errors of it cross zero at a station (each pair at its own place) the station's
+            // own changes say nothing: the estimate there is held to the largest upstream.
+            for (std::size_t j = 1; j < stations.size(); ++j) {
+                result.pressureDropError[j] =
+                    std::max(result.pressureDropError[j], result.pressureDropError[j - 1]);
+            }
+        }
         result.bulkTempError[0] = 0.0;
 
         // Each section's own numbers.
