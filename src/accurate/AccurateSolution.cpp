@@ -534,7 +534,8 @@ void SolveAccuratePath(const RunParameters& params, const FlowPath& path, const 
     for (int round = 0;; ++round) {
         const std::vector<EnergyModel> fineModels = models(fineIntervals);
         const std::vector<EnergyModel> coarseModels = models(fineIntervals / 2);
-        const bool quartered = checkOrder && fineIntervals % 4 == 0 && fineIntervals / 4 >= 10;
+        const bool quartered =
+            checkOrder && fineIntervals % 4 == 0 && fineIntervals / 4 >= kQuarterMinimum;
         const std::vector<EnergyModel> quarterModels =
             quartered ? models(fineIntervals / 4) : std::vector<EnergyModel>{};
         PathMarch fine, coarse, loose, quarter;
@@ -730,6 +731,16 @@ void SolveAccuratePath(const RunParameters& params, const FlowPath& path, const 
             for (std::size_t j = 1; j < stations.size(); ++j) {
                 result.pressureDropError[j] =
                     std::max(result.pressureDropError[j], result.pressureDropError[j - 1]);
+            }
+            // The outlet's held estimate is the one the tolerance must bound, and the grid's
+            // to refine if it does not.
+            const double held =
+                result.pressureDropError[exit] /
+                (tol * std::fabs(rec.StationPressureDrop[static_cast<int>(exit) + 1]));
+            worst = std::max(worst, held);
+            if (held > spatialShare) {
+                spatialShare = held;
+                spatialOrder = std::min(spatialOrder, 3.0);
             }
         }
         result.bulkTempError[0] = 0.0;
