@@ -732,8 +732,22 @@ void SolveAccuratePath(const RunParameters& params, const FlowPath& path, const 
                 result.pressureDropError[j] =
                     std::max(result.pressureDropError[j], result.pressureDropError[j - 1]);
             }
-            // The outlet's held estimate is the one the tolerance must bound, and the grid's
-            // to refine if it does not.
+            // The bulk temperature's error changes smoothly along z, but the differences that
+            // estimate it can cross zero at a station where the error does not: each station
+            // takes the larger of its neighbours' estimates too (the inlet's is exact).
+            const std::vector<double> own = result.bulkTempError;
+            for (std::size_t j = 1; j < stations.size(); ++j) {
+                const double after = j + 1 < stations.size() ? own[j + 1] : 0.0;
+                result.bulkTempError[j] = std::max({own[j - 1], own[j], after});
+            }
+            // The outlet's held estimates are the ones the tolerance must bound, and the
+            // grid's to refine if they do not.
+            const double heldBulk = result.bulkTempError[exit] / (tol * tempScale);
+            worst = std::max(worst, heldBulk);
+            if (heldBulk > spatialShare) {
+                spatialShare = heldBulk;
+                spatialOrder = std::min(spatialOrder, 3.0);
+            }
             const double held =
                 result.pressureDropError[exit] /
                 (tol * std::fabs(rec.StationPressureDrop[static_cast<int>(exit) + 1]));
