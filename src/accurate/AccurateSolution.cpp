@@ -13,6 +13,7 @@
 #include "accurate/ErrorEstimate.h"
 #include "accurate/FlowCurve.h"
 #include "accurate/GridMarch.h"
+#include "accurate/KinkQuadrature.h"
 #include "accurate/RadialGrid.h"
 #include "accurate/Sampling.h"
 #include "accurate/StreamlineMap.h"
@@ -31,6 +32,7 @@ namespace {
 // may be refined when the estimates come out above the tolerance is the budget's.
 constexpr double kIntervalsAt1e5 = 36.0;
 constexpr double kIntegratorShare = 0.03;
+constexpr double kQuarterMinimum = 24.0;  // intervals of the quarter grid, at least
 
 void CheckTolerance(double tolerance) {
     char text[200];
@@ -59,7 +61,22 @@ struct Sampled {
     std::vector<double> velocity;  // [cm/s]
 };
 
-Sampled Sample(const GridMarch& run, const RadialGrid& grid, std::span<const double> radii) {
+// The span of radii [cm] the sampler's six nodes around `radius` cover (mirrored ones
+// below the axis negative); empty (lo = hi) on a node, whose value is taken as it is.
+std::pair<double, double> StencilSpan(std::span<const double> nodes, double radius) {
+    const auto it = std::lower_bound(nodes.begin(), nodes.end(), radius);
+    if (radius <= 0.0 || it == nodes.end() || *it == radius)
+        return {0.0, 0.0};
+    const int last = static_cast<int>(nodes.size()) - 1;
+    const int k = static_cast<int>(it - nodes.begin()) - 1;
+    const int first = std::min(k - 2, last - 5);
+    return {first >= 0 ? nodes[first] : -nodes[-first], nodes[first + 5]};
+}
+
+// `kinkStresses` [gf/cm²]: the stresses of the law's kinks; at each station the profiles
+// are sampled beside the kink's radius 2τc/G where the sampler's nodes would reach across it.
+Sampled Sample(const GridMarch& run, const RadialGrid& grid, std::span<const double> radii,
+               std::span<const double> kinkStresses) {
     Sampled s;
     const std::size_t nodes = grid.r.size();
     const std::size_t stations = run.pressureDrop.size();
@@ -69,12 +86,28 @@ Sampled Sample(const GridMarch& run, const RadialGrid& grid, std::span<const dou
     samplers.reserve(radii.size());
     for (double r : radii)
         samplers.emplace_back(grid.r, r);
+    std::vector<std::pair<double, double>> spans;
+    if (!kinkStresses.empty()) {
+        for (double r : radii)
+            spans.push_back(StencilSpan(grid.r, r));
+    }
     for (std::size_t j = 0; j < stations; ++j) {
         const std::span<const double> t(run.temp.data() + j * nodes, nodes);
         const std::span<const double> u(run.velocity.data() + j * nodes, nodes);
-        for (const ProfileSampler& sample : samplers) {
-            s.temp.push_back(sample(t));
-            s.velocity.push_back(sample(u));
+        for (std::size_t i = 0; i < samplers.size(); ++i) {
+            double kink = -1.0;  // [cm]
+            for (double stress : kinkStresses) {
+                const double rc = 2.0 * stress / run.gradient[j];
+                if (rc > spans[i].first && rc < spans[i].second)
+                    kink = rc;
+            }
+            if (kink > 0.0) {
+                s.temp.push_back(SampleBesideKink(grid.r, t, radii[i], kink));
+                s.velocity.push_back(SampleBesideKink(grid.r, u, radii[i], kink));
+            } else {
+                s.temp.push_back(samplers[i](t));
+                s.velocity.push_back(samplers[i](u));
+            }
         }
     }
     return s;
@@ -84,6 +117,13 @@ Sampled Sample(const GridMarch& run, const RadialGrid& grid, std::span<const dou
 // wish beyond any grid is compared with the budget before it becomes an int.
 double EvenIntervals(double n) {
     return 2.0 * std::max(8.0, std::ceil(n / 2.0));
+}
+
+// A multiple of four, at least 96, for `n` wanted: the grids of N, N/2 and N/4 intervals
+// that check the order of a law with kinks, the coarsest at least 24, fine enough to show
+// the asymptotic order rather than its own coarseness.
+double QuarteredIntervals(double n) {
+    return 4.0 * std::max(kQuarterMinimum, std::ceil(n / 4.0));
 }
 
 std::string Formatted(const char* format, auto... values) {
@@ -100,14 +140,18 @@ class SolutionWatch final : public MarchWatch {
     SolutionWatch(const AccurateOptions& options, double length)
         : options_(options), budget_(options.budget), length_(length) {}
 
-    void Begin(int round, int march, int intervals, double heldBytes) {
+    //! `quartered`: the round marches a fourth grid of N/4 intervals too, about a tenth of
+    //! its work.
+    void Begin(int round, int march, int intervals, double heldBytes, bool quartered = false) {
         round_ = round;
         nodes_ = intervals + 1;
         heldBytes_ = heldBytes;
         static constexpr double kBefore[] = {0.0, 0.5, 0.75};
         static constexpr double kWeight[] = {0.5, 0.25, 0.25};
-        before_ = kBefore[march];
-        weight_ = kWeight[march];
+        static constexpr double kQuarteredBefore[] = {0.0, 0.45, 0.675, 0.9};
+        static constexpr double kQuarteredWeight[] = {0.45, 0.225, 0.225, 0.1};
+        before_ = quartered ? kQuarteredBefore[march] : kBefore[march];
+        weight_ = quartered ? kQuarteredWeight[march] : kWeight[march];
     }
 
     //! Where the section being marched starts along the path [cm].
@@ -465,14 +509,25 @@ void SolveAccuratePath(const RunParameters& params, const FlowPath& path, const 
     settings.heatScale =
         params.Density * params.SpecificHeat * params.FlowRate * settings.temperatureScale;
 
+    // A law whose flow curve has kinks has its integrals split at them, but what the
+    // profiles' finite differences still make of the kink is not of the fourth order the
+    // estimates assume: a third grid of N/4 intervals checks the order each estimate
+    // observes (ErrorEstimate.h). A smooth law keeps its two grids.
+    const bool checkOrder = !law.ReferenceKinks().empty();
+    std::vector<double> kinkStresses;  // [gf/cm²]
+    for (double g : law.ReferenceKinks())
+        kinkStresses.push_back(g * law.ReferenceViscosity(g));
+    const auto intervalsFor = [&](double n) {
+        return checkOrder ? QuarteredIntervals(n) : EvenIntervals(n);
+    };
     // A loose tolerance asks for fewer intervals than a wall closed by its gradient is
     // stable on; such a path starts from the coarsest grids that are.
-    const double wantedIntervals = EvenIntervals(kIntervalsAt1e5 * std::pow(1e-5 / tol, 0.25));
+    const double wantedIntervals = intervalsFor(kIntervalsAt1e5 * std::pow(1e-5 / tol, 0.25));
     const double stableIntervals = MinimumFineIntervals(path);
     const bool raisedGrid = options.radialIntervals <= 0 && stableIntervals > wantedIntervals;
     const double firstIntervals = options.radialIntervals > 0
                                       ? EvenIntervals(options.radialIntervals)
-                                      : EvenIntervals(std::max(wantedIntervals, stableIntervals));
+                                      : intervalsFor(std::max(wantedIntervals, stableIntervals));
     CheckGrid(firstIntervals, 0, options, 0.0, stations.size());
     int fineIntervals = static_cast<int>(firstIntervals);
     const int maxRefinements = std::max(0, options.budget.refinements);
@@ -514,13 +569,17 @@ void SolveAccuratePath(const RunParameters& params, const FlowPath& path, const 
     for (int round = 0;; ++round) {
         const std::vector<EnergyModel> fineModels = models(fineIntervals);
         const std::vector<EnergyModel> coarseModels = models(fineIntervals / 2);
-        PathMarch fine, coarse, loose;
+        const bool quartered =
+            checkOrder && fineIntervals % 4 == 0 && fineIntervals / 4 >= kQuarterMinimum;
+        const std::vector<EnergyModel> quarterModels =
+            quartered ? models(fineIntervals / 4) : std::vector<EnergyModel>{};
+        PathMarch fine, coarse, loose, quarter;
         const bool coarseReused = reused.has_value();
         result.counts.rounds = round + 1;
         try {
             settings.relativeTolerance = integratorTol;
             settings.keepEveryStep = true;
-            watch.Begin(round, 0, fineIntervals, 0.0);
+            watch.Begin(round, 0, fineIntervals, 0.0, quartered);
             fine = MarchPath(fineModels, split, settings, watch);
             settings.keepEveryStep = false;
             const double held = MarchBytes(fineIntervals, HeldRecords(fine, fineIntervals));
@@ -528,13 +587,19 @@ void SolveAccuratePath(const RunParameters& params, const FlowPath& path, const 
                 coarse = std::move(*reused);
                 reused.reset();
             } else {
-                watch.Begin(round, 1, fineIntervals / 2, held);
+                watch.Begin(round, 1, fineIntervals / 2, held, quartered);
                 coarse = MarchPath(coarseModels, split, settings, watch);
             }
             settings.relativeTolerance = integratorTol * LooseToleranceFactor;
-            watch.Begin(round, 2, fineIntervals / 2,
-                        held + MarchBytes(fineIntervals / 2, static_cast<double>(stations.size())));
+            const double coarseHeld =
+                MarchBytes(fineIntervals / 2, static_cast<double>(stations.size()));
+            watch.Begin(round, 2, fineIntervals / 2, held + coarseHeld, quartered);
             loose = MarchPath(coarseModels, split, settings, watch);
+            if (quartered) {
+                settings.relativeTolerance = integratorTol;
+                watch.Begin(round, 3, fineIntervals / 4, held + 2.0 * coarseHeld, true);
+                quarter = MarchPath(quarterModels, split, settings, watch);
+            }
         } catch (const ComputationLimit&) {
             throw;  // a finer grid would only spend more
         } catch (const ComputationError&) {
@@ -544,12 +609,12 @@ void SolveAccuratePath(const RunParameters& params, const FlowPath& path, const 
             if (round >= maxRefinements || options.radialIntervals > 0)
                 throw;
             reused.reset();
-            const double finer = EvenIntervals(2.0 * fineIntervals);
+            const double finer = intervalsFor(2.0 * fineIntervals);
             CheckGrid(finer, round + 1, options, 0.0, stations.size());
             fineIntervals = static_cast<int>(finer);
             continue;
         }
-        for (const PathMarch* run : {&fine, &coarse, &loose}) {
+        for (const PathMarch* run : {&fine, &coarse, &loose, &quarter}) {
             if (run == &coarse && coarseReused)
                 continue;  // counted in the round that marched it
             for (const GridMarch& g : run->sections) {
@@ -567,16 +632,19 @@ void SolveAccuratePath(const RunParameters& params, const FlowPath& path, const 
         for (std::size_t i = 0; i < nodes; ++i)
             radii[i] = radius * static_cast<double>(i) / layers;
         radii.back() = radius;
-        std::vector<Sampled> f, c, l;
+        std::vector<Sampled> f, c, l, qs;
         for (std::size_t s = 0; s < sectionCount; ++s) {
             std::vector<double> own(nodes);
             const double ownRadius = fineModels[s].grid.radius;
             for (std::size_t i = 0; i < nodes; ++i)
                 own[i] = s == 0 ? radii[i] : ownRadius * static_cast<double>(i) / layers;
             own.back() = ownRadius;
-            f.push_back(Sample(fine.sections[s], fineModels[s].grid, own));
-            c.push_back(Sample(coarse.sections[s], coarseModels[s].grid, own));
-            l.push_back(Sample(loose.sections[s], coarseModels[s].grid, own));
+            f.push_back(Sample(fine.sections[s], fineModels[s].grid, own, kinkStresses));
+            c.push_back(Sample(coarse.sections[s], coarseModels[s].grid, own, kinkStresses));
+            l.push_back(Sample(loose.sections[s], coarseModels[s].grid, own, kinkStresses));
+            if (quartered) {
+                qs.push_back(Sample(quarter.sections[s], quarterModels[s].grid, own, kinkStresses));
+            }
         }
         // The mixing-cup change at every joint so far, carried to everything downstream.
         std::vector<double> carried(sectionCount, 0.0);
@@ -592,14 +660,35 @@ void SolveAccuratePath(const RunParameters& params, const FlowPath& path, const 
         result.exitTempError.assign(nodes, 0.0);
         result.exitVelocityError.assign(nodes, 0.0);
         double spatialShare = 0.0, integratorShare = 0.0;  // at the outlet, over tolerance
+        double spatialOrder = 4.0;  // the order of the bound that set spatialShare [-]
         double worst = 0.0;
         const double tempScale = std::max(largestMagnitude, settings.temperatureScale);
-        auto weigh = [&](double gridChange, double toleranceChange, double scale) {
-            const Estimate e = Extrapolate(0.0, 0.0, gridChange, toleranceChange);
+        // The scalar and profile estimates: checked against the quarter grid's order when it
+        // ran. `coarserChange` is the largest |c - q| (unused without the quarter grid).
+        auto estimate = [&](double fine, double coarse, double gridChange, double coarserChange,
+                            double toleranceChange) {
+            return quartered ? ExtrapolateChecked(fine, coarse, gridChange, coarserChange,
+                                                  toleranceChange)
+                             : Extrapolate(fine, coarse, gridChange, toleranceChange);
+        };
+        auto estimate3 = [&](double fine, double coarse, double quarterValue, double coarseLoose) {
+            return quartered ? ExtrapolateChecked(fine, coarse, quarterValue, coarseLoose)
+                             : Extrapolate(fine, coarse, coarseLoose);
+        };
+        auto weigh = [&](double gridChange, double coarserChange, double toleranceChange,
+                         double scale) {
+            const Estimate e = estimate(0.0, 0.0, gridChange, coarserChange, toleranceChange);
             worst = std::max(worst, e.error / (tol * scale));
-            spatialShare = std::max(spatialShare, GridSafetyFactor * gridChange /
-                                                      RefinementDenominator / (tol * scale));
-            integratorShare = std::max(integratorShare, toleranceChange / (tol * scale));
+            const GridBound b =
+                quartered ? CheckedGridBound(gridChange, coarserChange, toleranceChange)
+                          : GridBound{GridSafetyFactor * gridChange / RefinementDenominator, 4.0};
+            if (b.error / (tol * scale) > spatialShare) {
+                spatialShare = b.error / (tol * scale);
+                spatialOrder = b.order;
+            }
+            integratorShare =
+                std::max(integratorShare, (quartered ? PiecewiseIntegratorFactor : 1.0) *
+                                              toleranceChange / (tol * scale));
         };
         for (std::size_t j = 0; j < stations.size(); ++j) {
             const int row = static_cast<int>(j) + 1;
@@ -607,11 +696,14 @@ void SolveAccuratePath(const RunParameters& params, const FlowPath& path, const 
             const GridMarch& fs = fine.sections[s];
             const GridMarch& cs = coarse.sections[s];
             const GridMarch& ls = loose.sections[s];
+            const GridMarch* qm = quartered ? &quarter.sections[s] : nullptr;
+            const double qPressure = quartered ? qm->pressureDrop[k] + quarter.offset[s] : 0.0;
             rec.StationZ[row] = stations[j];
-            const Estimate p = Extrapolate(fs.pressureDrop[k] + fine.offset[s],
-                                           cs.pressureDrop[k] + coarse.offset[s],
-                                           ls.pressureDrop[k] + loose.offset[s]);
-            const Estimate tb = Extrapolate(fs.bulkTemp[k], cs.bulkTemp[k], ls.bulkTemp[k]);
+            const Estimate p = estimate3(fs.pressureDrop[k] + fine.offset[s],
+                                         cs.pressureDrop[k] + coarse.offset[s], qPressure,
+                                         ls.pressureDrop[k] + loose.offset[s]);
+            const Estimate tb = estimate3(fs.bulkTemp[k], cs.bulkTemp[k],
+                                          quartered ? qm->bulkTemp[k] : 0.0, ls.bulkTemp[k]);
             rec.StationPressureDrop[row] = p.value;
             rec.StationBulkTemp[row] = tb.value;
             rec.StationPressureGradient[row] =
@@ -629,10 +721,17 @@ void SolveAccuratePath(const RunParameters& params, const FlowPath& path, const 
             const std::span<const double> lu(l[s].velocity.data() + k * nodes, nodes);
             const double tempGrid = LargestChange(ft, ct), tempTol = LargestChange(lt, ct);
             const double velGrid = LargestChange(fu, cu), velTol = LargestChange(lu, cu);
+            double tempCoarser = 0.0, velCoarser = 0.0;
+            if (quartered) {
+                tempCoarser = LargestChange(
+                    ct, std::span<const double>(qs[s].temp.data() + k * nodes, nodes));
+                velCoarser = LargestChange(
+                    cu, std::span<const double>(qs[s].velocity.data() + k * nodes, nodes));
+            }
             double velocityScale = 0.0;
             for (std::size_t i = 0; i < nodes; ++i) {
-                const Estimate t = Extrapolate(ft[i], ct[i], tempGrid, tempTol);
-                const Estimate u = Extrapolate(fu[i], cu[i], velGrid, velTol);
+                const Estimate t = estimate(ft[i], ct[i], tempGrid, tempCoarser, tempTol);
+                const Estimate u = estimate(fu[i], cu[i], velGrid, velCoarser, velTol);
                 rec.StationTemp[row][static_cast<int>(i) + 1] = t.value;
                 rec.StationVelocity[row][static_cast<int>(i) + 1] = u.value;
                 velocityScale = std::max(velocityScale, std::fabs(u.value));
@@ -644,14 +743,16 @@ void SolveAccuratePath(const RunParameters& params, const FlowPath& path, const 
             if (j == exit) {
                 weigh(std::fabs(fs.pressureDrop[k] + fine.offset[s] -
                                 (cs.pressureDrop[k] + coarse.offset[s])),
+                      std::fabs(cs.pressureDrop[k] + coarse.offset[s] - qPressure),
                       std::fabs(ls.pressureDrop[k] + loose.offset[s] -
                                 (cs.pressureDrop[k] + coarse.offset[s])),
                       std::fabs(p.value));
                 weigh(std::fabs(fs.bulkTemp[k] - cs.bulkTemp[k]) +
                           RefinementDenominator / GridSafetyFactor * carried[s],
+                      quartered ? std::fabs(cs.bulkTemp[k] - qm->bulkTemp[k]) : 0.0,
                       std::fabs(ls.bulkTemp[k] - cs.bulkTemp[k]), tempScale);
-                weigh(tempGrid, tempTol, tempScale);
-                weigh(velGrid, velTol, velocityScale);
+                weigh(tempGrid, tempCoarser, tempTol, tempScale);
+                weigh(velGrid, velCoarser, velTol, velocityScale);
             }
         }
         // The inlet row is exact: uniform inlet temperature, no pressure drop yet; a fixed
@@ -667,6 +768,39 @@ void SolveAccuratePath(const RunParameters& params, const FlowPath& path, const 
             }
         }
         result.pressureDropError[0] = 0.0;
+        if (quartered) {
+            // The pressure drop integrates the gradient's error along z, and where the grids'
+            // errors of it cross zero at a station (each pair at its own place) the station's
+            // own changes say nothing: the estimate there is held to the largest upstream.
+            for (std::size_t j = 1; j < stations.size(); ++j) {
+                result.pressureDropError[j] =
+                    std::max(result.pressureDropError[j], result.pressureDropError[j - 1]);
+            }
+            // The bulk temperature's error changes smoothly along z, but the differences that
+            // estimate it can cross zero at a station where the error does not: each station
+            // takes the larger of its neighbours' estimates too (the inlet's is exact).
+            const std::vector<double> own = result.bulkTempError;
+            for (std::size_t j = 1; j < stations.size(); ++j) {
+                const double after = j + 1 < stations.size() ? own[j + 1] : 0.0;
+                result.bulkTempError[j] = std::max({own[j - 1], own[j], after});
+            }
+            // The outlet's held estimates are the ones the tolerance must bound, and the
+            // grid's to refine if they do not.
+            const double heldBulk = result.bulkTempError[exit] / (tol * tempScale);
+            worst = std::max(worst, heldBulk);
+            if (heldBulk > spatialShare) {
+                spatialShare = heldBulk;
+                spatialOrder = std::min(spatialOrder, 3.0);
+            }
+            const double held =
+                result.pressureDropError[exit] /
+                (tol * std::fabs(rec.StationPressureDrop[static_cast<int>(exit) + 1]));
+            worst = std::max(worst, held);
+            if (held > spatialShare) {
+                spatialShare = held;
+                spatialOrder = std::min(spatialOrder, 3.0);
+            }
+        }
         result.bulkTempError[0] = 0.0;
 
         // Each section's own numbers.
@@ -676,15 +810,16 @@ void SolveAccuratePath(const RunParameters& params, const FlowPath& path, const 
             const GridMarch& fs = fine.sections[s];
             const GridMarch& cs = coarse.sections[s];
             const GridMarch& ls = loose.sections[s];
+            const GridMarch& qm = quartered ? quarter.sections[s] : cs;
             AccurateSectionResult out;
             out.start = split.start[s];
-            const Estimate p =
-                Extrapolate(fs.pressureDrop.back(), cs.pressureDrop.back(), ls.pressureDrop.back());
-            const Estimate in =
-                Extrapolate(fs.bulkTemp.front(), cs.bulkTemp.front(), ls.bulkTemp.front());
-            const Estimate outlet =
-                Extrapolate(fs.bulkTemp.back(), cs.bulkTemp.back(), ls.bulkTemp.back());
-            const Estimate hottest = Extrapolate(fs.maxTemp, cs.maxTemp, ls.maxTemp);
+            const Estimate p = estimate3(fs.pressureDrop.back(), cs.pressureDrop.back(),
+                                         qm.pressureDrop.back(), ls.pressureDrop.back());
+            const Estimate in = estimate3(fs.bulkTemp.front(), cs.bulkTemp.front(),
+                                          qm.bulkTemp.front(), ls.bulkTemp.front());
+            const Estimate outlet = estimate3(fs.bulkTemp.back(), cs.bulkTemp.back(),
+                                              qm.bulkTemp.back(), ls.bulkTemp.back());
+            const Estimate hottest = estimate3(fs.maxTemp, cs.maxTemp, qm.maxTemp, ls.maxTemp);
             out.pressureDrop = p.value;
             out.pressureDropError = p.error;
             out.bulkIn = s == 0 ? params.InitialTemperature : in.value;
@@ -694,8 +829,8 @@ void SolveAccuratePath(const RunParameters& params, const FlowPath& path, const 
             out.maxTemp = hottest.value;
             out.maxTempError = hottest.error + carried[s];
             if (integrateWallHeat) {
-                const Estimate heat =
-                    Extrapolate(fs.wallHeat.back(), cs.wallHeat.back(), ls.wallHeat.back());
+                const Estimate heat = estimate3(fs.wallHeat.back(), cs.wallHeat.back(),
+                                                qm.wallHeat.back(), ls.wallHeat.back());
                 out.wallHeat = heat.value;
                 out.wallHeatError = heat.error;
             } else {
@@ -728,15 +863,25 @@ void SolveAccuratePath(const RunParameters& params, const FlowPath& path, const 
                 worst, tol, round));
             break;
         }
-        // Refine what dominates: the grid by the fourth root of its excess, the integrator
-        // tolerance by its excess.
+        // Refine what dominates: the grid by the root of its excess that its order gives (the
+        // fourth unless the quarter grid observed a lower one), the integrator tolerance by
+        // its excess. A smooth law's grid that doubles reuses this round's fine march as the
+        // next coarse one.
         const bool tighten = integratorShare > 0.25;
         if (spatialShare > 0.5) {
-            const NextGrid next = RefinedGrid(fineIntervals, spatialShare, !tighten);
-            CheckGrid(next.intervals, round + 1, options, worst, stations.size());
-            fineIntervals = static_cast<int>(next.intervals);
-            if (next.reuseFine)
-                reused = std::move(fine);
+            if (checkOrder) {
+                const double finer = intervalsFor(
+                    fineIntervals *
+                    std::max(1.25, 1.1 * std::pow(2.0 * spatialShare, 1.0 / spatialOrder)));
+                CheckGrid(finer, round + 1, options, worst, stations.size());
+                fineIntervals = static_cast<int>(finer);
+            } else {
+                const NextGrid next = RefinedGrid(fineIntervals, spatialShare, !tighten);
+                CheckGrid(next.intervals, round + 1, options, worst, stations.size());
+                fineIntervals = static_cast<int>(next.intervals);
+                if (next.reuseFine)
+                    reused = std::move(fine);
+            }
         }
         if (tighten)
             integratorTol /= std::max(2.0, 8.0 * integratorShare);

@@ -95,6 +95,7 @@ double WallHeatRate(const EnergyModel& model, std::span<const double> y, double 
 
 void ScaleGrid(const RadialGrid& base, double scale, RadialGrid& out) {
     out.radius = base.radius * scale;
+    out.stretching = base.stretching;
     const double s3 = scale * scale * scale, s2 = scale * scale, logScale = std::log(scale);
     const std::size_t size = base.r.size();
     out.r.resize(size);

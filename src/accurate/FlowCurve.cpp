@@ -58,6 +58,8 @@ FlowCurveInverse::FlowCurveInverse(const ViscosityLaw& law, double tauLow, doubl
                       tauLow, tauHigh);
         throw ComputationError(text);
     }
+    for (double g : law.ReferenceKinks())
+        kinks_.push_back(std::log(g * law.ReferenceViscosity(g)));
     const double xLow = std::log(tauLow);
     const double xHigh = std::log(tauHigh);
     // Positive finite doubles span less than e^1500, so the table has at most 48000 entries.
@@ -148,6 +150,19 @@ int FlowCurveInverse::Outside(double x, double u, double& y, double& q) const {
         q = q_[last];
     }
     return -1;
+}
+
+bool FlowCurveInverse::GuessAcrossKink(double x, int k, double& y, double& q) const {
+    const double x0 = x0_ + k * step_, x1 = x0 + step_;
+    for (double kink : kinks_) {
+        if (kink > x0 && kink < x1) {
+            const int side = x < kink ? k : k + 1;
+            y = y_[side] + q_[side] * (x - (x0_ + side * step_));
+            q = q_[side];
+            return true;
+        }
+    }
+    return false;
 }
 
 double FlowCurveInverse::Residual(double x, double y) const {

@@ -27,7 +27,11 @@ class FlowCurveInverse {
     FlowCurveInverse(const ViscosityLaw& law, double tauLow, double tauHigh);
 
     //! First guess from the table: y ≈ ln g and q ≈ dy/dx at x = ln τ.
-    void Guess(double x, double& y, double& q) const { Interpolate(x, y, q); }
+    void Guess(double x, double& y, double& q) const {
+        const int k = Interpolate(x, y, q);
+        if (k >= 0 && exact_[static_cast<std::size_t>(k)] == 0 && !kinks_.empty())
+            GuessAcrossKink(x, k, y, q);
+    }
     //! ln g at x = ln τ to round-off, starting from the guess (y, q); q is updated to the
     //! slope at the solution when the law is consulted for it.
     double Solve(double x, double y, double& q) const;
@@ -38,6 +42,8 @@ class FlowCurveInverse {
         const int k = Interpolate(x, y, q);
         if (k >= 0 && exact_[static_cast<std::size_t>(k)] != 0)
             return y;
+        if (k >= 0 && !kinks_.empty())
+            GuessAcrossKink(x, k, y, q);
         return Solve(x, y, q);
     }
 
@@ -45,6 +51,10 @@ class FlowCurveInverse {
     long long LawEvaluations() const { return evaluations_; }
 
   private:
+    //! The guess between entries k and k + 1 that hold a kink of the flow curve: the straight
+    //! continuation of the entry on x's side of it, since the cubic through both would round
+    //! the corner off. False when no kink lies between them.
+    bool GuessAcrossKink(double x, int k, double& y, double& q) const;
     double Residual(double x, double y) const;  //!< y + ln ηref(e^y) - x
     double InverseSlope(double y) const;        //!< 1/(1 + s) at g = e^y, checked
     //! The interpolant at x into (y, q) and its interval, or -1 outside the table (y and q
@@ -77,6 +87,7 @@ class FlowCurveInverse {
     std::vector<std::array<double, 6>> poly_;
     //! Per interval, whether the quintic holds the inversion to round-off.
     std::vector<char> exact_;
+    std::vector<double> kinks_;  //!< ln τ of the flow curve's kinks, ascending
     mutable long long evaluations_ = 0;
 };
 

@@ -7,7 +7,8 @@
 // Q = 2π ∫ u r dr = π ∫ r² γ dr. G is found by Newton's method on ln Q(G) (exact in one step
 // for a power-law fluid), first with the tabulated inverse, then once more after every
 // node's g has been brought to round-off (the table's own value where it holds round-off,
-// else polished with the law itself).
+// else polished with the law itself). Where the law's flow curve has kinks, the integrals
+// across the tube are split at their radii (KinkQuadrature.h).
 
 #include <span>
 #include <vector>
@@ -25,6 +26,13 @@ struct FlowProfile {
     std::vector<double> logReducedRate;  //!< ln g at each node (g in 1/s), node 0 unused
     std::vector<double> logSlope;        //!< d ln g / d ln τ at each node [-]
     long long solutions = 0;             //!< calls so far
+    //! Where the flow curve's kinks sit at G, in node units (node i at i), ascending; only
+    //! those inside the tube. Empty for a smooth law.
+    std::vector<double> kinkNodes;
+    //! ln τc [ln gf/cm²] of the law's kinks, taken from `kinkLaw` on the first call.
+    std::vector<double> logKinkStress;
+    const ViscosityLaw* kinkLaw = nullptr;
+    std::vector<double> integrand;  //!< scratch for the integrals across a kink
 };
 
 //! Mechanical equivalent of heat [gf·cm/cal].
@@ -37,7 +45,9 @@ void SolveFlowProfile(const RadialGrid& grid, const FlowCurveInverse& curve,
                       std::span<const double> logShift, double flowRate, FlowProfile& flow);
 
 //! The mixing-cup temperature ∫ u T r dr / ∫ u r dr (fourth order) of the node temperatures `temp`
-//! (0..N) [℃].
+//! (0..N) [℃]. Across a kink of the flow curve u is still once continuously differentiable,
+//! so the rule's error there is of third order with a small constant, below the fourth-order
+//! error of the fits that would split it; it is left to the estimates' check of the order.
 double BulkTemperature(const RadialGrid& grid, std::span<const double> velocity,
                        std::span<const double> temp);
 

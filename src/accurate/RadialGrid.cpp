@@ -9,6 +9,7 @@ namespace vellmar::accurate {
 RadialGrid WallClusteredGrid(double radius, int intervals, double beta) {
     RadialGrid g;
     g.radius = radius;
+    g.stretching = beta;
     const int n = intervals;
     const double h = 1.0 / n;
     const double scale = radius / std::tanh(beta);

@@ -13,11 +13,15 @@
 
 namespace vellmar::accurate {
 
+//! Default stretching of the wall-clustered grid [-].
+inline constexpr double DefaultStretching = 2.0;
+
 struct RadialGrid {
-    double radius = 0.0;                //!< tube radius R [cm]
-    std::vector<double> r;              //!< node radii, 0..N, r[0] = 0, r[N] = R [cm]
-    std::vector<double> span;           //!< dr/dξ · Δξ at each node, Δξ = 1/N [cm]
-    std::vector<double> curvature;      //!< d²r/dξ² · Δξ² at each node [cm]
+    double radius = 0.0;                    //!< tube radius R [cm]
+    double stretching = DefaultStretching;  //!< β of the map r = R tanh(βξ)/tanh β [-]
+    std::vector<double> r;                  //!< node radii, 0..N, r[0] = 0, r[N] = R [cm]
+    std::vector<double> span;               //!< dr/dξ · Δξ at each node, Δξ = 1/N [cm]
+    std::vector<double> curvature;          //!< d²r/dξ² · Δξ² at each node [cm]
     std::vector<double> flowWeight;     //!< Q = Σ w_i γ_i: π r² dr in ξ, sixth order [cm³]
     std::vector<double> areaWeight;     //!< ∫ f r dr = Σ a_i f_i, sixth order [cm²]
     std::vector<double> logHalfRadius;  //!< ln(r_i / 2), 1..N (ln τ = ln G + this) [ln cm]
@@ -34,8 +38,5 @@ RadialGrid WallClusteredGrid(double radius, int intervals, double beta);
 //! kept within bounds that only an unresolved profile reaches.
 void IntegrateFromWall(const RadialGrid& grid, std::span<const double> rate,
                        std::span<double> profile);
-
-//! Default stretching of the wall-clustered grid [-].
-inline constexpr double DefaultStretching = 2.0;
 
 }  // namespace vellmar::accurate

@@ -106,6 +106,12 @@ double PowerLawCurve::ShearRate(double stress) const {
     return g <= cutoff_ ? g : std::pow(stress / k_, 1.0 / n_);
 }
 
+std::vector<double> PowerLawCurve::Kinks() const {
+    if (n_ == 1.0 || !(cutoff_ > 0.0))
+        return {};
+    return {cutoff_};
+}
+
 // Ellis.
 
 std::vector<LawParameter> EllisCurve::Parameters() const {

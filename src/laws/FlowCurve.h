@@ -40,6 +40,9 @@ class FlowCurve {
     virtual double Slope(double g) const = 0;
     //! The reduced shear rate g [1/s] at which g · ηref(g) = `stress` [gf/cm²].
     virtual double ShearRate(double stress) const;
+    //! The reduced shear rates [1/s], ascending, where the curve's slope jumps; none for a
+    //! smooth curve.
+    virtual std::vector<double> Kinks() const { return {}; }
 };
 
 class SutterbyCurve final : public FlowCurve {
@@ -104,6 +107,8 @@ class PowerLawCurve final : public FlowCurve {
     double Slope(double g) const override;
     //! Closed: τ / ηref(γc) on the plateau, (τ / K)^(1/n) above it.
     double ShearRate(double stress) const override;
+    //! The cut-off, where the plateau meets the power law (unless n = 1, a Newtonian fluid).
+    std::vector<double> Kinks() const override;
 
   private:
     double k_;       //!< consistency [gf·sⁿ/cm²]

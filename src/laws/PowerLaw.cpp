@@ -32,4 +32,8 @@ double PowerLaw::ReferenceShearRate(double stress) const {
     return PowerLawCurve(k_, n_, cutoff_).ShearRate(stress);
 }
 
+std::vector<double> PowerLaw::ReferenceKinks() const {
+    return PowerLawCurve(k_, n_, cutoff_).Kinks();
+}
+
 }  // namespace vellmar

@@ -31,6 +31,8 @@ class PowerLaw final : public ViscosityLaw {
     double ReferenceViscositySlope(double g) const override;
     //! Closed: τ / ηref(γc) on the plateau, (τ / K)^(1/n) above it.
     double ReferenceShearRate(double stress) const override;
+    //! The cut-off, where the plateau meets the power law (none when n = 1).
+    std::vector<double> ReferenceKinks() const override;
 
     double K() const { return k_; }            //!< [gf·sⁿ/cm²]
     double N() const { return n_; }            //!< [-]

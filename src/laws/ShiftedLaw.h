@@ -33,6 +33,7 @@ class ShiftedLaw final : public ViscosityLaw {
     double ReferenceViscosity(double g) const override { return curve_->Viscosity(g); }
     double ReferenceViscositySlope(double g) const override { return curve_->Slope(g); }
     double ReferenceShearRate(double stress) const override { return curve_->ShearRate(stress); }
+    std::vector<double> ReferenceKinks() const override { return curve_->Kinks(); }
 
     const FlowCurve& Curve() const { return *curve_; }
     const TemperatureShift& Shift() const { return shift_; }

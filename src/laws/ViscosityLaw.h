@@ -55,6 +55,12 @@ class ViscosityLaw {
     //! that is negative or not finite.
     virtual double ReferenceShearRate(double stress) const;
 
+    //! The reduced shear rates g [1/s], ascending, at which the reference flow curve
+    //! τref(g) is continuous but not smooth (its slope jumps): a power law's cut-off, a
+    //! piecewise law's joints. Since τref depends on g alone, each is one fixed stress
+    //! τref(g) wherever the temperature is. None for a smooth law.
+    virtual std::vector<double> ReferenceKinks() const { return {}; }
+
     //! η(T, γ) [gf·s/cm²] at `temperature` [℃] and shear-rate magnitude `shearRate` [1/s].
     double Viscosity(double temperature, double shearRate) const {
         const double a = ShiftFactor(temperature);

@@ -114,3 +114,77 @@ TEST(RichardsonExtrapolation, LargestChangeIsTheLargestMagnitude) {
 
 }  // namespace
 }  // namespace vellmar::accurate
+
+namespace vellmar::accurate {
+namespace {
+
+// The bound checked against a third grid, case by case from d1 = |f - c| and d2 = |c - q|,
+// worked out by hand: agreeing with fourth order (2^3.5 d1 ≤ d2 ≤ 2^4.5 d1) it is
+// 3 max(d1, d2/16)/15; above, 3 max(d1, d2/8)/7 + d1/15; below, with p = log2(d2/d1) held
+// to 1 … 4, 3 max(d1, d2/2^p)/(2^p - 1) + d1/15; both changes within the integrator's
+// noise, 3 max(d1, d2/16)/15.
+TEST(CheckedRichardson, BoundsWithTheOrderTheThreeGridsShow) {
+    struct Case {
+        const char* name;
+        double d1, d2;  // [any unit]
+        double bound;   // by hand
+        double order;   // [-]
+    };
+    const Case cases[] = {
+        {"fourth order", 1.0, 16.0, 0.2, 4.0},
+        {"just agreeing", 1.0, 11.4, 0.2, 4.0},
+        {"agreeing, d2/16 rules", 1.0, 20.0, 0.25, 4.0},
+        {"too fast", 1.0, 32.0, 12.0 / 7.0 + 1.0 / 15.0, 3.0},
+        {"just too fast", 1.0, 23.0, 3.0 * 23.0 / 56.0 + 1.0 / 15.0, 3.0},
+        {"fine pair equal", 0.0, 1.0, 3.0 / 56.0, 3.0},
+        {"third order", 1.0, 8.0, 3.0 / 7.0 + 1.0 / 15.0, 3.0},
+        {"second order", 1.0, 4.0, 1.0 + 1.0 / 15.0, 2.0},
+        {"no order: equal changes", 1.0, 1.0, 3.0 + 1.0 / 15.0, 1.0},
+        {"no order: coarse pair equal", 1.0, 0.0, 3.0 + 1.0 / 15.0, 1.0},
+        {"growing changes", 2.0, 0.5, 6.0 + 2.0 / 15.0, 1.0},
+        {"nothing changes", 0.0, 0.0, 0.0, 4.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GridBound b = CheckedGridBound(c.d1, c.d2);
+        EXPECT_NEAR(b.error, c.bound, 1e-14 * std::max(1.0, c.bound));
+        EXPECT_DOUBLE_EQ(b.order, c.order);
+    }
+    // Within the integrator's noise of 1, a second-order-looking pair (1, 4) and one with no
+    // order (1, 0.5) both take the fourth-order bound 3 max(d1, d2/16)/15 = 0.2.
+    for (const double d2 : {4.0, 0.5}) {
+        const GridBound b = CheckedGridBound(1.0, d2, 4.0);
+        EXPECT_NEAR(b.error, 0.2, 1e-15);
+        EXPECT_DOUBLE_EQ(b.order, 4.0);
+    }
+    // The scalar form: the same value as two grids give, the bound above plus three times
+    // 17Δ/15 for the integrator (f = 1 + 1e-4, c = 1 + 4e-4, q = 1 + 1.6e-3: second order,
+    // d1 = 3e-4, d2 = 1.2e-3; Δ = 1e-6).
+    const Estimate e = ExtrapolateChecked(1.0001, 1.0004, 1.0016, 1.000401);
+    EXPECT_DOUBLE_EQ(e.value, 1.0001 - 3e-4 / 15.0);
+    EXPECT_NEAR(e.error, 3e-4 + 3e-4 / 15.0 + 3.0 * 17e-6 / 15.0, 1e-13);
+}
+
+// A second-order error whose size wanders by a fifth from grid to grid, as a kink's does
+// while it moves between nodes, over a fourth-order one: e(h) = h² (1 + 0.2 sin(17/h)) +
+// 50 h⁴ for spacings h = 1/N. Wherever three grids N, N/2, N/4 look, the checked bound
+// covers the extrapolated value's true error, which the two-grid bound misses on most of
+// them (a third order with the same wander the safety factor 3 alone covers).
+TEST(CheckedRichardson, CoversErrorsOfNoSingleOrder) {
+    auto error = [](double n) {
+        return (1.0 + 0.2 * std::sin(17.0 * n)) / (n * n) + 50.0 / (n * n * n * n);
+    };
+    int missedByTwoGrids = 0;
+    for (int n = 40; n <= 400; n += 4) {
+        const double f = error(n), c = error(n / 2), q = error(n / 4);
+        const double value = f + (f - c) / RefinementDenominator;  // exact value 0
+        const Estimate checked = ExtrapolateChecked(f, c, q, c);
+        EXPECT_GE(checked.error, std::fabs(value)) << n;
+        if (Extrapolate(f, c, c).error < std::fabs(value))
+            ++missedByTwoGrids;
+    }
+    EXPECT_GT(missedByTwoGrids, 40);
+}
+
+}  // namespace
+}  // namespace vellmar::accurate

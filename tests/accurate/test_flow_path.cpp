@@ -12,6 +12,8 @@
 #include "accurate/AccurateFixtures.h"
 #include "accurate/AccurateSolution.h"
 #include "common/DefaultParameters.h"
+#include "laws/FlowCurve.h"
+#include "laws/ShiftedLaw.h"
 
 namespace vellmar {
 namespace {
@@ -318,6 +320,62 @@ TEST(FlowPath, ZoneStepIsAGraetzProblemStartedAtTheStep) {
                         heating->records.StationTemp[exit][i],
                     path->exitTempError[i - 1] + held->exitTempError[i - 1] +
                         graetz->exitTempError[i - 1] + heating->exitTempError[i - 1]);
+    }
+}
+
+// A taper in a power law with a cut-off, isothermal (no shift): at every z the flow rate of
+// the closed form, Q(G, R) = π [G r_c⁴/(8 ηp) + A (R^m − r_c^m)/m] (r_c = min(R, 2τc/G),
+// A = (G/2K)^(1/n), m = 3 + 1/n), is met by one G, found here by bisection, and the
+// pressure drop is ∫ G dz by Simpson's rule. In the narrowing bore the kink moves inwards
+// relative to the radius; in the widening one it starts in the core and leaves through
+// the wall on the way. The estimates cover the accurate solution's distance from that
+// answer and meet the tolerance.
+TEST(FlowPath, CutoffPowerLawTaperHasTheLubricationPressureDrop) {
+    const double k = 300.0, n = 0.22, q = 2.0;  // [gf·sⁿ/cm²], [-], [cm³/s]
+    struct Case {
+        double r1, r2, cutoff;  // [cm], [cm], [1/s]
+    } cases[] = {{0.25, 0.15, 20.0}, {0.15, 0.25, 400.0}};
+    for (const Case& c : cases) {
+        const ShiftedLaw law(std::make_unique<PowerLawCurve>(k, n, c.cutoff), TemperatureShift{});
+        const double tauc = k * std::pow(c.cutoff, n), plateau = tauc / c.cutoff;
+        auto flowRate = [&](double g, double radius) {
+            const double rc = std::min(radius, 2.0 * tauc / g), m = 3.0 + 1.0 / n;
+            const double a = std::pow(g / (2.0 * k), 1.0 / n);
+            return kPi * (g * std::pow(rc, 4) / (8.0 * plateau) +
+                          a * (std::pow(radius, m) - std::pow(rc, m)) / m);
+        };
+        auto gradient = [&](double radius) {
+            double lo = 1e-3, hi = 1e9;  // [gf/cm³]
+            for (int it = 0; it < 200; ++it) {
+                const double mid = std::sqrt(lo * hi);
+                (flowRate(mid, radius) < q ? lo : hi) = mid;
+            }
+            return std::sqrt(lo * hi);
+        };
+        const double length = 1.0;  // [cm]
+        const int panels = 2000;
+        double exact = 0.0;
+        for (int i = 0; i <= panels; ++i) {
+            const double z = length * i / panels;
+            const double w = (i == 0 || i == panels) ? 1.0 : (i % 2 ? 4.0 : 2.0);
+            exact += w * gradient(c.r1 + (c.r2 - c.r1) * z / length);
+        }
+        exact *= length / panels / 3.0;
+        PathSection taper = Straight(length, 2.0 * c.r1, Adiabatic());
+        taper.diameterOut = 2.0 * c.r2;
+        RunParameters p = testing::DefaultParameters();
+        p.FlowRate = q;
+        p.TubeLength = length;
+        p.TubeDiameter = 2.0 * c.r1;
+        for (double tolerance : {1e-4, 1e-6}) {
+            SCOPED_TRACE(::testing::Message() << c.r1 << " to " << c.r2 << " at " << tolerance);
+            auto r = std::make_unique<AccurateResult>();
+            AccurateOptions options;
+            options.tolerance = tolerance;
+            SolveAccuratePath(p, {taper}, law, options, *r);
+            EXPECT_NEAR(ExitPressure(*r), exact, r->pressureDropError.back() + 1e-9 * exact);
+            EXPECT_LE(r->pressureDropError.back(), tolerance * exact);
+        }
     }
 }
 

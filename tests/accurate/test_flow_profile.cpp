@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -12,8 +13,11 @@
 #include "accurate/AccurateFixtures.h"
 #include "accurate/FlowCurve.h"
 #include "accurate/FlowProfile.h"
+#include "accurate/KinkQuadrature.h"
 #include "accurate/RadialGrid.h"
 #include "kernels/Error.h"
+#include "laws/FlowCurve.h"
+#include "laws/ShiftedLaw.h"
 
 namespace vellmar {
 namespace {
@@ -190,6 +194,158 @@ TEST(FlowProfile, PowerLawFluid) {
     const RadialGrid grid = WallClusteredGrid(radius, 40, accurate::DefaultStretching);
     const FlowProfile flow = Solve(grid, curve, 0.0, q, 1.0);
     EXPECT_NEAR(flow.G / exact, 1.0, 1e-6);
+}
+
+// A power law with a cut-off, isothermal: the closed forms of the flow with a Newtonian core
+// inside the radius r_c = 2 τc / G where the stress falls below τc = K γc^n (ηp = K γc^(n-1)
+// there), and the power law outside it:
+//   Q = π [G r_c⁴ / (8 ηp) + A (R^(3+1/n) − r_c^(3+1/n)) / (3 + 1/n)],  A = (G / 2K)^(1/n),
+//   u = A (R^p − r^p) / p for r ≥ r_c (p = 1 + 1/n), u(r_c) + G (r_c² − r²) / (4 ηp) inside,
+struct CutoffFlow {
+    double k, n, cutoff, radius, g;  // [gf·sⁿ/cm²], [-], [1/s], [cm], G [gf/cm³]
+    double Plateau() const { return k * std::pow(cutoff, n - 1.0); }
+    double Core() const { return std::min(radius, 2.0 * k * std::pow(cutoff, n) / g); }
+    double A() const { return std::pow(g / (2.0 * k), 1.0 / n); }
+    double FlowRate() const {
+        const double rc = Core(), m = 3.0 + 1.0 / n;
+        return std::numbers::pi * (g * std::pow(rc, 4) / (8.0 * Plateau()) +
+                                   A() * (std::pow(radius, m) - std::pow(rc, m)) / m);
+    }
+    double Velocity(double r) const {
+        const double rc = Core(), p = 1.0 + 1.0 / n;
+        auto outer = [&](double x) { return A() * (std::pow(radius, p) - std::pow(x, p)) / p; };
+        return r >= rc ? outer(r) : outer(rc) + g * (rc * rc - r * r) / (4.0 * Plateau());
+    }
+};
+
+// Across the kink the flow rate and the velocity keep the grid's
+// fourth order wherever the kink falls between two nodes, also in the last intervals at the
+// wall: the largest error over kinks at seven radii falls at least 2^3.5 times per halving
+// of the spacing (a sum that ignores the kink falls by about 4, second order).
+TEST(FlowProfile, KinkOfACutoffKeepsTheFourthOrder) {
+    const double k = 300.0, n = 0.22, radius = 0.25, g = 1000.0;
+    // Cut-offs that put r_c at these fractions of the radius.
+    const std::vector<double> fractions = {0.21, 0.37, 0.55, 0.73, 0.91, 0.985, 0.9985};
+    std::vector<double> worstG, worstU;
+    for (int intervals : {32, 64, 128}) {
+        double eg = 0.0, eu = 0.0;
+        const RadialGrid grid = WallClusteredGrid(radius, intervals, accurate::DefaultStretching);
+        for (double fraction : fractions) {
+            // τc = K γc^n = G r_c / 2.
+            const double cutoff = std::pow(g * fraction * radius / (2.0 * k), 1.0 / n);
+            const ShiftedLaw law(std::make_unique<PowerLawCurve>(k, n, cutoff), TemperatureShift{});
+            const FlowCurveInverse curve(law, 1e-3, 1e5);
+            const CutoffFlow exact{k, n, cutoff, radius, g};
+            const FlowProfile flow = Solve(grid, curve, 0.0, exact.FlowRate(), 0.5 * g);
+            eg = std::max(eg, std::fabs(flow.G / g - 1.0));
+            for (int i = 0; i <= intervals; ++i) {
+                eu = std::max(eu, std::fabs(flow.velocity[i] - exact.Velocity(grid.r[i])) /
+                                      exact.Velocity(0.0));
+            }
+        }
+        worstG.push_back(eg);
+        worstU.push_back(eu);
+    }
+    for (std::size_t j = 1; j < worstG.size(); ++j) {
+        SCOPED_TRACE(j);
+        EXPECT_GE(ObservedOrder(worstG[j - 1], worstG[j]), 3.5);
+        EXPECT_GE(ObservedOrder(worstU[j - 1], worstU[j]), 3.5);
+    }
+    // And small on the finest.
+    EXPECT_LT(worstG.back(), 1e-8);
+    EXPECT_LT(worstU.back(), 1e-7);
+}
+
+// Sampled between the nodes beside the kink, the velocity keeps its accuracy: the largest
+// error at radii within two spacings of r_c, over kinks at five radii, falls at least
+// 2^3.5 times per halving of the spacing (a sampler whose nodes reach across the kink, where
+// the velocity's curvature jumps, is second order there).
+TEST(FlowProfile, VelocitySampledBesideAKinkKeepsItsOrder) {
+    const double k = 300.0, n = 0.22, radius = 0.25, g = 1000.0;
+    const std::vector<double> fractions = {0.3, 0.55, 0.8, 0.95, 0.995};
+    std::vector<double> worst;
+    for (int intervals : {32, 64, 128}) {
+        const RadialGrid grid = WallClusteredGrid(radius, intervals, accurate::DefaultStretching);
+        double e = 0.0;
+        for (double fraction : fractions) {
+            const double cutoff = std::pow(g * fraction * radius / (2.0 * k), 1.0 / n);
+            const CutoffFlow exact{k, n, cutoff, radius, g};
+            std::vector<double> u(grid.r.size());
+            for (int i = 0; i <= intervals; ++i)
+                u[i] = exact.Velocity(grid.r[i]);
+            const double rc = exact.Core();
+            // The spacing at the kink.
+            const auto above = std::upper_bound(grid.r.begin(), grid.r.end(), rc);
+            const double h = *above - *(above - 1);
+            for (double offset = -2.0; offset <= 2.0; offset += 0.125) {
+                const double at = rc + offset * h;
+                if (at <= 0.0 || at >= radius)
+                    continue;
+                e = std::max(e, std::fabs(accurate::SampleBesideKink(grid.r, u, at, rc) -
+                                          exact.Velocity(at)) /
+                                    exact.Velocity(0.0));
+            }
+        }
+        worst.push_back(e);
+    }
+    for (std::size_t j = 1; j < worst.size(); ++j)
+        EXPECT_GE(ObservedOrder(worst[j - 1], worst[j]), 3.5) << j;
+    EXPECT_LT(worst.back(), 1e-7);
+}
+
+// On a coarse grid the correction steps a little where the kink crosses a node, so the flow
+// rate jumps over a narrow range of G; the pressure gradient is still found, within the
+// grid's error of the closed form, for flow rates that put the kink on or next to every
+// node of a 16- and a 24-interval grid, the wall's included.
+TEST(FlowProfile, PressureGradientIsFoundWhereverAKinkSitsOnACoarseGrid) {
+    const double k = 300.0, n = 0.22, radius = 0.25, cutoff = 20.0;
+    const ShiftedLaw law(std::make_unique<PowerLawCurve>(k, n, cutoff), TemperatureShift{});
+    const FlowCurveInverse curve(law, 1e-3, 1e5);
+    const double tauc = k * std::pow(cutoff, n);
+    for (int intervals : {16, 24}) {
+        const RadialGrid grid = WallClusteredGrid(radius, intervals, accurate::DefaultStretching);
+        for (int node = 2; node <= intervals; ++node) {
+            for (double shift : {-1e-7, 0.0, 1e-7}) {
+                // r_c = r_node (1 + shift): G = 2 τc / r_c.
+                const double g = 2.0 * tauc / (grid.r[node] * (1.0 + shift));
+                const CutoffFlow exact{k, n, cutoff, radius, g};
+                const FlowProfile flow = Solve(grid, curve, 0.0, exact.FlowRate(), g * 1.3);
+                EXPECT_NEAR(flow.G / g, 1.0, 2e-3) << intervals << " intervals, node " << node;
+            }
+        }
+    }
+}
+
+// The correction of the flow-rate sum stays that of a nearby kink where the kink reaches a
+// node: with the kink a hair's breadth before and after each node next to the wall (where
+// the far side has fewer than four nodes, and a point on the kink would all but coincide
+// with the node), the corrected sums of the exact profile stay within the grid's error of
+// the closed form, 1e-5 on this coarse grid.
+TEST(FlowProfile, KinkCorrectionIsContinuousWhereTheKinkReachesANode) {
+    const double k = 300.0, n = 0.22, radius = 0.25, g = 1000.0;
+    const int intervals = 32;
+    const RadialGrid grid = WallClusteredGrid(radius, intervals, accurate::DefaultStretching);
+    for (int node = intervals - 4; node < intervals; ++node) {
+        for (double side : {-1e-12, 1e-12}) {
+            const double at = node + side;  // node units
+            // The radius of that place on the map r = R tanh(βξ)/tanh β.
+            const double beta = accurate::DefaultStretching;
+            const double rc = radius * std::tanh(beta * at / intervals) / std::tanh(beta);
+            const double cutoff = std::pow(g * rc / (2.0 * k), 1.0 / n);
+            const CutoffFlow exact{k, n, cutoff, radius, g};
+            const double plateau = exact.Plateau();
+            std::vector<double> phi(grid.r.size());
+            double sum = 0.0;
+            for (int i = 0; i <= intervals; ++i) {
+                const double tau = 0.5 * g * grid.r[i];
+                const double rate = grid.r[i] < rc ? tau / plateau : std::pow(tau / k, 1.0 / n);
+                phi[i] = std::numbers::pi * grid.r[i] * grid.r[i] * grid.span[i] * rate;
+                sum += accurate::GregoryWeight(i, intervals) * phi[i];
+            }
+            const double corrected = sum - accurate::KinkRuleError(phi, at);
+            EXPECT_NEAR(corrected / exact.FlowRate(), 1.0, 1e-5) << node << " " << side;
+        }
+    }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "kernels/Error.h"
 #include "laws/FlowCurve.h"
 #include "laws/LawFromParameters.h"
+#include "laws/PowerLaw.h"
 #include "material/MaterialFile.h"
 
 namespace vellmar {
@@ -145,6 +146,46 @@ TEST(ComposedLaws, SlopesAreTheDerivativeOfTheFlowCurve) {
             EXPECT_NEAR(law->ReferenceViscositySlope(g), numeric, 1e-7) << g << " 1/s";
         }
     }
+}
+
+// A law lists exactly the reduced shear rates where its slope jumps: scanning the slope on a
+// fine logarithmic grid from 1e-4 to 1e7 1/s, a change between neighbours far larger than
+// a smooth curve's must straddle a declared kink, and every declared kink must show such a
+// change. The power law's cut-off of 0.5 1/s is its only one; with n = 1 it has none.
+TEST(ComposedLaws, DeclareExactlyTheShearRatesWhereTheirSlopeJumps) {
+    struct Case {
+        std::string curve;
+        std::vector<double> kinks;  // [1/s]
+    };
+    const std::vector<Case> cases = {{"sutterby", {}}, {"cross", {}}, {"carreau-yasuda", {}},
+                                     {"carreau", {}},  {"ellis", {}}, {"power-law", {0.5}}};
+    auto check = [](const ViscosityLaw& law, const std::vector<double>& expected) {
+        EXPECT_EQ(law.ReferenceKinks(), expected);
+        const double step = std::log(10.0) / 2000.0;  // in ln g
+        double previous = law.ReferenceViscositySlope(1e-4);
+        std::vector<double> jumps;
+        for (double x = std::log(1e-4) + step; x < std::log(1e7); x += step) {
+            const double slope = law.ReferenceViscositySlope(std::exp(x));
+            // A smooth slope changes by at most about its range times the step here.
+            if (std::fabs(slope - previous) > 0.01)
+                jumps.push_back(std::exp(x - 0.5 * step));
+            previous = slope;
+        }
+        ASSERT_EQ(jumps.size(), expected.size());
+        for (std::size_t k = 0; k < jumps.size(); ++k)
+            EXPECT_NEAR(std::log(jumps[k] / expected[k]), 0.0, step);
+    };
+    for (const Case& c : cases) {
+        for (const char* shift : {"none", "arrhenius", "wlf"}) {
+            SCOPED_TRACE(c.curve + "/" + shift);
+            check(*LawOf(c.curve, shift), c.kinks);
+            check(*LawOfFile(c.curve, shift), c.kinks);
+        }
+    }
+    const std::vector<LawParameter> newtonian = {
+        {"K", 200, ""}, {"n", 1.0, ""}, {"shear_rate_cutoff", 0.5, ""}};
+    check(*LawFromParameters("power-law/none", newtonian), {});
+    check(PowerLaw(200, 0.4, 0.5, TemperatureShift::Arrhenius(4000.0, 503.15)), {0.5});
 }
 
 // Stresses from 1e-12 to 1e12 gf/cm2: far on the plateau, across the knee, and far up the
