@@ -152,6 +152,19 @@ int FlowCurveInverse::Outside(double x, double u, double& y, double& q) const {
     return -1;
 }
 
+void FlowCurveInverse::GuessNearKink(double x, int k, double& y, double& q) const {
+    if (GuessAcrossKink(x, k, y, q))
+        return;
+    const double t = (x - x0_) * inverseStep_ - k;
+    const double y0 = y_[k], y1 = y_[k + 1];
+    const double m0 = q_[k] * step_, m1 = q_[k + 1] * step_;
+    const double d = y1 - y0;
+    const double b = 3.0 * d - 2.0 * m0 - m1;
+    const double c = m0 + m1 - 2.0 * d;
+    y = y0 + t * (m0 + t * (b + t * c));
+    q = (m0 + t * (2.0 * b + t * 3.0 * c)) * inverseStep_;
+}
+
 bool FlowCurveInverse::GuessAcrossKink(double x, int k, double& y, double& q) const {
     const double x0 = x0_ + k * step_, x1 = x0 + step_;
     for (double kink : kinks_) {

@@ -30,7 +30,7 @@ class FlowCurveInverse {
     void Guess(double x, double& y, double& q) const {
         const int k = Interpolate(x, y, q);
         if (k >= 0 && exact_[static_cast<std::size_t>(k)] == 0 && !kinks_.empty())
-            GuessAcrossKink(x, k, y, q);
+            GuessNearKink(x, k, y, q);
     }
     //! ln g at x = ln τ to round-off, starting from the guess (y, q); q is updated to the
     //! slope at the solution when the law is consulted for it.
@@ -43,7 +43,7 @@ class FlowCurveInverse {
         if (k >= 0 && exact_[static_cast<std::size_t>(k)] != 0)
             return y;
         if (k >= 0 && !kinks_.empty())
-            GuessAcrossKink(x, k, y, q);
+            GuessNearKink(x, k, y, q);
         return Solve(x, y, q);
     }
 
@@ -55,6 +55,11 @@ class FlowCurveInverse {
     //! continuation of the entry on x's side of it, since the cubic through both would round
     //! the corner off. False when no kink lies between them.
     bool GuessAcrossKink(double x, int k, double& y, double& q) const;
+    //! The guess in an interval k whose quintic does not hold round-off, for a law with kinks:
+    //! across a kink as GuessAcrossKink, else the cubic Hermite through the two entries'
+    //! values and slopes. Beside a kink the entries' curvatures, differenced across it, are
+    //! wrong, and the quintic built on them a poor guess; the cubic needs none of them.
+    void GuessNearKink(double x, int k, double& y, double& q) const;
     double Residual(double x, double y) const;  //!< y + ln ηref(e^y) - x
     double InverseSlope(double y) const;        //!< 1/(1 + s) at g = e^y, checked
     //! The interpolant at x into (y, q) and its interval, or -1 outside the table (y and q
