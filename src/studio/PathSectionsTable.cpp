@@ -112,6 +112,12 @@ void PathSectionsTable::Show(const std::shared_ptr<const LiveAnswer>& answer, Un
         number(row, EntryLossColumn, t.entryLosses, 0.0, Quantity::Pressure);
     }
     setColumnHidden(EntryLossColumn, t.entryLosses == 0.0);
+    horizontalHeaderItem(PressureDropColumn)
+        ->setToolTip(t.entryLosses == 0.0
+                         ? tr("The pressure drop of the flow across each section and along the "
+                              "whole path")
+                         : tr("A section's own drop, the flow's across it; the whole path's "
+                              "holds the losses given at the sections' entries as well"));
     number(row, BulkInColumn, t.bulkIn, t.bulkInError, Quantity::Temperature);
     number(row, BulkOutColumn, t.bulkOut, t.bulkOutError, Quantity::Temperature);
     number(row, WallHeatColumn, t.wallHeat, t.wallHeatError, Quantity::HeatFlow);
