@@ -63,6 +63,10 @@ constexpr std::array<SectionFieldInfo, SectionFieldCount> kSectionInfo = {{
      Quantity::HeatTransferCoefficient},
     {"ambient_temperature", "Ambient temperature",
      "The temperature the wall loses heat to through h.", Quantity::Temperature},
+    {"entry_loss", "Entry loss",
+     "A pressure lost at the section's entry that the model does not compute (an entrance, "
+     "a contraction); blank or 0 for none.",
+     Quantity::Pressure},
 }};
 
 constexpr int kFirstMaterial = static_cast<int>(EntryField::Eta0);
@@ -94,6 +98,10 @@ std::vector<std::string> UnitsOf(Quantity quantity) {
         AddOnce(units, "K");
     }
     return units;
+}
+
+bool IsBlank(const std::string& text) {
+    return text.find_first_not_of(" \t") == std::string::npos;
 }
 
 bool IsTubeField(EntryField field) {
@@ -266,6 +274,7 @@ bool SectionFieldUsed(const SectionEntry& section, SectionField field) {
         case SectionField::Length:
         case SectionField::DiameterIn:
         case SectionField::DiameterOut:
+        case SectionField::EntryLoss:
             return true;
         case SectionField::WallTemperature:
             return section.wall == WallKind::Temperature;
@@ -292,9 +301,9 @@ std::optional<std::string> CheckSectionField(const SectionEntry& section, Sectio
     if (!SectionFieldUsed(section, field)) {
         return std::nullopt;
     }
-    if (field == SectionField::DiameterOut &&
-        section[field].text.find_first_not_of(" \t") == std::string::npos) {
-        return std::nullopt;  // a straight bore
+    if ((field == SectionField::DiameterOut || field == SectionField::EntryLoss) &&
+        IsBlank(section[field].text)) {
+        return std::nullopt;  // a straight bore; no loss at the entry
     }
     std::string error;
     const std::optional<double> value = SectionNumber(section, field, separator, &error);
@@ -313,6 +322,8 @@ std::optional<std::string> CheckSectionField(const SectionEntry& section, Sectio
             }
             break;
         case SectionField::HeatTransferCoefficient:
+        case SectionField::EntryLoss:
+            // A gain of pressure at an entry would be no loss.
             if (!(*value >= 0.0)) {
                 return "must be 0 or more";
             }
@@ -379,6 +390,9 @@ CaseEntry CaseEntryOf(const CaseFile& file) {
         set(SectionField::DiameterIn, s.diameterIn);
         if (s.Tapered()) {
             set(SectionField::DiameterOut, s.diameterOut);
+        }
+        if (s.entryLoss != 0.0) {
+            set(SectionField::EntryLoss, s.entryLoss);
         }
         section.wall = s.wall.kind;
         switch (s.wall.kind) {
@@ -555,6 +569,8 @@ std::optional<Case> CaseOfEntry(const CaseEntry& entry, char separator) {
         s.wall.heatFlux = value(SectionField::HeatFlux);
         s.wall.transferCoefficient = value(SectionField::HeatTransferCoefficient);
         s.wall.ambientTemperature = value(SectionField::AmbientTemperature);
+        s.entryLoss =
+            IsBlank(section[SectionField::EntryLoss].text) ? 0.0 : value(SectionField::EntryLoss);
         path.push_back(s);
     }
     RunParameters params;

@@ -78,9 +78,10 @@ enum class SectionField {
     WallTemperature,
     HeatFlux,
     HeatTransferCoefficient,
-    AmbientTemperature
+    AmbientTemperature,
+    EntryLoss  //!< a pressure lost at the section's entry; blank or 0 for none
 };
-inline constexpr int SectionFieldCount = 7;
+inline constexpr int SectionFieldCount = 8;
 
 //! What a form shows of a section's input: its key in a case file's [[section]] table, its
 //! label, what it means and its quantity.
@@ -140,8 +141,8 @@ CaseEntry CaseEntryOf(const CaseFile& file);
 //! length and wall temperature when the sections of a flow path give them.
 bool EntryFieldUsed(const CaseEntry& entry, EntryField field);
 
-//! Whether `section` reads `field`: the values its wall needs, besides the length and the
-//! diameters.
+//! Whether `section` reads `field`: the values its wall needs, besides the length, the
+//! diameters and the entry loss, which every wall has.
 bool SectionFieldUsed(const SectionEntry& section, SectionField field);
 
 //! The key that names `field` of section `index` (0 for the entry's) in a message, as a

@@ -379,19 +379,19 @@ class CaseReader {
     }
 
     PathSection ReadSection(const toml::table& table, int index, int line) const {
-        std::vector<SectionEntry> entries;
+        std::vector<SectionKeyValue> entries;
         for (auto&& [key, node] : table) {
-            SectionEntry entry;
+            SectionKeyValue entry;
             entry.key = std::string(key.str());
             entry.line = LineOf(node);
             if (const auto* text = node.as_string()) {
-                entry.kind = SectionEntry::Kind::Text;
+                entry.kind = SectionKeyValue::Kind::Text;
                 entry.text = text->get();
             } else if (const auto* real = node.as_floating_point()) {
-                entry.kind = SectionEntry::Kind::Number;
+                entry.kind = SectionKeyValue::Kind::Number;
                 entry.number = real->get();
             } else if (const auto* integer = node.as_integer()) {
-                entry.kind = SectionEntry::Kind::Number;
+                entry.kind = SectionKeyValue::Kind::Number;
                 entry.number = static_cast<double>(integer->get());
             }
             entries.push_back(std::move(entry));

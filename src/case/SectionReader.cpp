@@ -18,8 +18,8 @@ std::string UnitHint(Quantity quantity) {
 
 class SectionKeyReader {
   public:
-    SectionKeyReader(const std::vector<SectionEntry>& entries, const std::string& prefix, int line,
-                     const SectionFailure& fail)
+    SectionKeyReader(const std::vector<SectionKeyValue>& entries, const std::string& prefix,
+                     int line, const SectionFailure& fail)
         : entries_(entries), prefix_(prefix), line_(line), fail_(fail) {}
 
     [[noreturn]] void Fail(int line, std::string_view key, const std::string& what,
@@ -28,8 +28,8 @@ class SectionKeyReader {
         throw std::logic_error("a section's refusal returned");
     }
 
-    const SectionEntry* Find(std::string_view key) const {
-        for (const SectionEntry& entry : entries_) {
+    const SectionKeyValue* Find(std::string_view key) const {
+        for (const SectionKeyValue& entry : entries_) {
             if (entry.key == key) {
                 return &entry;
             }
@@ -38,25 +38,25 @@ class SectionKeyReader {
     }
 
     int LineOf(std::string_view key) const {
-        const SectionEntry* entry = Find(key);
+        const SectionKeyValue* entry = Find(key);
         return entry != nullptr ? entry->line : line_;
     }
 
     int Line() const { return line_; }
 
     std::optional<double> Value(std::string_view key, Quantity quantity) const {
-        const SectionEntry* entry = Find(key);
+        const SectionKeyValue* entry = Find(key);
         if (entry == nullptr) {
             return std::nullopt;
         }
-        if (entry->kind == SectionEntry::Kind::Text) {
+        if (entry->kind == SectionKeyValue::Kind::Text) {
             try {
                 return ParseQuantity(entry->text, quantity, '.');
             } catch (const UnitError& error) {
                 Fail(entry->line, key, error.what());
             }
         }
-        if (entry->kind == SectionEntry::Kind::Number) {
+        if (entry->kind == SectionKeyValue::Kind::Number) {
             if (!std::isfinite(entry->number)) {
                 Fail(entry->line, key, "must be a finite number");
             }
@@ -76,7 +76,7 @@ class SectionKeyReader {
     }
 
   private:
-    const std::vector<SectionEntry>& entries_;
+    const std::vector<SectionKeyValue>& entries_;
     const std::string& prefix_;
     int line_;
     const SectionFailure& fail_;
@@ -98,14 +98,14 @@ const std::vector<std::string_view>& SectionKeys() {
     return keys;
 }
 
-PathSection ReadPathSection(const std::vector<SectionEntry>& entries, const std::string& prefix,
+PathSection ReadPathSection(const std::vector<SectionKeyValue>& entries, const std::string& prefix,
                             int line, const SectionFailure& fail) {
     const SectionKeyReader r(entries, prefix, line, fail);
     std::string known;
     for (const std::string_view key : SectionKeys()) {
         known += (known.empty() ? "" : ", ") + std::string(key);
     }
-    for (const SectionEntry& entry : entries) {
+    for (const SectionKeyValue& entry : entries) {
         const std::vector<std::string_view>& keys = SectionKeys();
         if (std::find(keys.begin(), keys.end(), entry.key) == keys.end()) {
             r.Fail(entry.line, entry.key, "is not a key of a section; its keys are " + known);
@@ -134,8 +134,8 @@ PathSection ReadPathSection(const std::vector<SectionEntry>& entries, const std:
         s.diameterOut = r.Positive("diameter_out", out);
     }
     std::string wall = "temperature";
-    if (const SectionEntry* entry = r.Find("wall")) {
-        if (entry->kind != SectionEntry::Kind::Text) {
+    if (const SectionKeyValue* entry = r.Find("wall")) {
+        if (entry->kind != SectionKeyValue::Kind::Text) {
             r.Fail(entry->line, "wall",
                    "must be \"temperature\", \"adiabatic\", \"heat_flux\" or \"heat_transfer\"",
                    true);

@@ -15,7 +15,7 @@
 namespace vellmar {
 
 //! One key of a section as given.
-struct SectionEntry {
+struct SectionKeyValue {
     enum class Kind {
         Number,  //!< a real or an integer, in the model's unit
         Text,    //!< a text: a number with its unit, or a wall's name
@@ -40,7 +40,7 @@ using SectionFailure =
 //! a message names, `line` is the section's own line (for a key that is missing). Calls
 //! `fail` for an unknown key, a value of the wrong kind or out of range, a missing key or
 //! one the wall does not use.
-PathSection ReadPathSection(const std::vector<SectionEntry>& entries, const std::string& prefix,
+PathSection ReadPathSection(const std::vector<SectionKeyValue>& entries, const std::string& prefix,
                             int line, const SectionFailure& fail);
 
 }  // namespace vellmar

@@ -13,21 +13,21 @@ std::string TypeName(py::handle value) {
     return py::str(py::type::handle_of(value).attr("__name__")).cast<std::string>();
 }
 
-SectionEntry EntryOf(const std::string& key, py::handle value) {
-    SectionEntry entry;
+SectionKeyValue EntryOf(const std::string& key, py::handle value) {
+    SectionKeyValue entry;
     entry.key = key;
     if (PyUnicode_Check(value.ptr())) {
-        entry.kind = SectionEntry::Kind::Text;
+        entry.kind = SectionKeyValue::Kind::Text;
         entry.text = value.cast<std::string>();
     } else if (PyBool_Check(value.ptr())) {
-        entry.kind = SectionEntry::Kind::Other;  // True is no length
+        entry.kind = SectionKeyValue::Kind::Other;  // True is no length
     } else if (PyIndex_Check(value.ptr()) ||
                (PyNumber_Check(value.ptr()) && py::hasattr(value, "__float__"))) {
         // int, float and numpy's numbers alike, as the float they convert to.
-        entry.kind = SectionEntry::Kind::Number;
+        entry.kind = SectionKeyValue::Kind::Number;
         entry.number = py::float_(py::reinterpret_borrow<py::object>(value)).cast<double>();
     } else {
-        entry.kind = SectionEntry::Kind::Other;
+        entry.kind = SectionKeyValue::Kind::Other;
     }
     return entry;
 }
@@ -52,7 +52,7 @@ FlowPath SectionsOf(py::handle sections) {
             throw py::type_error(name + " must be a dict of a section's keys, not " +
                                  TypeName(item));
         }
-        std::vector<SectionEntry> entries;
+        std::vector<SectionKeyValue> entries;
         for (const auto& [key, value] : py::reinterpret_borrow<py::dict>(item)) {
             if (!PyUnicode_Check(key.ptr())) {
                 throw py::type_error(name + ": the keys must be str, not " + TypeName(key));

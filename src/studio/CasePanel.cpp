@@ -110,7 +110,7 @@ void CasePanel::SetTabOrder() {
     order << sections_;
     for (const SectionField field :
          {SectionField::Length, SectionField::WallTemperature, SectionField::HeatFlux,
-          SectionField::HeatTransferCoefficient}) {
+          SectionField::HeatTransferCoefficient, SectionField::EntryLoss}) {
         order << sections_->UnitBox(field);
     }
     order << sections_->Table();
@@ -187,7 +187,7 @@ SectionEntry CasePanel::TubeAsSection() const {
     section[SectionField::WallTemperature] = Field(EntryField::WallTemperature)->Text();
     for (const SectionField unused :
          {SectionField::DiameterOut, SectionField::HeatFlux, SectionField::HeatTransferCoefficient,
-          SectionField::AmbientTemperature}) {
+          SectionField::AmbientTemperature, SectionField::EntryLoss}) {
         section[unused].unit = SectionUnits(unused).front();
     }
     return section;

@@ -52,9 +52,9 @@ void PathSectionsTable::Show(const std::shared_ptr<const LiveAnswer>& answer, Un
         return QString::fromUtf8(unit.data(), static_cast<int>(unit.size()));
     };
     setHorizontalHeaderLabels({tr("Section"), tr("Length"), tr("Bore"), tr("Pressure drop"),
-                               tr("Bulk temperature in"), tr("Bulk temperature out"),
-                               tr("Heat through the wall"), tr("Largest melt temperature"),
-                               tr("Wall")});
+                               tr("Entry loss (given)"), tr("Bulk temperature in"),
+                               tr("Bulk temperature out"), tr("Heat through the wall"),
+                               tr("Largest melt temperature"), tr("Wall")});
     setRowCount(static_cast<int>(path.size()) + 1);
     const auto text = [this](int row, int column, const std::string& shown) {
         auto* item = new QTableWidgetItem(ShownText(shown));
@@ -88,6 +88,10 @@ void PathSectionsTable::Show(const std::shared_ptr<const LiveAnswer>& answer, Un
         text(row, BoreColumn, bore);
         text(row, WallColumn, PathWallText(s, units));
         number(row, PressureDropColumn, r.pressureDrop, r.pressureDropError, Quantity::Pressure);
+        if (s.entryLoss != 0.0) {
+            // The user's number: it carries no error of the solution's.
+            number(row, EntryLossColumn, s.entryLoss, 0.0, Quantity::Pressure);
+        }
         number(row, BulkInColumn, r.bulkIn, r.bulkInError, Quantity::Temperature);
         number(row, BulkOutColumn, r.bulkOut, r.bulkOutError, Quantity::Temperature);
         number(row, WallHeatColumn, r.wallHeat, r.wallHeatError, Quantity::HeatFlow);
@@ -104,6 +108,16 @@ void PathSectionsTable::Show(const std::shared_ptr<const LiveAnswer>& answer, Un
     text(row, BoreColumn, "");
     text(row, WallColumn, tr("%n section(s)", "", static_cast<int>(path.size())).toStdString());
     number(row, PressureDropColumn, t.pressureDrop, t.pressureDropError, Quantity::Pressure);
+    if (t.entryLosses != 0.0) {
+        number(row, EntryLossColumn, t.entryLosses, 0.0, Quantity::Pressure);
+    }
+    setColumnHidden(EntryLossColumn, t.entryLosses == 0.0);
+    horizontalHeaderItem(PressureDropColumn)
+        ->setToolTip(t.entryLosses == 0.0
+                         ? tr("The pressure drop of the flow across each section and along the "
+                              "whole path")
+                         : tr("A section's own drop, the flow's across it; the whole path's "
+                              "holds the losses given at the sections' entries as well"));
     number(row, BulkInColumn, t.bulkIn, t.bulkInError, Quantity::Temperature);
     number(row, BulkOutColumn, t.bulkOut, t.bulkOutError, Quantity::Temperature);
     number(row, WallHeatColumn, t.wallHeat, t.wallHeatError, Quantity::HeatFlow);

@@ -1,8 +1,9 @@
 #pragma once
 // The answer of a flow path section by section: per section its length, bore, wall,
 // pressure drop, bulk temperature in and out, heat through the wall and largest melt
-// temperature, each number with its error bar, and a last row for the whole path. Hidden
-// for an answer of one tube.
+// temperature, each number with its error bar, and a last row for the whole path, whose
+// pressure drop holds the losses given at the sections' entries. The given losses have a
+// column of their own, shown when a section has one. Hidden for an answer of one tube.
 
 #include <QTableWidget>
 #include <memory>
@@ -27,7 +28,8 @@ class PathSectionsTable : public QTableWidget {
         SectionColumn,
         LengthColumn,
         BoreColumn,
-        PressureDropColumn,
+        PressureDropColumn,  //!< the flow's own, without the section's entry loss
+        EntryLossColumn,     //!< the loss given at the section's entry, blank for none
         BulkInColumn,
         BulkOutColumn,
         WallHeatColumn,

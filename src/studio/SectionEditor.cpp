@@ -16,9 +16,9 @@ namespace vellmar::studio {
 
 namespace {
 
-//! The values of one quantity share a unit: lengths, temperatures, heat fluxes and
-//! heat-transfer coefficients.
-constexpr int kGroups = 4;
+//! The values of one quantity share a unit: lengths, temperatures, heat fluxes,
+//! heat-transfer coefficients and pressures.
+constexpr int kGroups = 5;
 
 int GroupOf(SectionField field) {
     switch (field) {
@@ -33,21 +33,23 @@ int GroupOf(SectionField field) {
             return 2;
         case SectionField::HeatTransferCoefficient:
             return 3;
+        case SectionField::EntryLoss:
+            return 4;
     }
     return 0;
 }
 
 //! A field of each group, whose units are the group's.
-constexpr SectionField kGroupField[kGroups] = {SectionField::Length, SectionField::WallTemperature,
-                                               SectionField::HeatFlux,
-                                               SectionField::HeatTransferCoefficient};
-constexpr const char* kGroupName[kGroups] = {"section_length", "section_temperature",
-                                             "section_heat_flux",
-                                             "section_heat_transfer_coefficient"};
+constexpr SectionField kGroupField[kGroups] = {
+    SectionField::Length, SectionField::WallTemperature, SectionField::HeatFlux,
+    SectionField::HeatTransferCoefficient, SectionField::EntryLoss};
+constexpr const char* kGroupName[kGroups] = {
+    "section_length", "section_temperature", "section_heat_flux",
+    "section_heat_transfer_coefficient", "section_pressure"};
 //! The case panel's field whose remembered unit a group starts in, when the user has not
 //! picked one for the path yet.
 constexpr const char* kGroupLike[kGroups] = {"units/tube_diameter", "units/wall_temperature",
-                                             nullptr, nullptr};
+                                             nullptr, nullptr, nullptr};
 
 constexpr WallKind kWalls[] = {WallKind::Temperature, WallKind::Adiabatic, WallKind::HeatFlux,
                                WallKind::HeatTransfer};
@@ -86,14 +88,16 @@ SectionEditor::SectionEditor(QWidget* parent) : QGroupBox(parent), separator_(St
     contents_ = new QWidget(this);
     note_ = new QLabel(tr("A flow path runs with the accurate solution. Its sections take the "
                           "place of the tube's diameter and length and of the wall "
-                          "temperature; a blank exit diameter is a straight bore."),
+                          "temperature; a blank exit diameter is a straight bore, and a blank "
+                          "entry loss is none."),
                        contents_);
     note_->setObjectName(QStringLiteral("flow_path_note"));
     note_->setWordWrap(true);
 
     auto* unitRow = new QHBoxLayout;
     unitRow->setContentsMargins(0, 0, 0, 0);
-    const QString groupLabel[kGroups] = {tr("lengths"), tr("temperatures"), tr("flux"), tr("h")};
+    const QString groupLabel[kGroups] = {tr("lengths"), tr("temperatures"), tr("flux"), tr("h"),
+                                         tr("losses")};
     for (int g = 0; g < kGroups; ++g) {
         auto* box = new QComboBox(contents_);
         box->setObjectName(QString::fromLatin1(kGroupName[g]) + QStringLiteral("_unit"));

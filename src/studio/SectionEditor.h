@@ -2,8 +2,9 @@
 // The flow path of the case panel: off, the case is the one tube of the tube and wall
 // fields; on, a table of sections in series, entry first, each row with its length, its
 // bore (a taper when the exit diameter is given and differs), its wall and only the values
-// that wall needs. The values of one quantity share a unit selector above the table, and a
-// wrong cell is marked, its message below the table naming the section and its key.
+// that wall needs, and the pressure lost at its entry, if any. The values of one quantity
+// share a unit selector above the table, and a wrong cell is marked, its message below the
+// table naming the section and its key.
 
 #include <QGroupBox>
 #include <array>
@@ -78,8 +79,8 @@ class SectionEditor : public QGroupBox {
 
     QWidget* contents_ = nullptr;
     QTableWidget* table_ = nullptr;
-    std::array<QComboBox*, 4> units_{};
-    std::array<QString, 4> shownUnits_{};  //!< the unit each group's texts are written in
+    std::array<QComboBox*, 5> units_{};
+    std::array<QString, 5> shownUnits_{};  //!< the unit each group's texts are written in
     QLabel* note_ = nullptr;
     QLabel* message_ = nullptr;
     QPushButton* add_ = nullptr;

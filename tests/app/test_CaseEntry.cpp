@@ -11,6 +11,7 @@
 #include "app/CaseEntry.h"
 #include "app/MaterialSummary.h"
 #include "case/CaseFile.h"
+#include "case/CaseSaving.h"
 #include "material/MaterialFile.h"
 
 namespace vellmar {
@@ -300,6 +301,21 @@ TEST(CaseEntry, EachSectionValueIsCheckedWithItsOwnMessage) {
         {"h zero", WallKind::HeatTransfer, SectionField::HeatTransferCoefficient, "0", "", nullptr},
         {"ambient blank", WallKind::HeatTransfer, SectionField::AmbientTemperature, "", "",
          "no value"},
+        {"loss blank is none", WallKind::Temperature, SectionField::EntryLoss, " ", "bar", nullptr},
+        {"loss zero", WallKind::Adiabatic, SectionField::EntryLoss, "0", "bar", nullptr},
+        {"loss in bar", WallKind::HeatFlux, SectionField::EntryLoss, "0.5", "bar", nullptr},
+        {"loss with its own unit", WallKind::Temperature, SectionField::EntryLoss, "3 psi",
+         "gf/cm²", nullptr},
+        {"loss negative, adiabatic", WallKind::Adiabatic, SectionField::EntryLoss, "-0.1", "bar",
+         "must be 0 or more"},
+        {"loss negative, h", WallKind::HeatTransfer, SectionField::EntryLoss, "-1", "gf/cm²",
+         "must be 0 or more"},
+        {"loss a length", WallKind::HeatFlux, SectionField::EntryLoss, "4 mm", "bar", "length"},
+        {"loss no number", WallKind::Temperature, SectionField::EntryLoss, "abc", "bar", "abc"},
+        {"loss overflows", WallKind::Temperature, SectionField::EntryLoss, "1e308", "bar",
+         "beyond the range"},
+        {"loss infinite", WallKind::Temperature, SectionField::EntryLoss, "inf", "gf/cm²",
+         "no number"},
     };
     for (const SectionCheckCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -332,6 +348,101 @@ TEST(CaseEntry, AFlowPathNeedsTheAccurateSolutionAndRightSections) {
     EXPECT_FALSE(CaseOfEntry(entry));
 }
 
+// The losses a case file gives at the sections' entries: the entry shows each as the double
+// the file gives in gf/cm² (0.5 bar = 50000 Pa / 98.0665 Pa per gf/cm²), a section without
+// one blank; the case holds them to the bit, and the case file saved from it gives them back
+// to the bit, with no loss written for the section that has none.
+TEST(CaseEntry, EntryLossesOfACaseFileSurviveTheEntryAndItsSaving) {
+    const std::string where = kExamples + "/cases/lossy.toml";
+    const std::string text = R"toml(material = "../materials/window-sutterby.toml"
+solution = "accurate"
+flow_rate = 2.5
+initial_temperature = 230
+
+[[section]]
+length = 6
+diameter = 0.8
+wall = "temperature"
+wall_temperature = 240
+
+[[section]]
+length = 3
+diameter = 0.8
+wall = "heat_transfer"
+heat_transfer_coefficient = "10 W/(m2.K)"
+ambient_temperature = 25
+entry_loss = "0.5 bar"
+
+[[section]]
+length = 2.286
+diameter_in = 0.8
+diameter_out = 0.4
+wall = "adiabatic"
+entry_loss = 100
+)toml";
+    const CaseFile file = ParseCaseFile(text, where);
+    ASSERT_EQ(file.sections.size(), 3u);
+    const double halfBar = 50000.0 / 98.0665;  // [gf/cm²]
+    struct Loss {
+        const char* name;
+        double expected;  //!< [gf/cm²]
+    };
+    const Loss losses[] = {{"none at the first", 0.0},
+                           {"0.5 bar at the adapter", halfBar},
+                           {"100 gf/cm2 at the adiabatic die", 100.0}};
+
+    const CaseEntry entry = CaseEntryOf(file);
+    ASSERT_EQ(entry.sections.size(), 3u);
+    const std::optional<Case> c = CaseOfEntry(entry);
+    ASSERT_TRUE(c);
+    ASSERT_EQ(c->sections.size(), 3u);
+    for (std::size_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE(losses[k].name);
+        const EntryText& shown = entry.sections[k][SectionField::EntryLoss];
+        EXPECT_EQ(shown.unit, "gf/cm²");
+        EXPECT_NEAR(file.sections[k].entryLoss, losses[k].expected, 1e-12);
+        if (losses[k].expected == 0.0) {
+            EXPECT_EQ(shown.text, "");
+        } else {
+            EXPECT_NEAR(std::stod(shown.text), losses[k].expected, 1e-12) << shown.text;
+        }
+        EXPECT_TRUE(SectionFieldUsed(entry.sections[k], SectionField::EntryLoss));
+        EXPECT_FALSE(CheckSectionField(entry.sections[k], SectionField::EntryLoss));
+        EXPECT_EQ(c->sections[k].entryLoss, file.sections[k].entryLoss);
+    }
+
+    const std::string saved = CaseFileTextOf(*c, where);
+    std::size_t written = 0;
+    for (std::size_t at = saved.find("entry_loss"); at != std::string::npos;
+         at = saved.find("entry_loss", at + 1)) {
+        ++written;
+    }
+    EXPECT_EQ(written, 2u) << saved;
+    const CaseFile back = ParseCaseFile(saved, where);
+    ASSERT_EQ(back.sections.size(), 3u);
+    for (std::size_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE(losses[k].name);
+        EXPECT_EQ(back.sections[k].entryLoss, file.sections[k].entryLoss);
+    }
+
+    // Rewritten in bar, as the form shows it in another unit, the loss is still 0.5 bar.
+    CaseEntry inBar = entry;
+    EntryText& loss = inBar.sections[1][SectionField::EntryLoss];
+    const std::optional<std::string> bar =
+        SectionTextInUnit(SectionField::EntryLoss, loss.text, loss.unit, "bar");
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(*bar, "0.5");
+    loss = {*bar, "bar"};
+    const std::optional<Case> barCase = CaseOfEntry(inBar);
+    ASSERT_TRUE(barCase);
+    EXPECT_DOUBLE_EQ(barCase->sections[1].entryLoss, halfBar);
+    // A wrong loss gives no case.
+    loss.text = "-0.5";
+    EXPECT_FALSE(CaseOfEntry(inBar));
+    EXPECT_EQ(SectionFieldKey(inBar.sections[1], 1, SectionField::EntryLoss),
+              "section[2].entry_loss");
+}
+
 struct SectionUnitCase {
     SectionField field;
     const char* text;
@@ -346,6 +457,10 @@ TEST(CaseEntry, SectionTextInAnotherUnitKeepsTheQuantity) {
         {SectionField::DiameterOut, "0.4", "cm", "mm", "4"},
         {SectionField::AmbientTemperature, "25", "℃", "K", "298.15"},
         {SectionField::WallTemperature, "513.15", "K", "℃", "240"},
+        // 1 gf/cm² = 98.0665 Pa; 0.5 bar = 50000 Pa = 509.858106488964 gf/cm² to 15 digits.
+        {SectionField::EntryLoss, "98.0665", "Pa", "gf/cm²", "1"},
+        {SectionField::EntryLoss, "0.5", "bar", "gf/cm²", "509.858106488964"},
+        {SectionField::EntryLoss, "1", "gf/cm²", "Pa", "98.0665"},
     };
     for (const SectionUnitCase& c : cases) {
         SCOPED_TRACE(c.expected);

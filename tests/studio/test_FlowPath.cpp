@@ -52,7 +52,7 @@ bool SamePath(const FlowPath& a, const FlowPath& b) {
             x.diameterOut != y.diameterOut || x.wall.kind != y.wall.kind ||
             x.wall.temperature != y.wall.temperature || x.wall.heatFlux != y.wall.heatFlux ||
             x.wall.transferCoefficient != y.wall.transferCoefficient ||
-            x.wall.ambientTemperature != y.wall.ambientTemperature) {
+            x.wall.ambientTemperature != y.wall.ambientTemperature || x.entryLoss != y.entryLoss) {
             return false;
         }
     }
@@ -191,6 +191,8 @@ class FlowPathTest : public QObject {
         QCOMPARE(table->item(2, PathSectionsTable::WallColumn)->text().left(8),
                  QStringLiteral("wall h ="));
         QVERIFY(table->item(3, PathSectionsTable::BoreColumn)->text().contains(" to "));
+        // No section of the melt line has a loss at its entry: no column for them.
+        QVERIFY(table->isColumnHidden(PathSectionsTable::EntryLossColumn));
 
         // The plots along z mark the joints at 6, 12 and 15 cm and number the four
         // sections; those across the radius and of residence times mark none.
@@ -224,6 +226,109 @@ class FlowPathTest : public QObject {
                                  120000);
         QVERIFY(!table->isVisibleTo(&window));
         QVERIFY(plots->Joints(AnswerPlot::PressureDrop).empty());
+    }
+
+    // The melt line with a loss of 0.5 bar given at the adapter's entry and 100 gf/cm² at
+    // the die's: opened, the editor shows them; solved, the table gives each section's loss
+    // beside its own drop and the whole path's drop holds them, as vellmar-run's summary
+    // and the headline have it; saved, the file gives back the same losses.
+    void entryLossesOpenShowRunAndSave() {
+        QFile source(kMeltLine);
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QStringList blocks = QString::fromUtf8(source.readAll()).split("\n[[section]]");
+        QCOMPARE(blocks.size(), 5);
+        blocks[0].replace("\"../materials/", "\"" + kExamples + "/materials/");
+        blocks[3] += "entry_loss = \"0.5 bar\"\n";
+        blocks[4] += "entry_loss = 100\n";
+        const QString lossy = scratch_.filePath("lossy.toml");
+        {
+            QFile out(lossy);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(blocks.join("\n[[section]]").toUtf8());
+        }
+        const double halfBar = 50000.0 / 98.0665;  // [gf/cm²]
+        const double given[4] = {0.0, 0.0, halfBar, 100.0};
+        const FlowPath filePath = ReadCaseFile(lossy.toStdString()).sections;
+
+        StudioWindow window;
+        window.show();
+        QVERIFY(window.OpenCase(lossy));
+        QCOMPARE(Editor(window)->UnitBox(SectionField::EntryLoss)->currentText(),
+                 QString("gf/cm²"));
+        for (int k = 0; k < 4; ++k) {
+            const QString shown = Cell(window, k, SectionField::EntryLoss)->text();
+            QVERIFY2(
+                given[k] == 0.0 ? shown.isEmpty() : std::abs(shown.toDouble() - given[k]) < 1e-12,
+                qPrintable(shown));
+        }
+        QVERIFY(SamePath(window.Case()->CurrentCase()->sections, filePath));
+        QVERIFY(AwaitPathAnswer(window));
+
+        const QJsonObject summary = RunSummary(lossy, scratch_.path());
+        const QJsonArray sections = summary.value("sections").toArray();
+        QCOMPARE(sections.size(), 4);
+        QTableWidget* table = window.Headline()->Sections();
+        QVERIFY(!table->isColumnHidden(PathSectionsTable::EntryLossColumn));
+        double flowDrop = 0.0, total = 0.0;
+        for (int k = 0; k < 4; ++k) {
+            const QJsonObject s = sections[k].toObject();
+            const QByteArray where = QByteArray("section ") + QByteArray::number(k + 1);
+            QVERIFY2(ValueAt(table, k, PathSectionsTable::PressureDropColumn) ==
+                         s.value("pressure_drop").toDouble(),
+                     where.constData());
+            QTableWidgetItem* loss = table->item(k, PathSectionsTable::EntryLossColumn);
+            if (given[k] == 0.0) {
+                QVERIFY2(loss == nullptr || loss->text().isEmpty(), where.constData());
+                QVERIFY2(!s.contains("entry_loss"), where.constData());
+            } else {
+                QVERIFY2(loss != nullptr && loss->data(PathSectionsTable::ValueRole).toDouble() ==
+                                                s.value("entry_loss").toDouble(),
+                         where.constData());
+                QVERIFY2(std::abs(s.value("entry_loss").toDouble() - given[k]) < 1e-12,
+                         where.constData());
+            }
+            flowDrop += s.value("pressure_drop").toDouble();
+            total += s.value("pressure_drop").toDouble() + s.value("entry_loss").toDouble();
+        }
+        const double whole = ValueAt(table, 4, PathSectionsTable::PressureDropColumn);
+        const double wholeError =
+            ValueAt(table, 4, PathSectionsTable::PressureDropColumn, PathSectionsTable::ErrorRole);
+        QCOMPARE(whole, total);
+        QVERIFY(std::abs(ValueAt(table, 4, PathSectionsTable::EntryLossColumn) -
+                         (halfBar + 100.0)) < 1e-9);
+        // The headline's pressure drop is the exit station's, losses and all: vellmar-run's,
+        // and the whole path's row within its error bar, above the flow's drops alone by the
+        // losses.
+        const double headline = window.Headline()->Answer()->result->output.PressureDrop.back();
+        const double exit = summary.value("exit").toObject().value("pressure_drop").toDouble();
+        QCOMPARE(headline, exit);
+        QVERIFY2(std::abs(headline - whole) <= wholeError + 1e-9 * whole,
+                 qPrintable(QString::number(headline - whole)));
+        QVERIFY(std::abs(headline - flowDrop - (halfBar + 100.0)) <= wholeError + 1e-9 * whole);
+        QVERIFY(!window.Headline()->ValueText("Pressure drop").isEmpty());
+
+        // Saved as opened, the file gives the very same losses back.
+        const QString saved = scratch_.filePath("lossy-saved.toml");
+        QVERIFY(window.Actions()->SaveCaseAs(saved));
+        QFile file(saved);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(file.readAll()).count("entry_loss"), 2);
+        QVERIFY(SamePath(ReadCaseFile(saved.toStdString()).sections, filePath));
+        StudioWindow reopened;
+        QVERIFY(reopened.OpenCase(saved));
+        QVERIFY(SamePath(reopened.Case()->CurrentCase()->sections, filePath));
+
+        // Shown in bar, remembered for the next window; the case holds the same losses.
+        QComboBox* unit = Find<QComboBox>(&window, "section_pressure_unit");
+        unit->setCurrentIndex(unit->findText("bar"));
+        QCOMPARE(Cell(window, 2, SectionField::EntryLoss)->text(), QString("0.5"));
+        QCOMPARE(Cell(window, 3, SectionField::EntryLoss)->text(), QString("0.0980665"));
+        const std::optional<Case> inBar = window.Case()->CurrentCase();
+        QVERIFY(inBar);
+        QVERIFY(std::abs(inBar->sections[2].entryLoss - halfBar) < 1e-9);
+
+        StudioWindow next;
+        QCOMPARE(Find<QComboBox>(&next, "section_pressure_unit")->currentText(), QString("bar"));
     }
 
     void eachEditOfThePathIsOneStepUndoTakesBack() {
@@ -269,6 +374,18 @@ class FlowPathTest : public QObject {
                  Find<QPushButton>(&window, "section_remove")->click();
              },
              [](const FlowPath& p) { return p.size() == 3 && p[0].wall.temperature == 250.0; }},
+            {"a loss at the die's entry, whatever its wall",
+             [&] { EnterCell(window, 3, SectionField::EntryLoss, "100"); },
+             [](const FlowPath& p) {
+                 return p[3].entryLoss == 100.0 && p[2].entryLoss == 0.0 && p[0].entryLoss == 0.0;
+             }},
+            {"a loss at the adapter's entry, h to an ambient",
+             [&] { EnterCell(window, 2, SectionField::EntryLoss, "2.5 bar"); },
+             [](const FlowPath& p) {
+                 // 2.5 bar = 250000 Pa at 98.0665 Pa per gf/cm².
+                 return std::abs(p[2].entryLoss - 250000.0 / 98.0665) < 1e-9 &&
+                        p[3].entryLoss == 0.0;
+             }},
             {"lengths in mm",
              [&] {
                  QComboBox* unit = Find<QComboBox>(&window, "section_length_unit");
@@ -351,6 +468,9 @@ class FlowPathTest : public QObject {
             {2, SectionField::HeatTransferCoefficient, "-5",
              "section[3].heat_transfer_coefficient: must be 0 or more"},
             {2, SectionField::AmbientTemperature, "", "section[3].ambient_temperature: no value"},
+            {1, SectionField::EntryLoss, "-1", "section[2].entry_loss: must be 0 or more"},
+            {2, SectionField::EntryLoss, "2 mm", "section[3].entry_loss: "},
+            {0, SectionField::EntryLoss, "x", "section[1].entry_loss: "},
         };
         for (const Wrong& c : cases) {
             EnterCell(window, c.row, c.field, c.text);
