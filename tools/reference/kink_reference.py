@@ -200,9 +200,9 @@ class Layout:
     """Domain boundaries: with a kink, [0, rc] and the span [rc, R] split at WALL_FRACTIONS;
     without one, [0, R] split at them. Boundaries are affine in rc."""
 
-    def __init__(self, R, kinked):
+    def __init__(self, R, kinked, fractions=WALL_FRACTIONS):
         self.R, self.kinked = R, kinked
-        f = np.array((0.0,) + WALL_FRACTIONS + (1.0,))
+        self.f = f = np.array((0.0,) + tuple(fractions) + (1.0,))
         if kinked:
             # b = a + s rc
             self.a = np.concatenate(([0.0], R * f))
@@ -214,6 +214,15 @@ class Layout:
 
     def bounds(self, rc):
         return self.a + self.s * (rc if self.kinked else 0.0)
+
+    def widths(self, rc):
+        """The domains' widths, formed from the span R - rc rather than as differences of
+        nearly equal boundaries: the thin wall-side domains' widths must not carry the
+        boundaries' rounding, which the stiff balance next to the wall would amplify."""
+        f = self.f
+        if self.kinked:
+            return np.concatenate(([rc], np.diff(f) * (self.R - rc)))
+        return np.diff(f) * self.R
 
 
 class Model:
@@ -228,7 +237,8 @@ class Model:
     # Global node vector: domain k holds nodes k N .. (k+1) N; node 0 is the axis, node m N
     # the wall, nodes k N for 0 < k < m the domain boundaries.
     def setup(self, kinked):
-        self.layout = Layout(self.R, kinked)
+        fractions = self.c.get("kinked_wall_fractions", WALL_FRACTIONS) if kinked else WALL_FRACTIONS
+        self.layout = Layout(self.R, kinked, fractions)
         m, N = self.layout.m, self.N
         self.M = m * N + 1
         self.alg = [k * N for k in range(m)]  # axis and boundaries: algebraic
@@ -244,7 +254,7 @@ class Model:
 
     def nodes(self, rc):
         b = self.layout.bounds(rc)
-        w = np.diff(b)
+        w = self.layout.widths(rc)
         r = b[self.dom_of] + self.xi_of * w[self.dom_of]
         return b, w, r
 
@@ -265,8 +275,10 @@ class Model:
         for k in range(1, m):
             E[k, (k - 1) * N:k * N + 1] += D[N] / w[k - 1]
             E[k, k * N:(k + 1) * N + 1] -= D[0] / w[k]
+        # Differences from the wall temperature keep the rounding of the thin domains'
+        # large differentiation weights down to the size of those differences.
         A = E[:, self.alg]
-        T[self.alg] = np.linalg.solve(A, -E[:, self.free] @ T[self.free])
+        T[self.alg] = Tw + np.linalg.solve(A, -E[:, self.free] @ (T[self.free] - Tw))
         return T
 
     def flow_rate(self, G, y, Tw):
@@ -278,11 +290,15 @@ class Model:
         gam = self.law.rate(G * r / 2.0) / self.law.shift(T)
         return self.quad(r * r * gam, w) * math.pi, (b, w, r, T, gam)
 
-    def quad(self, f, w):
+    def quad(self, f, w, f_beyond=None):
+        """The integral of nodal values f over the domains of widths w; f_beyond, if given,
+        replaces f in every domain but the innermost (for an integrand with a jump at the
+        first domain boundary)."""
         m, N, cw = self.layout.m, self.N, self.cheb.w
         total = 0.0
         for k in range(m):
-            total += w[k] * np.dot(cw, f[k * N:k * N + N + 1])
+            v = f if (k == 0 or f_beyond is None) else f_beyond
+            total += w[k] * np.dot(cw, v[k * N:k * N + N + 1])
         return total
 
     def solve_G(self, y, Tw):
@@ -323,8 +339,9 @@ class Model:
             cum = w[k] * (ch.I @ gam[sl])
             u[sl] = above + (cum[-1] - cum)
             above += cum[-1]
-            Tr[sl] += ch.D @ T[sl] / w[k]
-            Trr[sl] += ch.D2 @ T[sl] / w[k] ** 2
+            theta = T[sl] - T[self.wall]
+            Tr[sl] += ch.D @ theta / w[k]
+            Trr[sl] += ch.D2 @ theta / w[k] ** 2
             cnt[sl] += 1.0
         Tr /= cnt
         Trr /= cnt
@@ -362,7 +379,15 @@ class Model:
             # dQ/dz = 0 gives dG/dz; the kink radius moves as 2 tau_c / G.
             aT = self.law.shift(T)
             num = self.quad(r * r * gam * self.law.dlnshift(T) * Tz, w)
-            den = self.quad(r * r * self.law.rate_slope(tau) * (r / 2.0) / aT, w)
+            # The slope of the flow curve jumps at the kink radius, the node shared by the
+            # innermost domain (which takes the plateau's slope there) and the next one
+            # (which takes the power law's).
+            slope = self.law.rate_slope(tau)
+            inner, outer = slope.copy(), slope.copy()
+            inner[self.N] = 1.0 / self.law.eta_plateau
+            outer[self.N] = self.law.gc / (self.law.n * self.law.tau_c)
+            f = r * r * (r / 2.0) / aT
+            den = self.quad(f * inner, w, f * outer)
             dG = num / den
             drc = -2.0 * self.law.tau_c * dG / (G * G)
             db = self.layout.s * drc
@@ -427,6 +452,10 @@ def inlet_gradient(model, Tin):
     return math.sqrt(lo * hi)
 
 
+def JAC(model):
+    return model.jac
+
+
 def run(case, N, rtol):
     """One resolution: returns the stored numbers."""
     model = Model(case, N)
@@ -450,7 +479,7 @@ def run(case, N, rtol):
     crossed_at = None
     for zs in stations[1:]:
         while z < zs:
-            solver = Radau(model.rhs, z, y, zs, jac=model.jac, rtol=rtol, atol=rtol * np.append(
+            solver = Radau(model.rhs, z, y, zs, jac=JAC(model), rtol=rtol, atol=rtol * np.append(
                 np.full(len(y) - 1, max(abs(Tw), abs(Tin), abs(Tw - Tin))), case["Pscale"]),
                 first_step=None if first is None else min(first, zs - z))
             switched = False
@@ -462,7 +491,7 @@ def run(case, N, rtol):
                         switched = True
                         break
                     drc = getattr(model, "last_drc", 0.0)
-                    if drc > 0:
+                    if drc > 0 and gap < 0.02 * R:
                         solver.max_step = max(0.25 * gap / drc, 1e-12)
                 msg = solver.step()
                 if solver.status == "failed":
@@ -535,7 +564,10 @@ def cases():
         # The kink near the wall: heating lowers G by a few per cent, which moves the kink
         # radius from about 0.91 R at the inlet through the wall near mid-tube (about 1.04 R
         # at the outlet).
-        "cutoff-leaves": dict(heated, **power(50.0, 0.22, 140.0, 6000.0, 373.15)),
+        # The span beyond the kink is already thin: one domain boundary in it clusters
+        # enough nodes towards the wall, more would only make the march stiffer.
+        "cutoff-leaves": dict(heated, kinked_wall_fractions=(0.7,),
+                              **power(50.0, 0.22, 140.0, 6000.0, 373.15)),
         # The window's default inputs: a smooth law, as a check of this script against the
         # program's established answers.
         "sutterby-default": dict(D=0.4, L=10.0, Q=2.5, Tin=280.0, Tw=300.0, rho=1.2, cp=0.48,
@@ -573,8 +605,8 @@ def check_developed():
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--cases", default="", help="comma-separated names (default: all)")
-    ap.add_argument("--N", default="12,16,24", help="nodes per domain, coarse to fine")
-    ap.add_argument("--rtol", default="1e-10,1e-11",
+    ap.add_argument("--N", default="16,24,32", help="nodes per domain, coarse to fine")
+    ap.add_argument("--rtol", default="1e-11,1e-12",
                     help="integrator tolerances; the first for every N, the last on the finest")
     ap.add_argument("--out", default="", help="write the TOML reference file here")
     ap.add_argument("--safety", type=float, default=3.0)
