@@ -237,7 +237,9 @@ class Model:
     # Global node vector: domain k holds nodes k N .. (k+1) N; node 0 is the axis, node m N
     # the wall, nodes k N for 0 < k < m the domain boundaries.
     def setup(self, kinked):
-        fractions = self.c.get("kinked_wall_fractions", WALL_FRACTIONS) if kinked else WALL_FRACTIONS
+        fractions = WALL_FRACTIONS
+        if kinked:
+            fractions = self.c.get("kinked_wall_fractions", WALL_FRACTIONS)
         self.layout = Layout(self.R, kinked, fractions)
         m, N = self.layout.m, self.N
         self.M = m * N + 1
@@ -469,7 +471,7 @@ def run(case, N, rtol):
     L, S = case["L"], case["stations"]
     stations = [L * j / S for j in range(S + 1)]
     radii = [R * f for f in case["radii"]]
-    eps = 2e-3  # the kinked layout ends when rc is within eps R of the wall
+    eps = 2e-3  # the kinked layout ends when rc is within 2 eps R of the wall
     rc_in = 2 * law.tau_c / G0 / R if law.tau_c is not None else None
     out = dict(P=[0.0], Tb=[Tin], G=[G0])
     tmax = max(Tin, Tw)
@@ -566,7 +568,8 @@ def cases():
         # at the outlet).
         # The span beyond the kink is already thin: one domain boundary in it clusters
         # enough nodes towards the wall, more would only make the march stiffer.
-        "cutoff-leaves": dict(heated, kinked_wall_fractions=(0.7,),
+        # The wider wall-side domain resolves the inlet's layer more slowly: finer runs.
+        "cutoff-leaves": dict(heated, kinked_wall_fractions=(0.7,), resolutions=(24, 32, 40),
                               **power(50.0, 0.22, 140.0, 6000.0, 373.15)),
         # The window's default inputs: a smooth law, as a check of this script against the
         # program's established answers.
@@ -605,7 +608,8 @@ def check_developed():
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--cases", default="", help="comma-separated names (default: all)")
-    ap.add_argument("--N", default="16,24,32", help="nodes per domain, coarse to fine")
+    ap.add_argument("--N", default="",
+                    help="nodes per domain, coarse to fine (default 16,24,32, or the case's own)")
     ap.add_argument("--rtol", default="1e-11,1e-12",
                     help="integrator tolerances; the first for every N, the last on the finest")
     ap.add_argument("--out", default="", help="write the TOML reference file here")
@@ -618,7 +622,7 @@ def main():
         return
     cs = cases()
     names = [n for n in args.cases.split(",") if n] or list(cs)
-    Ns = [int(v) for v in args.N.split(",")]
+    given = [int(v) for v in args.N.split(",") if v]
     rtols = [float(v) for v in args.rtol.split(",")]
     text = ["# Reference values for the accurate solution on laws with a kink, written by",
             "#   /usr/bin/python3 tools/reference/kink_reference.py " + " ".join(sys.argv[1:]),
@@ -629,6 +633,7 @@ def main():
             % (STATIONS, STATIONS, LAYERS), ""]
     for name in names:
         case = dict(cs[name])
+        Ns = given or list(case.get("resolutions", (16, 24, 32)))
         case["stations"] = STATIONS
         case["radii"] = [i / LAYERS for i in RADIUS_INDICES]
         probe = Model(case, 8)
