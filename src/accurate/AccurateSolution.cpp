@@ -768,7 +768,7 @@ void SolveAccuratePath(const RunParameters& params, const FlowPath& path, const 
             }
         }
         result.pressureDropError[0] = 0.0;
-        if (quartered) {
+        {
             // The pressure drop integrates the gradient's error along z, and where the grids'
             // errors of it cross zero at a station (each pair at its own place) the station's
             // own changes say nothing: the estimate there is held to the largest upstream.
@@ -790,7 +790,8 @@ void SolveAccuratePath(const RunParameters& params, const FlowPath& path, const 
             worst = std::max(worst, heldBulk);
             if (heldBulk > spatialShare) {
                 spatialShare = heldBulk;
-                spatialOrder = std::min(spatialOrder, 3.0);
+                if (quartered)
+                    spatialOrder = std::min(spatialOrder, 3.0);
             }
             const double held =
                 result.pressureDropError[exit] /
@@ -798,7 +799,8 @@ void SolveAccuratePath(const RunParameters& params, const FlowPath& path, const 
             worst = std::max(worst, held);
             if (held > spatialShare) {
                 spatialShare = held;
-                spatialOrder = std::min(spatialOrder, 3.0);
+                if (quartered)
+                    spatialOrder = std::min(spatialOrder, 3.0);
             }
         }
         result.bulkTempError[0] = 0.0;
