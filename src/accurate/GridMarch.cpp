@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "accurate/MeltPeak.h"
 #include "kernels/Error.h"
 #include "kernels/FloatFault.h"
 
@@ -68,6 +69,11 @@ struct Recorder {
     }
 };
 
+// How many times its inlet heating a node may have gained before a temperature above the
+// hottest inlet or wall counts as the swing of the corner rather than the melt's: the
+// heating grows where cooling raises the viscosity [-].
+constexpr double kHeatingSafety = 10.0;
+
 }  // namespace
 
 double MarchBytes(int intervals, double records) {
@@ -101,6 +107,11 @@ GridMarch MarchGrid(const EnergyModel& model, std::span<const double> stations,
             y[i] = inletProfile[i] - model.inletTemp;
     }
     double inletGradient = 0.0;
+    // What the melt can reach: the hottest of its inlet and its wall so far [℃], and,
+    // faster than conduction could spread it, the heating of the inlet's flow along each
+    // node's streamline [℃/cm].
+    double mostHeat = 0.0;
+    std::vector<double> heatingRate(nodes, 0.0);
     {
         std::vector<double> temp(nodes, model.inletTemp), logShift(nodes);
         if (!inletProfile.empty())
@@ -128,16 +139,38 @@ GridMarch MarchGrid(const EnergyModel& model, std::span<const double> stations,
         SolveFlowProfile(model.grid, *model.curve, logShift, model.flowRate, flow);
         CheckFloatFaults(AtZ(0.0));
         inletGradient = flow.G;
+        for (int i = 0; i < n; ++i)
+            heatingRate[i] = flow.dissipation[i] / (model.volumetricHeat * flow.velocity[i]);
+        mostHeat = *std::max_element(temp.begin(), temp.end());
+        CheckFaultsAt(0.0);
     }
     EnergySystem system(model, inletGradient);
     Recorder recorder{model, system, {}, {}};
+
+    // The hottest point of the melt so far, and the peak of the profiles of a state.
+    MarchPeak hottest;
+    std::vector<double> peakTemp(nodes), cap(static_cast<std::size_t>(n));
+    auto peakOf = [&](std::span<const double> temp, double z) {
+        // A node hotter than the hottest inlet or wall by more than a generous multiple of
+        // its own heating since the inlet is the corner's swing, not the melt.
+        mostHeat = std::max(mostHeat, temp[n]);
+        for (int i = 0; i < n; ++i)
+            cap[i] = mostHeat + kHeatingSafety * z * heatingRate[i];
+        ProfilePeak p = PeakOfProfile(model.grid.r, temp, cap);
+        p.radius *= model.RadiusScale(z);
+        return p;
+    };
+    auto peakOfState = [&](std::span<const double> state, double z) {
+        NodeTemperatures(model, state, peakTemp, model.RadiusScale(z));
+        peakTemp[n] = system.WallTemperature(state, z);
+        return peakOf(peakTemp, z);
+    };
 
     auto record = [&](std::span<const double> state, double z, bool station) {
         recorder.Solve(state, z);
         const auto& f = recorder.flow;
         const double bulk = BulkTemperature(model.grid, f.velocity, recorder.temp);
-        for (double t : recorder.temp)
-            out.maxTemp = std::max(out.maxTemp, t);
+        hottest.Offer(peakOf(recorder.temp, z), z);
         if (station) {
             out.pressureDrop.push_back(state[n]);
             if (model.integrateWallHeat)
@@ -182,8 +215,10 @@ GridMarch MarchGrid(const EnergyModel& model, std::span<const double> stations,
     cvode.SetMaxSteps(200000);
 
     std::vector<double> state(states);
+    std::vector<double> between(states);
     std::size_t next = 1;
     double z = 0.0;
+    double lastPeak = hottest.peak.temp;  // the profile peak at the last step [℃]
     while (next < stations.size()) {
         try {
             z = cvode.Step(length);
@@ -195,9 +230,35 @@ GridMarch MarchGrid(const EnergyModel& model, std::span<const double> stations,
             throw;
         }
         CheckTemperatureRange(model, cvode.State(), z, settings);
-        for (double t : cvode.State().first(static_cast<std::size_t>(n)))
-            out.maxTemp = std::max(out.maxTemp, model.inletTemp + t);
-        out.maxTemp = std::max(out.maxTemp, system.WallTemperature(cvode.State(), z));
+        {
+            // The peak at the step's end and its middle; where the parabola through the
+            // step's three peaks turns inside the step above the hottest so far, the peak
+            // along z lies between the steps, and the integrator's interpolant finds it.
+            const double before = z - cvode.LastStep();
+            const ProfilePeak end = peakOfState(cvode.State(), z);
+            const double middle = 0.5 * (before + z);
+            cvode.Interpolate(middle, between);
+            const ProfilePeak mid = peakOfState(between, middle);
+            hottest.Offer(mid, middle);
+            hottest.Offer(end, z);
+            const double curve = lastPeak - 2.0 * mid.temp + end.temp;  // [℃]
+            if (curve < 0.0 && z > before) {
+                // Vertex of the parabola, in halves of the step from its middle [-].
+                const double s = 0.5 * (lastPeak - end.temp) / curve;
+                const double top =
+                    mid.temp - 0.125 * (end.temp - lastPeak) * (end.temp - lastPeak) / curve;
+                if (s > -1.0 && s < 1.0 && top > hottest.peak.temp) {
+                    auto along = [&](double at) {
+                        cvode.Interpolate(at, between);
+                        return peakOfState(between, at).temp;
+                    };
+                    const double at = GoldenPeak(before, z, along);
+                    cvode.Interpolate(at, between);
+                    hottest.Offer(peakOfState(between, at), at);
+                }
+            }
+            lastPeak = end.temp;
+        }
         if (settings.watch != nullptr) {
             const double records =
                 static_cast<double>(out.temp.capacity() + out.full.Temp.capacity()) /
@@ -224,6 +285,10 @@ GridMarch MarchGrid(const EnergyModel& model, std::span<const double> stations,
             record(state, z, false);
         }
     }
+    out.maxTemp = hottest.peak.temp;
+    out.maxTempZ = hottest.z;
+    out.maxTempR = hottest.peak.radius;
+    out.maxTempAtWall = hottest.peak.atWall;
     out.statistics = cvode.Statistics();
     out.flowSolutions = system.LastFlow().solutions + recorder.flow.solutions + 1;
     out.lawEvaluations = model.curve->LawEvaluations() - lawBefore;
