@@ -230,35 +230,13 @@ GridMarch MarchGrid(const EnergyModel& model, std::span<const double> stations,
             throw;
         }
         CheckTemperatureRange(model, cvode.State(), z, settings);
-        {
-            // The peak at the step's end and its middle; where the parabola through the
-            // step's three peaks turns inside the step above the hottest so far, the peak
-            // along z lies between the steps, and the integrator's interpolant finds it.
-            const double before = z - cvode.LastStep();
-            const ProfilePeak end = peakOfState(cvode.State(), z);
-            const double middle = 0.5 * (before + z);
-            cvode.Interpolate(middle, between);
-            const ProfilePeak mid = peakOfState(between, middle);
-            hottest.Offer(mid, middle);
-            hottest.Offer(end, z);
-            const double curve = lastPeak - 2.0 * mid.temp + end.temp;  // [℃]
-            if (curve < 0.0 && z > before) {
-                // Vertex of the parabola, in halves of the step from its middle [-].
-                const double s = 0.5 * (lastPeak - end.temp) / curve;
-                const double top =
-                    mid.temp - 0.125 * (end.temp - lastPeak) * (end.temp - lastPeak) / curve;
-                if (s > -1.0 && s < 1.0 && top > hottest.peak.temp) {
-                    auto along = [&](double at) {
-                        cvode.Interpolate(at, between);
-                        return peakOfState(between, at).temp;
-                    };
-                    const double at = GoldenPeak(before, z, along);
-                    cvode.Interpolate(at, between);
-                    hottest.Offer(peakOfState(between, at), at);
-                }
-            }
-            lastPeak = end.temp;
-        }
+        // The melt's peak along the step, between its ends by the integrator's interpolant.
+        lastPeak = OfferStep(hottest, z - cvode.LastStep(), z, lastPeak, [&](double at) {
+            if (at == z)
+                return peakOfState(cvode.State(), z);
+            cvode.Interpolate(at, between);
+            return peakOfState(between, at);
+        });
         if (settings.watch != nullptr) {
             const double records =
                 static_cast<double>(out.temp.capacity() + out.full.Temp.capacity()) /

@@ -68,4 +68,30 @@ double GoldenPeak(double a, double b, F&& f, int iterations = 60) {
     return f1 >= f2 ? x1 : x2;
 }
 
+//! Offers the peaks of one step of a march, from `before` to `end` [cm], to `hottest`: the
+//! profile peaks at its middle and its end (`peakAt(z)` gives the ProfilePeak at z within
+//! the step), and, where the parabola through the peaks at its start (`startPeak` [℃]),
+//! middle and end turns inside the step above the hottest so far, the peak between them
+//! by golden sections. Returns the peak at the end [℃], the next step's start.
+template <class PeakAt>
+double OfferStep(MarchPeak& hottest, double before, double end, double startPeak, PeakAt&& peakAt) {
+    const ProfilePeak last = peakAt(end);
+    const double middle = 0.5 * (before + end);
+    const ProfilePeak mid = peakAt(middle);
+    hottest.Offer(mid, middle);
+    hottest.Offer(last, end);
+    const double curve = startPeak - 2.0 * mid.temp + last.temp;  // [℃]
+    if (curve < 0.0 && end > before) {
+        // The vertex, in halves of the step from its middle [-], and its height [℃].
+        const double s = 0.5 * (startPeak - last.temp) / curve;
+        const double rise = last.temp - startPeak;
+        const double top = mid.temp - 0.125 * rise * rise / curve;
+        if (s > -1.0 && s < 1.0 && top > hottest.peak.temp) {
+            const double at = GoldenPeak(before, end, [&](double z) { return peakAt(z).temp; });
+            hottest.Offer(peakAt(at), at);
+        }
+    }
+    return last.temp;
+}
+
 }  // namespace vellmar::accurate

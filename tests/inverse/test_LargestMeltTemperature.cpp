@@ -95,6 +95,35 @@ TEST(MarchPeak, KeepsTheHottestAndMovesAlongAWallOfOneTemperature) {
     EXPECT_TRUE(m.peak.atWall);
 }
 
+struct StepCase {
+    const char* name;
+    double top, at;  // the peak of T(z) = top − 40 (z − at)² [℃], [cm]
+    double before;   // the hottest before the step [℃]
+    double peak, where;
+};
+
+TEST(MarchPeak, FindsThePeakBetweenTheEndsOfAStep) {
+    const std::vector<StepCase> cases = {
+        // A peak inside the step, off its middle: found between the three points.
+        {"peak inside", 300.0, 0.37, 0.0, 300.0, 0.37},
+        // The peak beyond the step's end: the end is the hottest of the step.
+        {"rising through the step", 300.0, 1.4, 0.0, 300.0 - 40.0 * 0.16, 1.0},
+        // Hotter before the step than anything in it: nothing of it is taken.
+        {"hotter before", 300.0, 0.37, 310.0, 310.0, -1.0},
+    };
+    for (const StepCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        accurate::MarchPeak m;
+        m.Offer({c.before, 0.0, false, c.before}, -1.0);
+        const auto temp = [&](double z) { return c.top - 40.0 * (z - c.at) * (z - c.at); };
+        accurate::OfferStep(m, 0.0, 1.0, temp(0.0), [&](double z) {
+            return accurate::ProfilePeak{temp(z), 0.0, false, temp(z)};
+        });
+        EXPECT_NEAR(m.peak.temp, c.peak, 1e-9);
+        EXPECT_NEAR(m.z, c.where, 1e-5);
+    }
+}
+
 // ---- whole runs -------------------------------------------------------------------------
 
 std::shared_ptr<const Material> FittedPolystyrene() {
