@@ -69,8 +69,8 @@ struct Recorder {
     }
 };
 
-// How many times its inlet heating a node may have gained before a temperature above the
-// hottest inlet or wall counts as the swing of the corner rather than the melt's: the
+// How many times the fastest heating of the inlet flow a node may have gained before a temperature
+// above the hottest inlet or wall counts as the swing of the corner rather than the melt's: the
 // heating grows where cooling raises the viscosity [-].
 constexpr double kHeatingSafety = 10.0;
 
@@ -107,11 +107,11 @@ GridMarch MarchGrid(const EnergyModel& model, std::span<const double> stations,
             y[i] = inletProfile[i] - model.inletTemp;
     }
     double inletGradient = 0.0;
-    // What the melt can reach: the hottest of its inlet and its wall so far [℃], and,
-    // faster than conduction could spread it, the heating of the inlet's flow along each
-    // node's streamline [℃/cm].
+    // What the melt can reach: the hottest of its inlet and its wall so far [℃], and the
+    // fastest heating of the inlet's flow along any node's streamline, the one next to the
+    // wall, from where conduction may carry it anywhere [℃/cm].
     double mostHeat = 0.0;
-    std::vector<double> heatingRate(nodes, 0.0);
+    double fastestHeating = 0.0;
     {
         std::vector<double> temp(nodes, model.inletTemp), logShift(nodes);
         if (!inletProfile.empty())
@@ -139,8 +139,13 @@ GridMarch MarchGrid(const EnergyModel& model, std::span<const double> stations,
         SolveFlowProfile(model.grid, *model.curve, logShift, model.flowRate, flow);
         CheckFloatFaults(AtZ(0.0));
         inletGradient = flow.G;
-        for (int i = 0; i < n; ++i)
-            heatingRate[i] = flow.dissipation[i] / (model.volumetricHeat * flow.velocity[i]);
+        for (int i = 0; i < n; ++i) {
+            if (flow.velocity[i] > 0.0) {
+                fastestHeating =
+                    std::max(fastestHeating,
+                             flow.dissipation[i] / (model.volumetricHeat * flow.velocity[i]));
+            }
+        }
         mostHeat = *std::max_element(temp.begin(), temp.end());
         CheckFaultsAt(0.0);
     }
@@ -152,10 +157,9 @@ GridMarch MarchGrid(const EnergyModel& model, std::span<const double> stations,
     std::vector<double> peakTemp(nodes), cap(static_cast<std::size_t>(n));
     auto peakOf = [&](std::span<const double> temp, double z) {
         // A node hotter than the hottest inlet or wall by more than a generous multiple of
-        // its own heating since the inlet is the corner's swing, not the melt.
+        // the fastest heating since the inlet is the corner's swing, not the melt.
         mostHeat = std::max(mostHeat, temp[n]);
-        for (int i = 0; i < n; ++i)
-            cap[i] = mostHeat + kHeatingSafety * z * heatingRate[i];
+        cap.assign(cap.size(), mostHeat + kHeatingSafety * z * fastestHeating);
         ProfilePeak p = PeakOfProfile(model.grid.r, temp, cap);
         p.radius *= model.RadiusScale(z);
         return p;
