@@ -421,6 +421,13 @@ FlowSolution JoinFull(PathMarch& march, const PathStations& stations) {
     return out;
 }
 
+// Where the finer march found the section's largest melt temperature.
+void SetHottestPlace(const GridMarch& fine, double start, AccurateSectionResult& out) {
+    out.maxTempZ = start + fine.maxTempZ;
+    out.maxTempR = fine.maxTempR;
+    out.maxTempAtWall = fine.maxTempAtWall;
+}
+
 }  // namespace
 
 FlowPath SingleTubePath(const RunParameters& params) {
@@ -830,6 +837,7 @@ void SolveAccuratePath(const RunParameters& params, const FlowPath& path, const 
             out.bulkOutError = outlet.error + carried[s];
             out.maxTemp = hottest.value;
             out.maxTempError = hottest.error + carried[s];
+            SetHottestPlace(fs, split.start[s], out);
             if (integrateWallHeat) {
                 const Estimate heat = estimate3(fs.wallHeat.back(), cs.wallHeat.back(),
                                                 qm.wallHeat.back(), ls.wallHeat.back());

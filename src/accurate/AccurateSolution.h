@@ -92,10 +92,16 @@ struct AccurateSectionResult {
     double pressureDrop = 0.0, pressureDropError = 0.0;  //!< across it [gf/cm²]
     double bulkIn = 0.0, bulkInError = 0.0;              //!< mixing-cup, at its entry [℃]
     double bulkOut = 0.0, bulkOutError = 0.0;            //!< at its exit [℃]
-    double maxTemp = 0.0, maxTempError = 0.0;            //!< largest melt temperature [℃]
+    //! Largest melt temperature: the supremum of the melt's temperature over the section,
+    //! its wall included, between the nodes and the steps [℃].
+    double maxTemp = 0.0, maxTempError = 0.0;
     //! Heat into the melt through the wall, ∫ 2πR k ∂T/∂r|_R dz integrated with the march
     //! for a path; for a single tube its enthalpy balance ρ c Q ΔTb - Q Δp / 42723 [cal/s].
     double wallHeat = 0.0, wallHeatError = 0.0;
+    //! Where the largest melt temperature lies on the finer grid: z along the path [cm], and
+    //! the radius there [cm]; and whether it is the wall's own temperature.
+    double maxTempZ = 0.0, maxTempR = 0.0;
+    bool maxTempAtWall = false;
 };
 
 struct AccurateResult {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "accurate/MeltPeak.h"
 #include "kernels/Error.h"
 #include "kernels/FloatFault.h"
 
@@ -68,6 +69,11 @@ struct Recorder {
     }
 };
 
+// How many times the fastest heating of the inlet flow a node may have gained before a temperature
+// above the hottest inlet or wall counts as the swing of the corner rather than the melt's: the
+// heating grows where cooling raises the viscosity [-].
+constexpr double kHeatingSafety = 10.0;
+
 }  // namespace
 
 double MarchBytes(int intervals, double records) {
@@ -101,6 +107,11 @@ GridMarch MarchGrid(const EnergyModel& model, std::span<const double> stations,
             y[i] = inletProfile[i] - model.inletTemp;
     }
     double inletGradient = 0.0;
+    // What the melt can reach: the hottest of its inlet and its wall so far [℃], and the
+    // fastest heating of the inlet's flow along any node's streamline, the one next to the
+    // wall, from where conduction may carry it anywhere [℃/cm].
+    double mostHeat = 0.0;
+    double fastestHeating = 0.0;
     {
         std::vector<double> temp(nodes, model.inletTemp), logShift(nodes);
         if (!inletProfile.empty())
@@ -128,16 +139,42 @@ GridMarch MarchGrid(const EnergyModel& model, std::span<const double> stations,
         SolveFlowProfile(model.grid, *model.curve, logShift, model.flowRate, flow);
         CheckFloatFaults(AtZ(0.0));
         inletGradient = flow.G;
+        for (int i = 0; i < n; ++i) {
+            if (flow.velocity[i] > 0.0) {
+                fastestHeating =
+                    std::max(fastestHeating,
+                             flow.dissipation[i] / (model.volumetricHeat * flow.velocity[i]));
+            }
+        }
+        mostHeat = *std::max_element(temp.begin(), temp.end());
+        CheckFaultsAt(0.0);
     }
     EnergySystem system(model, inletGradient);
     Recorder recorder{model, system, {}, {}};
+
+    // The hottest point of the melt so far, and the peak of the profiles of a state.
+    MarchPeak hottest;
+    std::vector<double> peakTemp(nodes), cap(static_cast<std::size_t>(n));
+    auto peakOf = [&](std::span<const double> temp, double z) {
+        // A node hotter than the hottest inlet or wall by more than a generous multiple of
+        // the fastest heating since the inlet is the corner's swing, not the melt.
+        mostHeat = std::max(mostHeat, temp[n]);
+        cap.assign(cap.size(), mostHeat + kHeatingSafety * z * fastestHeating);
+        ProfilePeak p = PeakOfProfile(model.grid.r, temp, cap);
+        p.radius *= model.RadiusScale(z);
+        return p;
+    };
+    auto peakOfState = [&](std::span<const double> state, double z) {
+        NodeTemperatures(model, state, peakTemp, model.RadiusScale(z));
+        peakTemp[n] = system.WallTemperature(state, z);
+        return peakOf(peakTemp, z);
+    };
 
     auto record = [&](std::span<const double> state, double z, bool station) {
         recorder.Solve(state, z);
         const auto& f = recorder.flow;
         const double bulk = BulkTemperature(model.grid, f.velocity, recorder.temp);
-        for (double t : recorder.temp)
-            out.maxTemp = std::max(out.maxTemp, t);
+        hottest.Offer(peakOf(recorder.temp, z), z);
         if (station) {
             out.pressureDrop.push_back(state[n]);
             if (model.integrateWallHeat)
@@ -182,8 +219,10 @@ GridMarch MarchGrid(const EnergyModel& model, std::span<const double> stations,
     cvode.SetMaxSteps(200000);
 
     std::vector<double> state(states);
+    std::vector<double> between(states);
     std::size_t next = 1;
     double z = 0.0;
+    double lastPeak = hottest.peak.temp;  // the profile peak at the last step [℃]
     while (next < stations.size()) {
         try {
             z = cvode.Step(length);
@@ -195,9 +234,13 @@ GridMarch MarchGrid(const EnergyModel& model, std::span<const double> stations,
             throw;
         }
         CheckTemperatureRange(model, cvode.State(), z, settings);
-        for (double t : cvode.State().first(static_cast<std::size_t>(n)))
-            out.maxTemp = std::max(out.maxTemp, model.inletTemp + t);
-        out.maxTemp = std::max(out.maxTemp, system.WallTemperature(cvode.State(), z));
+        // The melt's peak along the step, between its ends by the integrator's interpolant.
+        lastPeak = OfferStep(hottest, z - cvode.LastStep(), z, lastPeak, [&](double at) {
+            if (at == z)
+                return peakOfState(cvode.State(), z);
+            cvode.Interpolate(at, between);
+            return peakOfState(between, at);
+        });
         if (settings.watch != nullptr) {
             const double records =
                 static_cast<double>(out.temp.capacity() + out.full.Temp.capacity()) /
@@ -224,6 +267,10 @@ GridMarch MarchGrid(const EnergyModel& model, std::span<const double> stations,
             record(state, z, false);
         }
     }
+    out.maxTemp = hottest.peak.temp;
+    out.maxTempZ = hottest.z;
+    out.maxTempR = hottest.peak.radius;
+    out.maxTempAtWall = hottest.peak.atWall;
     out.statistics = cvode.Statistics();
     out.flowSolutions = system.LastFlow().solutions + recorder.flow.solutions + 1;
     out.lawEvaluations = model.curve->LawEvaluations() - lawBefore;

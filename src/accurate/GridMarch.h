@@ -34,8 +34,13 @@ struct GridMarch {
     CvodeStatistics statistics;
     long long flowSolutions = 0;
     long long lawEvaluations = 0;
-    //! The largest temperature of any node at any step or station [℃].
+    //! The largest temperature of the melt: the supremum of its interpolated profiles,
+    //! the wall's included, at every step and station and between the steps where a peak
+    //! lies there [℃].
     double maxTemp = -std::numeric_limits<double>::infinity();
+    double maxTempZ = 0.0;       //!< where, from the march's start [cm]
+    double maxTempR = 0.0;       //!< its radius there, at the local radius of a taper [cm]
+    bool maxTempAtWall = false;  //!< the wall's own temperature is the largest
 
     double T(std::size_t station, std::size_t node) const {
         return temp[station * (intervals + 1) + node];

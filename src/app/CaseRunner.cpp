@@ -5,6 +5,7 @@
 #include <numbers>
 #include <utility>
 
+#include "app/LargestMeltTemperature.h"
 #include "app/MaterialFieldChecks.h"
 #include "app/PathEntryLosses.h"
 #include "app/PathSummary.h"
@@ -197,6 +198,8 @@ CaseResult RunCase(const Case& c, const CaseRunOptions& options) {
         if (IsFlowPath(c) && options.designQuantities) {
             try {
                 result.pathDesign = ComputePathDesign(solved->sectionFull, c.sections, p);
+                if (const auto hottest = LargestMeltOf(result.accurate->sections))
+                    UseLargestMelt(*hottest, *result.pathDesign);
             } catch (const ComputationError& e) {
                 result.designFailure = e.what();
             }
@@ -230,6 +233,11 @@ void ComputeCaseDesign(CaseResult& result) {
     try {
         result.design = ComputeDesignQuantities(result.full ? *result.full : result.output,
                                                 result.parameters, *result.law);
+        // The accurate solution knows its largest melt temperature between the nodes.
+        if (result.accurate) {
+            if (const auto hottest = LargestMeltOf(result.accurate->sections))
+                UseLargestMelt(*hottest, *result.design);
+        }
     } catch (const ComputationError& e) {
         result.designFailure = e.what();
     }

@@ -67,7 +67,9 @@ struct DesignQuantities {
     // Largest temperature of the melt and where: the hottest node off the wall, whose own
     // temperature the boundary condition prescribes. Against a heated wall the wall itself
     // is the hottest point of the solution and says nothing about the melt; the melt is
-    // hottest next to it, or inside where viscous heating outruns conduction.
+    // hottest next to it, or inside where viscous heating outruns conduction. The accurate
+    // solution's runs replace it by the supremum of the melt's temperature between the nodes
+    // (app/LargestMeltTemperature.h).
     double maxMeltTemperature = 0.0;   //!< [℃]
     double maxMeltTemperatureZ = 0.0;  //!< [cm]
     double maxMeltTemperatureR = 0.0;  //!< [cm]

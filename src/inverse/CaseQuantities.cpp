@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "app/LargestMeltTemperature.h"
 #include "kernels/Error.h"
 #include "laws/ParameterLimits.h"
 #include "units/QuantityParse.h"
@@ -295,6 +296,9 @@ OutputValue OutputOf(const CaseResult& result, InverseOutput output) {
         case InverseOutput::ExitBulkTemperature:
             return {out.BulkTemp.back(), estimates.bulkTemperature.back()};
         case InverseOutput::LargestMeltTemperature: {
+            // The supremum of the melt's temperature, from the finer and the coarser grid.
+            if (const auto hottest = LargestMeltOf(estimates.sections))
+                return {hottest->value, std::max(hottest->error, tolerance * temperatureScale)};
             const double error =
                 std::max({Largest(estimates.bulkTemperature), Largest(estimates.exitTemperature),
                           tolerance * temperatureScale});

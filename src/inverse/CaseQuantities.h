@@ -31,7 +31,7 @@ enum class InverseInput {
 enum class InverseOutput {
     PressureDrop,            //!< from the inlet to the outlet [gf/cm²]
     ExitBulkTemperature,     //!< flow-weighted mean temperature at the outlet [℃]
-    LargestMeltTemperature,  //!< hottest node off the wall, anywhere [℃]
+    LargestMeltTemperature,  //!< supremum of the melt's temperature, anywhere [℃]
     OutletWallShearRate,     //!< [1/s]
     LargestWallShearRate,    //!< largest along the tube [1/s]
     OutletWallShearStress,   //!< [gf/cm²]
@@ -106,8 +106,11 @@ struct OutputValue {
 //! quantities when NeedsDesign says so; VellmarError otherwise).
 //!
 //! The pressure drop and the exit bulk temperature carry the accurate solution's own
-//! estimates. The largest melt temperature carries the largest temperature estimate the
-//! solution reports (the bulk temperature's along the tube and the outlet nodes'). The
+//! estimates. The largest melt temperature, the supremum of the melt's temperature between
+//! the nodes and the steps (the wall's where it is hottest), carries the bound that its
+//! values on the finer and the coarser grid and at the looser integrator tolerance give
+//! (a result without the solution's sections: the largest temperature estimate the
+//! solution reports, the bulk temperature's along the tube and the outlet nodes'). The
 //! wall's shear stress, G R / 2, carries the relative estimate of the pressure drop (the
 //! integral of G), and the shear rate that relative estimate divided by the flow curve's
 //! local slope d ln τ / d ln γ at the wall, by which the law amplifies an error of the

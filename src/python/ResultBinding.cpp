@@ -137,14 +137,18 @@ py::dict GetState(const RunResult& held) {
         // The numbers per section, in the order of AccurateSectionResult's members;
         // states of older versions lack them.
         std::vector<double> sections;
+        // Where each section's largest melt temperature lies: z, r and 1 on the wall.
+        std::vector<double> hottest;
         for (const AccurateSectionResult& r : estimates.sections) {
             sections.insert(sections.end(), {r.start, r.pressureDrop, r.pressureDropError, r.bulkIn,
                                              r.bulkInError, r.bulkOut, r.bulkOutError, r.maxTemp,
                                              r.maxTempError, r.wallHeat, r.wallHeatError});
-            static_assert(sizeof(AccurateSectionResult) == 11 * sizeof(double),
+            hottest.insert(hottest.end(), {r.maxTempZ, r.maxTempR, r.maxTempAtWall ? 1.0 : 0.0});
+            static_assert(sizeof(AccurateSectionResult) == 14 * sizeof(double),
                           "every number of a section is pickled");
         }
         state["section_results"] = PackDoubles(sections);
+        state["section_hottest"] = PackDoubles(hottest);
     }
     if (!run.inputs.sections.empty()) {
         state["sections"] = SectionsList(run.inputs.sections);
@@ -262,10 +266,18 @@ RunResult SetState(const py::dict& state) {
             if (values.size() % kPerSection != 0) {
                 throw py::value_error("pickled state: section_results of the wrong size");
             }
-            for (std::size_t k = 0; k < values.size(); k += kPerSection) {
-                const double* v = values.data() + k;
-                estimates.sections.push_back(
-                    {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10]});
+            const std::size_t count = values.size() / kPerSection;
+            // States of older versions lack the places of the largest melt temperatures.
+            const std::vector<double> hottest =
+                state.contains("section_hottest")
+                    ? UnpackDoubles(state["section_hottest"], "section_hottest",
+                                    static_cast<py::ssize_t>(3 * count))
+                    : std::vector<double>(3 * count, 0.0);
+            for (std::size_t k = 0; k < count; ++k) {
+                const double* v = values.data() + k * kPerSection;
+                const double* h = hottest.data() + 3 * k;
+                estimates.sections.push_back({v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8],
+                                              v[9], v[10], h[0], h[1], h[2] != 0.0});
             }
         }
         run.inputs.solution.tolerance = estimates.tolerance;

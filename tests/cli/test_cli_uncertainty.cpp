@@ -79,7 +79,14 @@ TEST(CliUncertainty, TheSummaryGainsTheMaterialsIntervalAndNothingElseChanges) {
         const std::string at = std::string("material_uncertainty.outputs.") + output + ".";
         const double value = flat.Number(at + "value");
         const double std = flat.Number(at + "std");
-        EXPECT_GT(std, 0.0);
+        if (std::string(output) == "largest_melt_temperature") {
+            // The wall, 20 K above the inlet, is the hottest melt in every solve: the
+            // material moves the melt below it, never the wall's own temperature.
+            EXPECT_EQ(std, 0.0);
+            EXPECT_EQ(flat[at + "dominant"], "\"numerical\"");
+        } else {
+            EXPECT_GT(std, 0.0);
+        }
         EXPECT_NEAR(flat.Number(at + "interval95[0]"), value - 2.026192 * std, 1e-5 * std);
         EXPECT_NEAR(flat.Number(at + "interval95[1]"), value + 2.026192 * std, 1e-5 * std);
         EXPECT_GT(flat.Number(at + "numerical_error"), 0.0);

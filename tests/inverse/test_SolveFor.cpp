@@ -169,6 +169,14 @@ TEST(SolveFor, EveryInverseOfAForwardRunGivesBackItsInput) {
                 // them.
                 continue;
             }
+            if (input != InverseInput::WallTemperature &&
+                output == InverseOutput::LargestMeltTemperature) {
+                // The wall, 20 K above the inlet, is the hottest melt: its 300 ℃ is the
+                // largest melt temperature for every flow rate, length, bore and inlet
+                // temperature up to where the shear heats the melt above it, so every one
+                // of them is a root.
+                continue;
+            }
             if (input == InverseInput::WallTemperature &&
                 output == InverseOutput::LargestWallShearStress) {
                 // Against a wall hotter than the inlet the melt thins along the tube, so the

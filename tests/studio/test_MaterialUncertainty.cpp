@@ -75,9 +75,10 @@ class MaterialUncertaintyTest : public QObject {
   private slots:
     void init() { UseScratchSettings(settings_); }
 
-    // The table against vellmar-run in the cgs and the plant units; the short tube has both
-    // verdicts: the material dominates the pressure drop and the exit bulk temperature, the
-    // numerical error the largest melt temperature, which the wall's fixed temperature holds.
+    // The table against vellmar-run in the cgs and the plant units. The material dominates
+    // all three here, the largest melt temperature too: the wall holds it at 230 ℃ for the
+    // fitted parameters, but at D1 + σ (D1 is poorly determined) the melt's shear heats it
+    // to 0.006 K above the wall just inside it, more than the numerical error bar.
     void theAnswerIsVellmarRunsForTheSameCase() {
         StudioWindow window;
         window.show();
@@ -129,7 +130,8 @@ class MaterialUncertaintyTest : public QObject {
                 QVERIFY(!table->item(row, material ? 1 : 2)->font().bold());
             }
             QCOMPARE(expected["Pressure drop"][2], QString("the material's uncertainty"));
-            QCOMPARE(expected["Largest melt temperature"][2], QString("the numerical error"));
+            QCOMPARE(expected["Largest melt temperature"][2],
+                     QString("the material's uncertainty"));
         }
 
         // A changed case leaves the answer shown, marked stale, until asked again.
