@@ -84,7 +84,9 @@ void SolveFlowProfile(const RadialGrid& grid, const FlowCurveInverse& curve,
     auto flowRateOf = [&](double& derivative) {
         double sum = 0.0, slope = 0.0;
         for (int i = 1; i <= n; ++i) {
-            const double e = grid.flowWeight[i] * std::exp(y[i] - logShift[i]);
+            const double rate = std::exp(y[i] - logShift[i]);
+            flow.shearRate[i] = rate;
+            const double e = grid.flowWeight[i] * rate;
             sum += e;
             slope += e * q[i];
             if (kinked)
@@ -175,7 +177,11 @@ void SolveFlowProfile(const RadialGrid& grid, const FlowCurveInverse& curve,
     flow.shearRate[0] = 0.0;
     flow.dissipation[0] = 0.0;
     for (int i = 1; i <= n; ++i) {
-        const double gamma = std::exp(y[i] - logShift[i]);
+        // The last step moved ln g by q·step, whose square the update above already leaves
+        // out: the rate of the last flow-rate sum times e^(q·step) to the second order is as
+        // exact, without an exponential.
+        const double change = q[i] * step;
+        const double gamma = flow.shearRate[i] * (1.0 + change * (1.0 + 0.5 * change));
         flow.shearRate[i] = gamma;
         flow.dissipation[i] = 0.5 * flow.G * grid.r[i] * gamma / MechanicalEquivalent;
     }

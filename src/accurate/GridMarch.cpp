@@ -222,7 +222,7 @@ GridMarch MarchGrid(const EnergyModel& model, std::span<const double> stations,
     std::vector<double> between(states);
     std::size_t next = 1;
     double z = 0.0;
-    double lastPeak = hottest.peak.temp;  // the profile peak at the last step [℃]
+    ProfilePeak lastPeak = hottest.peak;  // the profile peak at the last step
     while (next < stations.size()) {
         try {
             z = cvode.Step(length);

@@ -70,12 +70,21 @@ double GoldenPeak(double a, double b, F&& f, int iterations = 60) {
 
 //! Offers the peaks of one step of a march, from `before` to `end` [cm], to `hottest`: the
 //! profile peaks at its middle and its end (`peakAt(z)` gives the ProfilePeak at z within
-//! the step), and, where the parabola through the peaks at its start (`startPeak` [℃]),
-//! middle and end turns inside the step above the hottest so far, the peak between them
-//! by golden sections. Returns the peak at the end [℃], the next step's start.
+//! the step), and, where the parabola through the peaks at its start (`start`), middle and
+//! end turns inside the step above the hottest so far, the peak between them by golden
+//! sections. Where the wall is the hottest melt at both ends at one temperature (a wall
+//! held at it), that is the step's peak and its middle is not looked at: the interpolation
+//! of a middle state costs about a tenth of a step. Returns the peak at the end, the next
+//! step's start.
 template <class PeakAt>
-double OfferStep(MarchPeak& hottest, double before, double end, double startPeak, PeakAt&& peakAt) {
+ProfilePeak OfferStep(MarchPeak& hottest, double before, double end, const ProfilePeak& start,
+                      PeakAt&& peakAt) {
     const ProfilePeak last = peakAt(end);
+    if (start.atWall && last.atWall && start.temp == last.temp) {
+        hottest.Offer(last, end);
+        return last;
+    }
+    const double startPeak = start.temp;
     const double middle = 0.5 * (before + end);
     const ProfilePeak mid = peakAt(middle);
     hottest.Offer(mid, middle);
@@ -91,7 +100,7 @@ double OfferStep(MarchPeak& hottest, double before, double end, double startPeak
             hottest.Offer(peakAt(at), at);
         }
     }
-    return last.temp;
+    return last;
 }
 
 }  // namespace vellmar::accurate

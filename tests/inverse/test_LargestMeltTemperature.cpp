@@ -116,7 +116,7 @@ TEST(MarchPeak, FindsThePeakBetweenTheEndsOfAStep) {
         accurate::MarchPeak m;
         m.Offer({c.before, 0.0, false, c.before}, -1.0);
         const auto temp = [&](double z) { return c.top - 40.0 * (z - c.at) * (z - c.at); };
-        accurate::OfferStep(m, 0.0, 1.0, temp(0.0), [&](double z) {
+        accurate::OfferStep(m, 0.0, 1.0, {temp(0.0), 0.0, false, temp(0.0)}, [&](double z) {
             return accurate::ProfilePeak{temp(z), 0.0, false, temp(z)};
         });
         EXPECT_NEAR(m.peak.temp, c.peak, 1e-9);
