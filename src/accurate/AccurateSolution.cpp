@@ -573,9 +573,6 @@ void SolveAccuratePath(const RunParameters& params, const FlowPath& path, const 
     const std::size_t sectionCount = path.size();
     // The last round's fine march when this round's grid is twice as fine: its coarse march.
     std::optional<PathMarch> reused;
-    // The last round's coarse march when this round keeps its grid and only tightens the
-    // integrator tenfold: at the tolerance ten times this round's, its loose march.
-    std::optional<PathMarch> reusedLoose;
     for (int round = 0;; ++round) {
         const std::vector<EnergyModel> fineModels = models(fineIntervals);
         const std::vector<EnergyModel> coarseModels = models(fineIntervals / 2);
@@ -585,7 +582,6 @@ void SolveAccuratePath(const RunParameters& params, const FlowPath& path, const 
             quartered ? models(fineIntervals / 4) : std::vector<EnergyModel>{};
         PathMarch fine, coarse, loose, quarter;
         const bool coarseReused = reused.has_value();
-        const bool looseReused = reusedLoose.has_value();
         result.counts.rounds = round + 1;
         try {
             settings.relativeTolerance = integratorTol;
@@ -601,16 +597,11 @@ void SolveAccuratePath(const RunParameters& params, const FlowPath& path, const 
                 watch.Begin(round, 1, fineIntervals / 2, held, quartered);
                 coarse = MarchPath(coarseModels, split, settings, watch);
             }
+            settings.relativeTolerance = integratorTol * LooseToleranceFactor;
             const double coarseHeld =
                 MarchBytes(fineIntervals / 2, static_cast<double>(stations.size()));
-            if (looseReused) {
-                loose = std::move(*reusedLoose);
-                reusedLoose.reset();
-            } else {
-                settings.relativeTolerance = integratorTol * LooseToleranceFactor;
-                watch.Begin(round, 2, fineIntervals / 2, held + coarseHeld, quartered);
-                loose = MarchPath(coarseModels, split, settings, watch);
-            }
+            watch.Begin(round, 2, fineIntervals / 2, held + coarseHeld, quartered);
+            loose = MarchPath(coarseModels, split, settings, watch);
             if (quartered) {
                 settings.relativeTolerance = integratorTol;
                 watch.Begin(round, 3, fineIntervals / 4, held + 2.0 * coarseHeld, true);
@@ -625,14 +616,13 @@ void SolveAccuratePath(const RunParameters& params, const FlowPath& path, const 
             if (round >= maxRefinements || options.radialIntervals > 0)
                 throw;
             reused.reset();
-            reusedLoose.reset();
             const double finer = intervalsFor(2.0 * fineIntervals);
             CheckGrid(finer, round + 1, options, 0.0, stations.size());
             fineIntervals = static_cast<int>(finer);
             continue;
         }
         for (const PathMarch* run : {&fine, &coarse, &loose, &quarter}) {
-            if ((run == &coarse && coarseReused) || (run == &loose && looseReused))
+            if (run == &coarse && coarseReused)
                 continue;  // counted in the round that marched it
             for (const GridMarch& g : run->sections) {
                 result.counts.steps += g.statistics.steps;
@@ -888,21 +878,6 @@ void SolveAccuratePath(const RunParameters& params, const FlowPath& path, const 
         // its excess. A smooth law's grid that doubles reuses this round's fine march as the
         // next coarse one.
         const bool tighten = integratorShare > 0.25;
-        // A smooth law's grid refined only to make room for the integrator's share is wasted
-        // work: where the grid's own share, above the half that keeps a grid, would still
-        // meet the tolerance beside the integrator's once that is ten times tighter (taken as
-        // twice the proportional tenth, for a global error that follows its tolerance only
-        // loosely), the grid keeps its intervals, and its coarse march, at ten times the new
-        // tolerance, is the next round's loose one: that round marches its fine and coarse
-        // grids only. A grid within the half keeps its rule below, tightening by the excess.
-        const bool keepGrid =
-            tighten && !checkOrder && spatialShare > 0.5 &&
-            spatialShare + 2.0 * (17.0 / 15.0) * integratorShare / LooseToleranceFactor <= 1.0;
-        if (keepGrid) {
-            integratorTol /= LooseToleranceFactor;
-            reusedLoose = std::move(coarse);
-            continue;
-        }
         if (spatialShare > 0.5) {
             if (checkOrder) {
                 const double finer = intervalsFor(

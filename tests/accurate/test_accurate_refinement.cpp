@@ -1,8 +1,7 @@
 // A refinement round whose grid is twice as fine takes the last round's fine march as its
 // coarse march: the answers must be exactly those of a run on that grid from the start
 // (the same three marches, the coarse one merely not repeated), and the work of the reused
-// march is counted once. A round that keeps its grid and only tightens the integrator
-// tenfold takes the last round's coarse march as its loose one, likewise.
+// march is counted once.
 
 #include <gtest/gtest.h>
 
@@ -84,80 +83,6 @@ TEST(AccurateRefinement, ADoubledGridGivesTheAnswersOfThatGridFromTheStart) {
         EXPECT_GT(refined->counts.steps, direct->counts.steps);
         EXPECT_GT(refined->counts.steps, firstRound->counts.steps);
     }
-}
-
-// The wall 70 K below the melt at 1e-5: the second round's grid (twice the first) meets the
-// tolerance on space, but the integrator's share does not, so the third round keeps that
-// grid with a ten times tighter integrator. A run at the tenth of the tolerance on that
-// grid from the start marches the same fine and coarse grids at that integrator tolerance
-// and its loose one at the second round's (both up to a unit in the last place of the
-// tolerance, which moves the answers by far less than 1e-9 of the estimates).
-TEST(AccurateRefinement, ARoundThatOnlyTightensTheIntegratorGivesTheAnswersOfThatRunFromTheStart) {
-    RunParameters p = testing::DefaultParameters();
-    p.TubeDiameter = 1.2;
-    p.TubeLength = 40.0;
-    p.FlowRate = 10.0;
-    p.InitialTemperature = 280.0;
-    p.WallTemperature = 210.0;
-    const auto law = testing::LawOf(p);
-    AccurateOptions options;
-    options.tolerance = 1e-5;
-    const auto refined = std::make_unique<AccurateResult>();
-    SolveAccurate(p, law, options, *refined);
-    ASSERT_EQ(refined->counts.rounds, 3);
-
-    // The first two rounds alone: the same grid as the third.
-    AccurateOptions two = options;
-    two.budget.refinements = 1;
-    const auto twoRounds = std::make_unique<AccurateResult>();
-    SolveAccurate(p, law, two, *twoRounds);
-    ASSERT_EQ(twoRounds->counts.rounds, 2);
-    ASSERT_GT(twoRounds->counts.worstShare, 1.0) << "the case must need its third round";
-    EXPECT_EQ(refined->counts.radialNodes, twoRounds->counts.radialNodes);
-    EXPECT_NEAR(refined->counts.integratorTolerance, twoRounds->counts.integratorTolerance / 10.0,
-                1e-12 * twoRounds->counts.integratorTolerance);
-
-    AccurateOptions fixed = options;
-    fixed.tolerance = options.tolerance / 10.0;
-    fixed.radialIntervals = refined->counts.radialNodes - 1;
-    const auto direct = std::make_unique<AccurateResult>();
-    SolveAccurate(p, law, fixed, *direct);
-    EXPECT_NEAR(refined->counts.integratorTolerance, direct->counts.integratorTolerance,
-                1e-12 * direct->counts.integratorTolerance);
-
-    const StationRecords& a = refined->records;
-    const StationRecords& b = direct->records;
-    const int exit = a.StationCount;
-    for (int j = 2; j <= exit; ++j) {
-        const std::size_t k = static_cast<std::size_t>(j) - 1;
-        EXPECT_NEAR(a.StationPressureDrop[j], b.StationPressureDrop[j],
-                    1e-9 * direct->pressureDropError[k])
-            << "station " << j;
-        EXPECT_NEAR(a.StationBulkTemp[j], b.StationBulkTemp[j], 1e-9 * direct->bulkTempError[k])
-            << "station " << j;
-        EXPECT_NEAR(refined->pressureDropError[k], direct->pressureDropError[k],
-                    1e-9 * direct->pressureDropError[k])
-            << "station " << j;
-        EXPECT_NEAR(refined->bulkTempError[k], direct->bulkTempError[k],
-                    1e-9 * direct->bulkTempError[k])
-            << "station " << j;
-    }
-    for (int i = 1; i <= a.NodeCount; ++i) {
-        const std::size_t k = static_cast<std::size_t>(i) - 1;
-        EXPECT_NEAR(a.StationTemp[exit][i], b.StationTemp[exit][i], 1e-9 * direct->exitTempError[k])
-            << "node " << i;
-        EXPECT_NEAR(refined->exitTempError[k], direct->exitTempError[k],
-                    1e-9 * direct->exitTempError[k])
-            << "node " << i;
-        EXPECT_NEAR(refined->exitVelocityError[k], direct->exitVelocityError[k],
-                    1e-9 * direct->exitVelocityError[k])
-            << "node " << i;
-    }
-
-    // The loose march is the second round's coarse one, counted there: fewer steps than the
-    // first two rounds and the direct run together.
-    EXPECT_LT(refined->counts.steps, twoRounds->counts.steps + direct->counts.steps);
-    EXPECT_GT(refined->counts.steps, direct->counts.steps);
 }
 
 }  // namespace
