@@ -45,8 +45,11 @@ struct MarchPeak {
 
 //! The largest value of `f` on [a, b] by golden sections, for a function with one peak
 //! there; `f` is never called at a or b themselves. Returns the position [unit of a, b].
+//! Thirty sections leave the position within 6e-7 of the interval, and the value, flat at
+//! its peak, within 2e-13 of the interval's second difference of f: far below round-off of
+//! a temperature for the intervals of a node spacing or an integrator step it is used on.
 template <class F>
-double GoldenPeak(double a, double b, F&& f, int iterations = 60) {
+double GoldenPeak(double a, double b, F&& f, int iterations = 30) {
     constexpr double kInvPhi = 0.6180339887498949;
     double x1 = b - kInvPhi * (b - a), x2 = a + kInvPhi * (b - a);
     double f1 = f(x1), f2 = f(x2);
