@@ -862,20 +862,6 @@ std::string OutcomeHtml(const FitOutcome& o) {
     return html + table.Html();
 }
 
-//! pandas, or ImportError naming the Debian package.
-py::module_ Pandas(const char* method) {
-    try {
-        return py::module_::import("pandas");
-    } catch (const py::error_already_set& e) {
-        if (!e.matches(PyExc_ImportError)) {
-            throw;
-        }
-        throw py::import_error(std::string(method) +
-                               " needs pandas, which is not installed: on Debian, install the "
-                               "package python3-pandas");
-    }
-}
-
 py::object OutcomeFrame(const FitOutcome& o, const std::string& table) {
     if (table != "parameters" && table != "ranking") {
         Raise(PyExc_ValueError,

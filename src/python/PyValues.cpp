@@ -102,4 +102,17 @@ void PickleWithEveryProtocol(py::module_& module) {
     }
 }
 
+py::module_ Pandas(const char* method) {
+    try {
+        return py::module_::import("pandas");
+    } catch (const py::error_already_set& e) {
+        if (!e.matches(PyExc_ImportError)) {
+            throw;
+        }
+        throw py::import_error(std::string(method) +
+                               " needs pandas, which is not installed: on Debian, install the "
+                               "package python3-pandas");
+    }
+}
+
 }  // namespace vellmar::python

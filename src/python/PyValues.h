@@ -42,4 +42,8 @@ void PickleWithEveryProtocol(py::module_& module);
 //! dict (keys in their order).
 py::object ToPython(const JsonValue& value);
 
+//! pandas for `method` ("FitResult.to_dataframe()"), or ImportError naming the Debian
+//! package that provides it.
+py::module_ Pandas(const char* method);
+
 }  // namespace vellmar::python

@@ -20,6 +20,7 @@
 #include "python/Arguments.h"
 #include "python/HtmlTable.h"
 #include "python/InterruptPoll.h"
+#include "python/PyValues.h"
 #include "python/ResultBinding.h"
 #include "report/Headline.h"
 #include "report/UnitsDisplay.h"
@@ -84,20 +85,6 @@ py::array_t<double> ArrayOf(const std::vector<double>& values) {
 
 py::tuple Pair(double low, double high) {
     return py::make_tuple(low, high);
-}
-
-//! pandas, or ImportError naming the Debian package.
-py::module_ Pandas(const char* method) {
-    try {
-        return py::module_::import("pandas");
-    } catch (const py::error_already_set& e) {
-        if (!e.matches(PyExc_ImportError)) {
-            throw;
-        }
-        throw py::import_error(std::string(method) +
-                               " needs pandas, which is not installed: on Debian, install the "
-                               "package python3-pandas");
-    }
 }
 
 // ---- the answers -----------------------------------------------------------------------
