@@ -607,6 +607,22 @@ void SolveAccuratePath(const RunParameters& params, const FlowPath& path, const 
                 watch.Begin(round, 3, fineIntervals / 4, held + 2.0 * coarseHeld, true);
                 quarter = MarchPath(quarterModels, split, settings, watch);
             }
+        } catch (const TemperatureRangeLimit& limit) {
+            // The wall-clustered grid of a loose tolerance can be too coarse for the thermal
+            // layer of a fast flow, whose profile then swings out of the fluid's range next to
+            // the wall: a twice finer grid decides, while rounds and the budget remain. A
+            // melt that runs away on every grid ends with its own message.
+            if (round >= maxRefinements || options.radialIntervals > 0)
+                throw;
+            const double finer = intervalsFor(2.0 * fineIntervals);
+            try {
+                CheckGrid(finer, round + 1, options, 0.0, stations.size());
+            } catch (const ComputationLimit&) {
+                throw limit;
+            }
+            reused.reset();
+            fineIntervals = static_cast<int>(finer);
+            continue;
         } catch (const ComputationLimit&) {
             throw;  // a finer grid would only spend more
         } catch (const ComputationError&) {

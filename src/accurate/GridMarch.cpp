@@ -46,7 +46,7 @@ void CheckTemperatureRange(const EnergyModel& model, std::span<const double> y, 
                       t, z, model.grid.r[i], settings.lowestTemperature,
                       settings.highestTemperature);
         ClearFloatFaults();
-        throw ComputationLimit(text);
+        throw TemperatureRangeLimit(text);
     }
 }
 

@@ -14,9 +14,18 @@
 
 #include "accurate/Cvode.h"
 #include "accurate/EnergyEquation.h"
+#include "kernels/Error.h"
 #include "solver/FlowSolution.h"
 
 namespace vellmar::accurate {
+
+//! A march whose temperatures left the model's range. Either the melt itself runs away (a
+//! heating of thousands of degrees) or a grid too coarse for a thin layer oscillates out of
+//! it; only a finer grid tells the two apart.
+class TemperatureRangeLimit : public ComputationLimit {
+  public:
+    using ComputationLimit::ComputationLimit;
+};
 
 //! The solution on one grid at the requested stations (and, if asked, at every step).
 struct GridMarch {

@@ -193,7 +193,9 @@ TEST(ClosedWallPath, LooseToleranceAnswersLieWithinTheirBarsOfTightOnes) {
         WallCondition condition;
         std::vector<double> flowRates;  // [cm³/s]
     } rows[] = {
-        {"heat transfer", transfer, {0.37, 0.5, 2.8, 7.4}},
+        // 40 cm³/s, nine times the line's own flow: its thermal layer swings out of the
+        // fluid's range on the grids of a loose tolerance, which must refine past it.
+        {"heat transfer", transfer, {0.37, 0.5, 2.8, 7.4, 40.0}},
         {"adiabatic", adiabatic, {0.5, 2.8}},
         {"heat flux", flux, {0.37, 1.0}},
     };
