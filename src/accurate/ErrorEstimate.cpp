@@ -57,6 +57,18 @@ Estimate ExtrapolateChecked(double fine, double coarse, double quarter, double c
                               std::fabs(coarseLoose - coarse));
 }
 
+Estimate ExtrapolateBehindWallStep(double fine, double coarse, double coarseLoose) {
+    const double gridChange = std::fabs(fine - coarse);
+    const double value = fine + (fine - coarse) / RefinementDenominator;
+    // First order, ratio 2: the fine value's error is at most the safety factor times
+    // |f - c|/(2 - 1), and the extrapolation adds its own shift.
+    const double spatial = GridSafetyFactor * gridChange + gridChange / RefinementDenominator;
+    const double integrator =
+        QuadratureIntegratorFactor * (17.0 / 15.0) * std::fabs(coarseLoose - coarse);
+    const double roundOff = 64.0 * std::numeric_limits<double>::epsilon() * std::fabs(value);
+    return {value, spatial + integrator + roundOff};
+}
+
 double LargestChange(std::span<const double> a, std::span<const double> b) {
     double largest = 0.0;
     for (std::size_t i = 0; i < a.size(); ++i)

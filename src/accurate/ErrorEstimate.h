@@ -70,6 +70,21 @@ Estimate ExtrapolateChecked(double fine, double coarse, double gridChange, doubl
 //! coarse grid at the looser tolerance.
 Estimate ExtrapolateChecked(double fine, double coarse, double quarter, double coarseLoose);
 
+//! The change under the looser tolerance taken this many times over for a quadrature that
+//! the integrator's error control leaves out (the heat through a held wall): its error
+//! follows the tolerance neither in proportion nor in sign, and behind a wall's step it
+//! came to five or six times that change where the two tolerances agreed by chance.
+inline constexpr double QuadratureIntegratorFactor = 10.0;
+
+//! The same value with a bound that assumes no more than first order in the grid and the
+//! quadrature's integrator factor: 3 |f - c| + |f - c|/15 + QuadratureIntegratorFactor
+//! (17/15) |c(10 tol) - c(tol)|. For the heat through a held wall from where it meets melt
+//! at another temperature: the wall flux is singular at that step (about z^(-1/3) behind
+//! it), so the grid's error of the integrated heat need not fall with the fourth power of
+//! the spacing, and its quadrature, outside the error control, converges irregularly in
+//! the integrator's tolerance.
+Estimate ExtrapolateBehindWallStep(double fine, double coarse, double coarseLoose);
+
 //! The largest |a_i - b_i|.
 double LargestChange(std::span<const double> a, std::span<const double> b);
 

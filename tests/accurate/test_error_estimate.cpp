@@ -186,5 +186,35 @@ TEST(CheckedRichardson, CoversErrorsOfNoSingleOrder) {
     EXPECT_GT(missedByTwoGrids, 40);
 }
 
+// Behind a step of wall temperature the heat through the wall may converge at first order
+// in the grid and carry an integrator error that the looser tolerance's change shows only
+// a tenth of: the bound covers both, where the two-grid fourth-order one does not. Bounds
+// by hand: 3 |f - c| + |f - c|/15 + 10 (17/15) |l - c|.
+TEST(RichardsonExtrapolation, BehindAWallStepTheBoundAssumesFirstOrderAndAnUnsteadyIntegrator) {
+    const struct {
+        const char* name;
+        double exact, fine, coarse, loose;
+        double bound;  // same unit
+    } rows[] = {
+        // e(h) = 1e-3 N0/N: the fine value is 1e-3 off, the coarse 2e-3.
+        {"first order", 1.0, 1.001, 1.002, 1.002, 3e-3 + 1e-3 / 15.0},
+        // Grids agree; both carry the integrator's 5e-5, the looser tolerance changes 1e-5.
+        {"integrator", 1.0, 1.00005, 1.00005, 1.00006, 10.0 * 17.0 / 15.0 * 1e-5},
+        // Cooling, both parts: |f - c| = 3e-4, |l - c| = 2e-5.
+        {"both, cooling", -2.0, -2.0004, -2.0001, -2.00008,
+         9e-4 + 3e-4 / 15.0 + 10.0 * 17.0 / 15.0 * 2e-5},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Estimate e = ExtrapolateBehindWallStep(row.fine, row.coarse, row.loose);
+        const Estimate twoGrid = Extrapolate(row.fine, row.coarse, row.loose);
+        const double inputs = 1e-12;  // rounding of the decimal inputs and their differences
+        EXPECT_DOUBLE_EQ(e.value, twoGrid.value);  // the same extrapolated value
+        EXPECT_NEAR(e.error, row.bound, inputs);
+        EXPECT_GE(e.error, std::fabs(e.value - row.exact));
+        EXPECT_LT(twoGrid.error, std::fabs(twoGrid.value - row.exact));
+    }
+}
+
 }  // namespace
 }  // namespace vellmar::accurate
