@@ -855,8 +855,16 @@ void SolveAccuratePath(const RunParameters& params, const FlowPath& path, const 
             out.maxTempError = hottest.error + carried[s];
             SetHottestPlace(fs, split.start[s], out);
             if (integrateWallHeat) {
-                const Estimate heat = estimate3(fs.wallHeat.back(), cs.wallHeat.back(),
-                                                qm.wallHeat.back(), ls.wallHeat.back());
+                Estimate heat = estimate3(fs.wallHeat.back(), cs.wallHeat.back(),
+                                          qm.wallHeat.back(), ls.wallHeat.back());
+                // A held wall meets the melt at a step of temperature where the section
+                // starts: the heat through it converges irregularly behind that singular flux.
+                if (path[s].wall.kind == WallKind::Temperature) {
+                    heat.error = std::max(
+                        heat.error, ExtrapolateBehindWallStep(
+                                        fs.wallHeat.back(), cs.wallHeat.back(), ls.wallHeat.back())
+                                        .error);
+                }
                 out.wallHeat = heat.value;
                 out.wallHeatError = heat.error;
             } else {

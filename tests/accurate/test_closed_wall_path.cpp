@@ -147,6 +147,15 @@ RunParameters MeltLine(double flowRate) {
     return p;
 }
 
+// The same line with the properties of examples/cases/melt-line.toml as its converter
+// gives them: 2000 J/(kg·K) and 0.18 W/(m·K).
+RunParameters CaseMeltLine(double flowRate) {
+    RunParameters p = MeltLine(flowRate);
+    p.SpecificHeat = 0.477361708203042;
+    p.ThermalConductivity = 0.00042962553738273786;
+    return p;
+}
+
 FlowPath Line(const WallCondition& adapter) {
     auto section = [](double length, double in, double out, WallCondition wall) {
         PathSection s;
@@ -167,9 +176,10 @@ FlowPath Line(const WallCondition& adapter) {
 }
 
 std::unique_ptr<AccurateResult> SolveLine(double flowRate, const WallCondition& adapter,
-                                          double tolerance) {
+                                          double tolerance,
+                                          RunParameters (*melt)(double) = MeltLine) {
     const FlowPath path = Line(adapter);
-    RunParameters p = MeltLine(flowRate);
+    RunParameters p = melt(flowRate);
     SetPathTube(path, p);
     auto result = std::make_unique<AccurateResult>();
     AccurateOptions options;
@@ -235,8 +245,49 @@ TEST(ClosedWallPath, LooseToleranceAnswersLieWithinTheirBarsOfTightOnes) {
                     const AccurateSectionResult& y = tight->sections[s];
                     EXPECT_NEAR(x.bulkOut, y.bulkOut, x.bulkOutError + y.bulkOutError)
                         << "section " << s;
+                    EXPECT_NEAR(x.pressureDrop, y.pressureDrop,
+                                x.pressureDropError + y.pressureDropError)
+                        << "section " << s;
+                    EXPECT_NEAR(x.wallHeat, y.wallHeat, x.wallHeatError + y.wallHeatError)
+                        << "section " << s;
                 }
             }
+        }
+    }
+}
+
+// The heat through each held wall, whose flux is singular where the wall's temperature
+// steps (at the inlet, 230 to 240 ℃, and at the first joint, 240 to 250 ℃): at these flow
+// rates and tolerances the two-grid fourth-order estimate of the second zone's heat fell a
+// few times short of its error against a far tighter run. "case" rows have the example
+// case's properties, "rounded" rows the line's rounded ones.
+TEST(ClosedWallPath, HeatThroughAHeldWallLiesWithinItsBarOfATightRun) {
+    WallCondition transfer;
+    transfer.kind = WallKind::HeatTransfer;
+    transfer.transferCoefficient = 2.4e-4;  // 10 W/(m²·K) [cal/(cm²·s·℃)]
+    transfer.ambientTemperature = 25.0;
+    const struct {
+        const char* melt;
+        RunParameters (*properties)(double);
+        double flowRate;   // [cm³/s]
+        double tolerance;  // [-]
+    } rows[] = {
+        {"case", CaseMeltLine, 1.0, 1e-4}, {"case", CaseMeltLine, 4.0, 1e-4},
+        {"case", CaseMeltLine, 4.0, 3e-5}, {"case", CaseMeltLine, 10.0, 1e-5},
+        {"rounded", MeltLine, 4.0, 3e-5},  {"rounded", MeltLine, 40.0, 1e-5},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.melt) + " properties, Q = " + std::to_string(row.flowRate) +
+                     " cm3/s, tolerance " + std::to_string(row.tolerance));
+        const auto tight = SolveLine(row.flowRate, transfer, 1e-8, row.properties);
+        const auto loose = SolveLine(row.flowRate, transfer, row.tolerance, row.properties);
+        EXPECT_TRUE(loose->warnings.empty());
+        ASSERT_EQ(loose->sections.size(), tight->sections.size());
+        for (std::size_t s = 0; s < loose->sections.size(); ++s) {
+            const AccurateSectionResult& x = loose->sections[s];
+            const AccurateSectionResult& y = tight->sections[s];
+            EXPECT_NEAR(x.wallHeat, y.wallHeat, x.wallHeatError + y.wallHeatError)
+                << "section " << s;
         }
     }
 }
